@@ -34,16 +34,24 @@ public:
     std::string getWritablePath() const;
     /// Overrides the writable directory (created when missing). It also becomes the last search path.
     void setWritablePath(const std::string& dir);
+    /// The default writable directory for the current environment, ending in '/': $XDG_DATA_HOME
+    /// when it is set, non-empty and absolute, else $HOME/.local/share (else the password entry's
+    /// home), plus "trevalon/". Only computes the name; creates nothing.
+    static std::string defaultWritablePath();
 
     /// Full path of a file: the first search path that has it; absolute names as given;
     /// "" when the file exists nowhere.
     std::string fullPathForFilename(const std::string& filename) const;
     /// True when fullPathForFilename finds a regular file.
     bool isFileExist(const std::string& filename) const;
+    /// True when the directory exists; relative names are looked up along the search paths.
     bool isDirectoryExist(const std::string& dir) const;
-    /// Creates a directory and its missing parents; true when it exists afterwards.
+    /// Creates a directory and its missing parents (mode 0700; a relative name is taken under the
+    /// writable directory); true when it exists afterwards.
     bool createDirectory(const std::string& dir) const;
+    /// Removes one file (absolute path); false when it could not be removed.
     bool removeFile(const std::string& path) const;
+    /// Renames a file (absolute paths; replaces an existing target); false on failure.
     bool renameFile(const std::string& from, const std::string& to) const;
 
     /// Whole file as bytes, decoded by the hook; empty on failure (logged).
@@ -69,6 +77,7 @@ private:
     mutable std::string writablePath_;
     std::unordered_map<std::string, uint32_t> cryptoKeys_;
     DataDecodeFun decodeHook_;
+    mutable bool writableChecked_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,339 @@
+#include "services/UserDefault.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "core/Log.h"
+#include "services/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+UserDefault* g_instance = nullptr;
+
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)";
+
+bool fileExists(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Leniently parsed views of a stored text. Each answers false when the text does not fit.
+bool parseDouble(const std::string& text, double& out) {
+    if (text == "true") return out = 1.0, true;
+    if (text == "false") return out = 0.0, true;
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool parseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() && *end == '\0' && errno == 0) {
+        out = v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+        return true;
+    }
+    double d = 0;
+    if (!parseDouble(text, d) || std::isnan(d)) return false;
+    // A number stored as float or bool still reads as an int (truncated, clamped).
+    out = d >= 2147483647.0 ? INT32_MAX : d <= -2147483648.0 ? INT32_MIN : static_cast<int>(d);
+    return true;
+}
+
+bool parseBool(const std::string& text, bool& out) {
+    if (text == "true" || text == "TRUE" || text == "True") return out = true, true;
+    if (text == "false" || text == "FALSE" || text == "False") return out = false, true;
+    double d = 0;
+    if (!parseDouble(text, d)) return false;
+    out = d != 0.0;
+    return true;
+}
+
+std::string formatDouble(double v, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    return buf;
+}
+
+std::string damagedName(const std::string& path) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    gmtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string base = path + ".damaged-" + stamp;
+    std::string name = base;
+    for (int i = 1; fileExists(name); ++i) name = base + "-" + std::to_string(i);
+    return name;
+}
+
+}  // namespace
+
+struct UserDefault::Impl {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* all = nullptr;
+
+    void close() {
+        for (sqlite3_stmt** s : {&get, &set, &del, &all}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    bool exec(const char* sql, int* code) {
+        char* err = nullptr;
+        int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            ENG_LOGW("UserDefault: \"%s\" failed: %s", sql, err ? err : sqlite3_errstr(rc));
+            *code = rc;
+        }
+        sqlite3_free(err);
+        return rc == SQLITE_OK;
+    }
+
+    // Opens the file, checks it and prepares the statements. On failure *code holds the SQLite
+    // result that stopped it and everything is closed again.
+    bool open(const std::string& path, int* code) {
+        *code = SQLITE_OK;
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            ENG_LOGW("UserDefault: cannot open %s: %s", path.c_str(), sqlite3_errstr(rc));
+            *code = rc;
+            close();
+            return false;
+        }
+        sqlite3_extended_result_codes(db, 0);
+        sqlite3_busy_timeout(db, 2000);
+        bool ok = exec("PRAGMA journal_mode=WAL", code) && exec("PRAGMA synchronous=NORMAL", code) &&
+                  checkIntegrity(code) && exec(kCreateTable, code) && prepareAll(code);
+        if (!ok) close();
+        return ok;
+    }
+
+    bool checkIntegrity(int* code) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        std::string first;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(st, 0);
+                first = t ? reinterpret_cast<const char*>(t) : "";
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+            ENG_LOGW("UserDefault: integrity check failed to run: %s", sqlite3_errstr(rc));
+            *code = rc;
+            return false;
+        }
+        if (first != "ok") {
+            ENG_LOGW("UserDefault: integrity check reports: %s", first.c_str());
+            *code = SQLITE_CORRUPT;
+            return false;
+        }
+        return true;
+    }
+
+    bool prepareAll(int* code) {
+        struct {
+            sqlite3_stmt** stmt;
+            const char* sql;
+        } list[] = {
+            {&get, "SELECT value FROM settings WHERE key = ?1"},
+            {&set, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+            {&del, "DELETE FROM settings WHERE key = ?1"},
+            {&all, "SELECT key, value FROM settings ORDER BY key"},
+        };
+        for (auto& e : list) {
+            int rc = sqlite3_prepare_v3(db, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                ENG_LOGW("UserDefault: cannot prepare \"%s\": %s", e.sql, sqlite3_errmsg(db));
+                *code = rc;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Only these mean the file itself is bad; a busy or locked database is someone else's
+    // moment, and moving it aside would hide the player's progress.
+    static bool isDamage(int code) {
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN || code == SQLITE_IOERR ||
+               code == SQLITE_ERROR || code == SQLITE_FORMAT || code == SQLITE_PERM || code == SQLITE_READONLY;
+    }
+
+    void moveAside(const std::string& path) {
+        std::string target = damagedName(path);
+        if (::rename(path.c_str(), target.c_str()) != 0) {
+            ENG_LOGE("UserDefault: cannot move %s aside: %s", path.c_str(), std::strerror(errno));
+            return;
+        }
+        // The journal belongs to the damaged file; the shared-memory index is only a cache.
+        std::string wal = path + "-wal";
+        if (fileExists(wal)) ::rename(wal.c_str(), (target + "-wal").c_str());
+        ::unlink((path + "-shm").c_str());
+        ENG_LOGW("UserDefault: the settings store %s was damaged; moved to %s and started afresh", path.c_str(),
+                 target.c_str());
+    }
+
+    void openOrRecover(const std::string& path) {
+        int code = SQLITE_OK;
+        if (open(path, &code)) return;
+        if (isDamage(code) && fileExists(path)) {
+            moveAside(path);
+            if (open(path, &code)) return;
+        }
+        // Nothing on disk can be used: keep the game running on a memory-only store.
+        ENG_LOGE("UserDefault: %s cannot be used (%s); settings of this run will not be kept", path.c_str(),
+                 sqlite3_errstr(code));
+        if (!open(":memory:", &code)) ENG_LOGE("UserDefault: no settings store at all: %s", sqlite3_errstr(code));
+    }
+
+    // Looks a key up; false when absent (or the store is unusable).
+    bool read(const std::string& key, std::string& out) {
+        if (!get) return false;
+        sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        bool found = false;
+        int rc = sqlite3_step(get);
+        if (rc == SQLITE_ROW && sqlite3_column_type(get, 0) != SQLITE_NULL) {
+            const unsigned char* t = sqlite3_column_text(get, 0);
+            out.assign(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(get, 0)));
+            found = true;
+        } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            ENG_LOGW("UserDefault: read of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db));
+        }
+        sqlite3_reset(get);
+        sqlite3_clear_bindings(get);
+        return found;
+    }
+
+    // One statement in autocommit mode: committed (and in the WAL) when step returns.
+    void write(const std::string& key, const std::string& value) {
+        if (!set) return;
+        sqlite3_bind_text(set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(set, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(set);
+        if (rc != SQLITE_DONE) ENG_LOGE("UserDefault: write of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db));
+        sqlite3_reset(set);
+        sqlite3_clear_bindings(set);
+    }
+};
+
+UserDefault* UserDefault::getInstance() {
+    if (!g_instance) g_instance = new UserDefault(FileUtils::getInstance()->getWritablePath() + "settings.db");
+    return g_instance;
+}
+
+void UserDefault::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+UserDefault::UserDefault(const std::string& path) : impl_(new Impl), path_(path) { impl_->openOrRecover(path_); }
+
+UserDefault::~UserDefault() {
+    impl_->close();
+    delete impl_;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::string text;
+    bool v = defaultValue;
+    return impl_->read(key, text) && parseBool(text, v) ? v : defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::string text;
+    int v = defaultValue;
+    return impl_->read(key, text) && parseInt(text, v) ? v : defaultValue;
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
+    return static_cast<float>(getDoubleForKey(key, defaultValue));
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
+    std::string text;
+    double v = defaultValue;
+    return impl_->read(key, text) && parseDouble(text, v) ? v : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::string text;
+    return impl_->read(key, text) ? text : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { impl_->write(key, value ? "true" : "false"); }
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) { impl_->write(key, std::to_string(value)); }
+
+void UserDefault::setFloatForKey(const std::string& key, float value) { impl_->write(key, formatDouble(value, 9)); }
+
+void UserDefault::setDoubleForKey(const std::string& key, double value) { impl_->write(key, formatDouble(value, 17)); }
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { impl_->write(key, value); }
+
+bool UserDefault::hasKey(const std::string& key) {
+    std::string text;
+    return impl_->read(key, text);
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    if (!impl_->del) return;
+    sqlite3_bind_text(impl_->del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(impl_->del) != SQLITE_DONE)
+        ENG_LOGE("UserDefault: delete of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(impl_->db));
+    sqlite3_reset(impl_->del);
+    sqlite3_clear_bindings(impl_->del);
+}
+
+std::vector<std::pair<std::string, std::string>> UserDefault::allValues() {
+    std::vector<std::pair<std::string, std::string>> out;
+    sqlite3_stmt* st = impl_->all;
+    if (!st) return out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [st](int col) {
+            const unsigned char* t = sqlite3_column_text(st, col);
+            return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, col)))
+                     : std::string();
+        };
+        out.emplace_back(text(0), text(1));
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void UserDefault::flush() {
+    if (!impl_->db) return;
+    int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) ENG_LOGW("UserDefault: checkpoint failed: %s", sqlite3_errmsg(impl_->db));
+}
+
+const std::string& UserDefault::getFilePath() const { return path_; }
+
+}  // namespace eng

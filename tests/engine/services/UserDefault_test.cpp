@@ -1,0 +1,225 @@
+#include "services/UserDefault.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Log.h"
+#include "engine/services/TempDir.h"
+#include "services/FileUtils.h"
+
+using eng::UserDefault;
+using trevalon_test::TempDir;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs one query on its own connection and answers the first column of the first row.
+std::string queryOne(const std::string& dbPath, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string out = "(open failed)";
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        out = "(error)";
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            out = t ? reinterpret_cast<const char*>(t) : "(null)";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::vector<std::string> damagedFiles(const std::string& dir) {
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) out.push_back(e.path().string());
+    return out;
+}
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefault::destroyInstance();
+        eng::FileUtils::getInstance()->setWritablePath(dir.path() + "däta");
+        dbPath = eng::FileUtils::getInstance()->getWritablePath() + "settings.db";
+    }
+    void TearDown() override { UserDefault::destroyInstance(); }
+    UserDefault* reopen() {
+        UserDefault::destroyInstance();
+        return UserDefault::getInstance();
+    }
+
+    TempDir dir{"settings"};
+    std::string dbPath;
+};
+
+TEST_F(UserDefaultTest, EveryTypeRoundTripsAcrossReopen) {
+    UserDefault* ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getFilePath(), dbPath);
+    const std::string nasty = "'; DROP TABLE settings; --";
+    ud->setBoolForKey("b_true", true);
+    ud->setBoolForKey("b_false", false);
+    ud->setIntegerForKey("i_min", INT_MIN);
+    ud->setIntegerForKey("i_max", INT_MAX);
+    ud->setFloatForKey("f", 0.1f);
+    ud->setFloatForKey("f_max", FLT_MAX);
+    ud->setDoubleForKey("d", 0.1);
+    ud->setDoubleForKey("d_tiny", 5e-324);
+    ud->setStringForKey("s_empty", "");
+    ud->setStringForKey("ключ/鍵", std::string("wert\0mit null", 13));
+    ud->setStringForKey(nasty, nasty);
+    ud->setIntegerForKey("overwritten", 1);
+    ud->setIntegerForKey("overwritten", 2);
+
+    for (bool reopened : {false, true}) {
+        UserDefault* u = reopened ? reopen() : ud;
+        EXPECT_TRUE(u->getBoolForKey("b_true", false));
+        EXPECT_FALSE(u->getBoolForKey("b_false", true));
+        EXPECT_EQ(u->getIntegerForKey("i_min"), INT_MIN);
+        EXPECT_EQ(u->getIntegerForKey("i_max"), INT_MAX);
+        EXPECT_EQ(u->getFloatForKey("f"), 0.1f);
+        EXPECT_EQ(u->getFloatForKey("f_max"), FLT_MAX);
+        EXPECT_EQ(u->getDoubleForKey("d"), 0.1);
+        EXPECT_EQ(u->getDoubleForKey("d_tiny"), 5e-324);
+        EXPECT_EQ(u->getStringForKey("s_empty", "default"), "");
+        EXPECT_EQ(u->getStringForKey("ключ/鍵"), std::string("wert\0mit null", 13));
+        EXPECT_EQ(u->getStringForKey(nasty), nasty);
+        EXPECT_EQ(u->getIntegerForKey("overwritten"), 2);
+    }
+    EXPECT_EQ(queryOne(dbPath, "SELECT count(*) FROM settings"), "12");
+}
+
+TEST_F(UserDefaultTest, MissingKeysGiveDefaultsAndDeleteRemoves) {
+    UserDefault* ud = UserDefault::getInstance();
+    EXPECT_FALSE(ud->hasKey("gone"));
+    EXPECT_TRUE(ud->getBoolForKey("gone", true));
+    EXPECT_EQ(ud->getIntegerForKey("gone", -4), -4);
+    EXPECT_EQ(ud->getDoubleForKey("gone", 2.5), 2.5);
+    EXPECT_EQ(ud->getStringForKey("gone", "x"), "x");
+    ud->setIntegerForKey("gone", 3);
+    EXPECT_TRUE(ud->hasKey("gone"));
+    ud->deleteValueForKey("gone");
+    EXPECT_FALSE(ud->hasKey("gone"));
+    EXPECT_EQ(ud->getIntegerForKey("gone", 9), 9);
+}
+
+TEST_F(UserDefaultTest, ReadsAreLenientAboutTheStoredType) {
+    UserDefault* ud = UserDefault::getInstance();
+    struct Case {
+        std::string stored;
+        bool asBool;  // with default false
+        int asInt;    // with default -99
+        double asDouble;  // with default -99
+    } cases[] = {
+        {"1", true, 1, 1.0},
+        {"0", false, 0, 0.0},
+        {"true", true, 1, 1.0},
+        {"false", false, 0, 0.0},
+        {"3.7", true, 3, 3.7},
+        {"-2.5", true, -2, -2.5},
+        {"1e3", true, 1000, 1000.0},
+        {"99999999999", true, INT_MAX, 99999999999.0},
+        {"abc", false, -99, -99.0},
+        {"12abc", false, -99, -99.0},
+        {"", false, -99, -99.0},
+    };
+    for (const auto& c : cases) {
+        ud->setStringForKey("k", c.stored);
+        EXPECT_EQ(ud->getBoolForKey("k", false), c.asBool) << '"' << c.stored << '"';
+        EXPECT_EQ(ud->getIntegerForKey("k", -99), c.asInt) << '"' << c.stored << '"';
+        EXPECT_DOUBLE_EQ(ud->getDoubleForKey("k", -99), c.asDouble) << '"' << c.stored << '"';
+        EXPECT_EQ(ud->getStringForKey("k"), c.stored);
+    }
+    ud->setStringForKey("yes", "abc");
+    EXPECT_TRUE(ud->getBoolForKey("yes", true)) << "unparsable text keeps the default";
+    ud->setIntegerForKey("n", 42);
+    EXPECT_EQ(ud->getStringForKey("n"), "42");
+    ud->setBoolForKey("t", true);
+    EXPECT_EQ(ud->getIntegerForKey("t"), 1);
+}
+
+TEST_F(UserDefaultTest, UsesWalAndFlushCheckpointsIt) {
+    UserDefault* ud = UserDefault::getInstance();
+    for (int i = 0; i < 20; ++i) ud->setIntegerForKey("k" + std::to_string(i), i);
+    EXPECT_EQ(queryOne(dbPath, "PRAGMA journal_mode"), "wal");
+    ASSERT_TRUE(std::filesystem::exists(dbPath + "-wal"));
+    EXPECT_GT(std::filesystem::file_size(dbPath + "-wal"), 0u);
+    ud->flush();
+    EXPECT_EQ(std::filesystem::file_size(dbPath + "-wal"), 0u);
+    EXPECT_EQ(ud->getIntegerForKey("k19"), 19);
+
+    auto all = ud->allValues();
+    ASSERT_EQ(all.size(), 20u);
+    EXPECT_EQ(all.front(), (std::pair<std::string, std::string>{"k0", "0"}));
+    EXPECT_EQ(all[1].first, "k1");
+    EXPECT_EQ(all[2].first, "k10");  // sorted by key text
+}
+
+// A file that is no database, fails its integrity check, or cannot be opened at all is moved
+// aside (kept for inspection) and a fresh store takes its place.
+TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndReplaced) {
+    enum class Damage { Garbage, CorruptPage, TruncatedHeader, Directory };
+    for (Damage damage : {Damage::Garbage, Damage::CorruptPage, Damage::TruncatedHeader, Damage::Directory}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        UserDefault::destroyInstance();
+        for (const auto& f : damagedFiles(dir.path() + "däta")) std::filesystem::remove_all(f);
+        std::filesystem::remove_all(dbPath);
+        std::filesystem::remove(dbPath + "-wal");
+        std::filesystem::remove(dbPath + "-shm");
+
+        std::string before;
+        if (damage == Damage::Garbage) {
+            std::ofstream(dbPath, std::ios::binary) << std::string(5000, 'x');
+        } else if (damage == Damage::Directory) {
+            std::filesystem::create_directories(dbPath + "/inside");
+        } else {
+            UserDefault* ud = UserDefault::getInstance();
+            for (int i = 0; i < 300; ++i) ud->setStringForKey("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+            UserDefault::destroyInstance();  // closing checkpoints everything into the main file
+            std::fstream f(dbPath, std::ios::in | std::ios::out | std::ios::binary);
+            if (damage == Damage::CorruptPage) {
+                f.seekp(4096 * 3);  // an interior page of the table's b-tree
+                f << std::string(4096, '\x7f');
+            } else {
+                f.seekp(0);
+                f << "SQLite format 2";  // a header another program would not write
+            }
+        }
+        if (damage != Damage::Directory) before = readAll(dbPath);
+
+        eng::clearRecentLogLines();
+        UserDefault* ud = UserDefault::getInstance();
+        ud->setIntegerForKey("fresh", 5);
+        EXPECT_EQ(ud->getIntegerForKey("fresh"), 5);
+        EXPECT_FALSE(ud->hasKey("key1"));
+        EXPECT_EQ(reopen()->getIntegerForKey("fresh"), 5);
+        EXPECT_EQ(queryOne(dbPath, "PRAGMA integrity_check"), "ok");
+
+        auto moved = damagedFiles(dir.path() + "däta");
+        ASSERT_EQ(moved.size(), 1u);
+        if (damage != Damage::Directory) {
+            EXPECT_EQ(readAll(moved[0]), before);
+        }
+        bool warned = false;
+        for (const auto& line : eng::recentLogLines()) warned |= line.rfind("W ", 0) == 0 && line.find("damaged") != std::string::npos;
+        EXPECT_TRUE(warned);
+    }
+}
+
+TEST_F(UserDefaultTest, HealthyStoreIsNeverMovedAside) {
+    UserDefault::getInstance()->setIntegerForKey("a", 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reopen()->getIntegerForKey("a"), 1);
+    EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
+}
+
+}  // namespace
