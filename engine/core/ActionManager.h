@@ -1,0 +1,56 @@
+#pragma once
+// Runs the actions of every node, one vector per target, in the order they were started.
+// Actions and targets stay alive while they run (retained); actions may be started and
+// stopped from inside actions and callbacks: stopped ones are skipped at once and freed after
+// the frame, ones started during a frame take their first step in the next frame.
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    /// Starts action on target (both retained while it runs); paused applies when the target
+    /// has no running actions yet. An action that already runs is refused (logged).
+    void addAction(Action* action, Node* target, bool paused);
+    /// Stops and removes actions; nothing when none match.
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    /// The first running action of target with the tag, or nullptr (not retained).
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// Total number of running actions.
+    size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    /// Advances every unpaused action by dt seconds.
+    void update(float dt);
+
+private:
+    struct Entry;
+    Entry* find(const Node* target) const;
+    void removeAt(Entry* e, size_t index);
+    void compact();
+
+    std::unordered_map<const Node*, Entry*> byTarget_;
+    std::vector<Entry*> entries_;
+    bool ticking_ = false;
+    bool needsCompact_ = false;
+};
+
+}  // namespace eng

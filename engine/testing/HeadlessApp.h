@@ -1,0 +1,55 @@
+#pragma once
+// A headless world for tests: sets up files, settings, the random seed and the Director
+// (720 x 1280 frame and design canvas, 1/60 s frames), drives time and input, finds nodes.
+// Only one may exist at a time; its destructor tears the world down (Director::reset).
+#include <cstdint>
+#include <string>
+
+#include "backend/headless/HeadlessInput.h"
+
+namespace eng {
+class Node;
+class Scene;
+}  // namespace eng
+
+namespace eng::testing {
+
+class HeadlessApp {
+public:
+    /// Points FileUtils at assetRoot (packaged assets) and writableDir (player data), closes
+    /// the settings store so the next use opens the one in writableDir, seeds Random::shared()
+    /// and resets the Director to the standard canvas.
+    HeadlessApp(const std::string& assetRoot, const std::string& writableDir, uint32_t seed);
+    ~HeadlessApp();
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+    /// Advances round(seconds x 60) whole frames of 1/60 s (at least 0).
+    void step(float seconds);
+    /// Advances exactly n frames.
+    void stepFrames(int n);
+    /// Press and release on the same design point, one frame apart.
+    void tap(float x, float y);
+    /// Touch down / move / up at a design point (no frame is advanced).
+    void press(float x, float y);
+    void move(float x, float y);
+    void release(float x, float y);
+    /// Press at (x1, y1), then one move per frame along the line over seconds (at least one
+    /// frame), ending on (x2, y2), then release.
+    void drag(float x1, float y1, float x2, float y2, float seconds);
+    /// Presses and releases "back" or "menu"; false (logged) for another name.
+    bool key(const std::string& name);
+
+    /// The node at a '/'-separated path of names from the running scene down, or nullptr
+    /// (not retained). Each segment is a direct child with that name; when no direct child
+    /// matches, the first descendant with the name in depth-first drawing order is taken.
+    /// An empty path gives the running scene.
+    eng::Node* find(const std::string& path) const;
+    /// The running scene, or nullptr (not retained).
+    eng::Scene* runningScene() const;
+
+private:
+    eng::headless::HeadlessInput input_;
+};
+
+}  // namespace eng::testing
