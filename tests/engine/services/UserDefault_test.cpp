@@ -1,12 +1,18 @@
 #include "services/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 
 #include "core/Log.h"
 #include "engine/services/TempDir.h"
@@ -26,7 +32,7 @@ std::string readAll(const std::string& path) {
 std::string queryOne(const std::string& dbPath, const char* sql) {
     sqlite3* db = nullptr;
     std::string out = "(open failed)";
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         out = "(error)";
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
@@ -220,6 +226,96 @@ TEST_F(UserDefaultTest, HealthyStoreIsNeverMovedAside) {
     UserDefault::getInstance()->setIntegerForKey("a", 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(reopen()->getIntegerForKey("a"), 1);
     EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
+}
+
+// The text stored beside each number: long enough to span pages, so a torn write would show.
+std::string payloadFor(long long v) {
+    std::string s = std::to_string(v) + ":";
+    while (s.size() < 700) s += static_cast<char>('a' + (v + static_cast<long long>(s.size())) % 26);
+    return s;
+}
+
+// Writer process: sets values in a loop and reports each sequence number only after both of its
+// sets have returned. Never returns.
+[[noreturn]] void runKilledWriter(int reportFd, long long base, int keys) {
+    UserDefault* ud = UserDefault::getInstance();
+    for (long long seq = 0; seq < 2000000; ++seq) {
+        long long v = base + seq;
+        std::string k = std::to_string(seq % keys);
+        ud->setIntegerForKey("n" + k, static_cast<int>(v));
+        ud->setStringForKey("s" + k, payloadFor(v));
+        if (::write(reportFd, &seq, sizeof seq) != sizeof seq) break;
+    }
+    ::_exit(0);
+}
+
+TEST_F(UserDefaultTest, CommittedSetsSurviveKillAtAnyMoment) {
+    constexpr int kKeys = 16;
+    constexpr int kKills = 220;
+    constexpr long long kStride = 1 << 20;  // a multiple of kKeys: value % kKeys names the key
+    std::mt19937 rng(20261223);
+    // key -> newest value known to be stored: reported by a writer, or seen committed in flight
+    std::map<int, long long> confirmedNumber, confirmedText;
+    int killedWhileWriting = 0;
+    UserDefault::getInstance()->setIntegerForKey("warm", 1);  // the file exists before the first kill
+    UserDefault::destroyInstance();
+
+    for (int round = 0; round < kKills; ++round) {
+        SCOPED_TRACE(round);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        long long base = (round + 1) * kStride;
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            runKilledWriter(fds[1], base, kKeys);
+        }
+        ::close(fds[1]);
+
+        // Kill at a random moment: sometimes while it is still opening the store.
+        int delayUs = std::uniform_int_distribution<int>(0, 9)(rng) == 0
+                          ? std::uniform_int_distribution<int>(0, 1500)(rng)
+                          : std::uniform_int_distribution<int>(500, 15000)(rng);
+        ::usleep(static_cast<useconds_t>(delayUs));
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
+
+        long long seq = 0, lastSeq = -1;
+        while (::read(fds[0], &seq, sizeof seq) == sizeof seq) {
+            confirmedNumber[static_cast<int>(seq % kKeys)] = base + seq;
+            confirmedText[static_cast<int>(seq % kKeys)] = base + seq;
+            lastSeq = seq;
+        }
+        ::close(fds[0]);
+        killedWhileWriting += lastSeq >= 0;
+
+        // The set after the last report may or may not have committed; nothing else may differ.
+        long long inFlight = base + lastSeq + 1;
+        UserDefault* ud = UserDefault::getInstance();
+        for (int k = 0; k < kKeys; ++k) {
+            long long n = ud->getIntegerForKey("n" + std::to_string(k), -1);
+            std::string s = ud->getStringForKey("s" + std::to_string(k), "");
+            bool inFlightKey = inFlight % kKeys == k;
+            auto known = [k](const std::map<int, long long>& m) {
+                auto it = m.find(k);
+                return it == m.end() ? -1LL : it->second;
+            };
+            long long wantN = known(confirmedNumber), wantS = known(confirmedText);
+            EXPECT_TRUE(n == wantN || (inFlightKey && n == inFlight)) << "key " << k << ": " << n << " want " << wantN;
+            bool textOk = (wantS < 0 && s.empty()) || s == payloadFor(wantS) || (inFlightKey && s == payloadFor(inFlight));
+            EXPECT_TRUE(textOk) << "key " << k << ": text " << s.substr(0, 20);
+            if (inFlightKey && n == inFlight) confirmedNumber[k] = inFlight;
+            if (inFlightKey && s == payloadFor(inFlight)) confirmedText[k] = inFlight;
+        }
+        UserDefault::destroyInstance();
+        ASSERT_EQ(queryOne(dbPath, "PRAGMA integrity_check"), "ok");
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
+    EXPECT_GT(killedWhileWriting, kKills / 2) << "most kills must land while values are being written";
 }
 
 }  // namespace
