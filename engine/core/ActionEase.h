@@ -14,10 +14,10 @@ public:
     ActionInterval* getInnerAction() const { return inner_; }
     /// The reshaped progress for progress t.
     virtual float ease(float t) const = 0;
+    /// Wraps action (retained) once, right after construction; false when it is null.
+    bool initWithAction(ActionInterval* action);
 
 protected:
-    /// Wraps action (retained); false when it is null.
-    bool initWithAction(ActionInterval* action);
     ActionInterval* inner_ = nullptr;
 };
 

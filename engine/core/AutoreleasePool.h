@@ -1,6 +1,6 @@
 #pragma once
 // The one autorelease pool of the main thread. Director::step drains it once per frame.
-#include <vector>
+#include <cstddef>
 
 namespace eng {
 
@@ -15,7 +15,7 @@ public:
     /// True when obj is queued (once or more).
     static bool contains(const Ref* obj);
     /// Number of queued releases.
-    static size_t size();
+    static std::size_t size();
 };
 
 }  // namespace eng

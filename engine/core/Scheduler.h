@@ -45,7 +45,8 @@ public:
     /// Removes everything (main-thread functions not yet run included).
     void unscheduleAll();
 
-    /// Pause state per target (also for targets with no entries yet).
+    /// Pauses / resumes every entry of target. A target without entries keeps no state: the
+    /// paused flag given when it next schedules decides (Node passes its own state).
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
@@ -71,6 +72,10 @@ private:
     struct Update;
     TargetState* stateFor(void* target, bool paused);
     void dropStateIfEmpty(void* target);
+    void killTimer(Timer* t);
+    void killUpdate(Update* u);
+    bool fire(Timer* t, float dt);
+    void tick(Timer* t, float dt);
     void compact();
 
     std::unordered_map<void*, std::unique_ptr<TargetState>> targets_;

@@ -1,0 +1,198 @@
+#include "core/Director.h"
+
+#include <algorithm>
+
+#include "core/ActionManager.h"
+#include "core/AutoreleasePool.h"
+#include "core/EventDispatcher.h"
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/Scene.h"
+#include "core/Scheduler.h"
+
+namespace eng {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach it safely.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : scheduler_(new Scheduler()), actionManager_(new ActionManager()), eventDispatcher_(new EventDispatcher()) {
+    updateViewport();
+}
+
+Director::~Director() {
+    delete eventDispatcher_;
+    delete actionManager_;
+    delete scheduler_;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        ENG_LOGE("Director::runWithScene: null scene");
+        return;
+    }
+    if (runningScene_ || stepping_) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    runningScene_ = scene;
+    scene->onEnter();
+    if (runningScene_ == scene) scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        ENG_LOGE("Director::replaceScene: null scene");
+        return;
+    }
+    scene->retain();
+    if (nextScene_) nextScene_->release();
+    nextScene_ = scene;
+}
+
+void Director::applyPendingScene() {
+    if (!nextScene_) return;
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;
+    if (next == runningScene_) {
+        next->release();
+        return;
+    }
+    if (Scene* old = runningScene_) {
+        runningScene_ = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    runningScene_ = next;  // takes over the reference held as the pending scene
+    next->onEnter();
+    if (runningScene_ == next) next->onEnterTransitionDidFinish();
+}
+
+void Director::step(float dt) {
+    stepping_ = true;
+    ++totalFrames_;
+
+    runningHooks_ = true;
+    const size_t nHooks = hooks_.size();
+    for (size_t i = 0; i < nHooks; ++i) {
+        if (hooks_[i].alive) {
+            auto fn = hooks_[i].fn;  // a copy: the hook may remove or replace itself
+            fn(dt);
+        }
+    }
+    runningHooks_ = false;
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const StepHook& h) { return !h.alive; }),
+                 hooks_.end());
+
+    applyPendingScene();
+    const float scaled = dt * scheduler_->getTimeScale();
+    scheduler_->update(scaled);
+    actionManager_->update(scaled);
+    applyPendingScene();
+
+    AutoreleasePool::drain();
+    stepping_ = false;
+}
+
+void Director::drawScene(Renderer* renderer) {
+    if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY);
+}
+
+void Director::setFrameSize(float width, float height) {
+    frameSize_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    updateViewport();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    if (width <= 0.0f || height <= 0.0f) {
+        ENG_LOGE("Director: design resolution %gx%g refused", width, height);
+        return;
+    }
+    designSize_ = Size(width, height);
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    // Show-all: the whole canvas fits, centred, with bars on the sides that do not fill.
+    scale_ = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+    const float w = designSize_.width * scale_;
+    const float h = designSize_.height * scale_;
+    viewport_ = Rect((frameSize_.width - w) * 0.5f, (frameSize_.height - h) * 0.5f, w, h);
+}
+
+Vec2 Director::convertFrameToDesign(const Vec2& framePoint) const {
+    if (scale_ <= 0.0f) return Vec2::ZERO;
+    const float fromBottom = frameSize_.height - framePoint.y;
+    return {(framePoint.x - viewport_.origin.x) / scale_, (fromBottom - viewport_.origin.y) / scale_};
+}
+
+void Director::setAnimationInterval(float seconds) {
+    if (seconds <= 0.0f) {
+        ENG_LOGE("Director: animation interval %g refused", seconds);
+        return;
+    }
+    animationInterval_ = seconds;
+}
+
+void Director::addStepHook(const std::string& key, std::function<void(float)> fn) {
+    for (StepHook& h : hooks_) {
+        if (h.alive && h.key == key) h.alive = false;
+    }
+    hooks_.push_back({key, std::move(fn), true});
+    if (!runningHooks_)
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const StepHook& h) { return !h.alive; }),
+                     hooks_.end());
+}
+
+void Director::removeStepHook(const std::string& key) {
+    for (StepHook& h : hooks_) {
+        if (h.key == key) h.alive = false;
+    }
+    if (!runningHooks_)
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const StepHook& h) { return !h.alive; }),
+                     hooks_.end());
+}
+
+void Director::reset() {
+    if (nextScene_) {
+        nextScene_->release();
+        nextScene_ = nullptr;
+    }
+    if (Scene* old = runningScene_) {
+        runningScene_ = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    // Exit callbacks may have queued a scene again; drop it too.
+    if (nextScene_) {
+        nextScene_->release();
+        nextScene_ = nullptr;
+    }
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    scheduler_->setTimeScale(1.0f);
+    eventDispatcher_->removeAllEventListeners();
+    NotificationCenter::getInstance()->removeEveryObserver();
+    AutoreleasePool::drain();
+    // Releasing objects may have freed nodes that held the last reference to others.
+    actionManager_->removeAllActions();
+    AutoreleasePool::drain();
+
+    frameSize_ = Size(720.0f, 1280.0f);
+    designSize_ = Size(720.0f, 1280.0f);
+    updateViewport();
+    animationInterval_ = 1.0f / 60.0f;
+    totalFrames_ = 0;
+    ended_ = false;
+    stepping_ = false;
+}
+
+}  // namespace eng

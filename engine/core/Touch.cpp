@@ -1,0 +1,12 @@
+#include "core/Touch.h"
+
+namespace eng {
+
+Touch::Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
+
+void Touch::moveTo(const Vec2& location) {
+    previous_ = location_;
+    location_ = location;
+}
+
+}  // namespace eng

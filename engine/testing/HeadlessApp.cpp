@@ -1,0 +1,104 @@
+#include "testing/HeadlessApp.h"
+
+#include <cmath>
+#include <functional>
+
+#include "core/AutoreleasePool.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/Node.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "services/FileUtils.h"
+#include "services/UserDefault.h"
+
+namespace eng::testing {
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+// First node named `name` below n (not n itself), children in drawing order, depth first.
+Node* findDescendant(Node* n, const std::string& name) {
+    for (Node* c : n->getChildren()) {
+        if (c->getName() == name) return c;
+        if (Node* hit = findDescendant(c, name)) return hit;
+    }
+    return nullptr;
+}
+}  // namespace
+
+HeadlessApp::HeadlessApp(const std::string& assetRoot, const std::string& writableDir, uint32_t seed) {
+    Director* d = Director::getInstance();
+    d->reset();
+    FileUtils::getInstance()->setAssetRoot(assetRoot);
+    FileUtils::getInstance()->setWritablePath(writableDir);
+    UserDefault::destroyInstance();
+    Random::shared().seed(seed);
+    d->setFrameSize(720.0f, 1280.0f);
+    d->setDesignResolutionSize(720.0f, 1280.0f, ResolutionPolicy::SHOW_ALL);
+    d->setAnimationInterval(kFrame);
+}
+
+HeadlessApp::~HeadlessApp() {
+    input_.touchCancel();
+    Director::getInstance()->reset();
+}
+
+void HeadlessApp::stepFrames(int n) {
+    for (int i = 0; i < n; ++i) Director::getInstance()->step(kFrame);
+}
+
+void HeadlessApp::step(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    stepFrames(static_cast<int>(std::lround(seconds / kFrame)));
+}
+
+void HeadlessApp::tap(float x, float y) {
+    input_.touchDown({x, y});
+    stepFrames(1);
+    input_.touchUp({x, y});
+}
+
+void HeadlessApp::press(float x, float y) { input_.touchDown({x, y}); }
+void HeadlessApp::move(float x, float y) { input_.touchMove({x, y}); }
+void HeadlessApp::release(float x, float y) { input_.touchUp({x, y}); }
+
+void HeadlessApp::drag(float x1, float y1, float x2, float y2, float seconds) {
+    const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
+    input_.touchDown({x1, y1});
+    for (int i = 1; i <= frames; ++i) {
+        stepFrames(1);
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        input_.touchMove({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+    }
+    input_.touchUp({x2, y2});
+}
+
+bool HeadlessApp::key(const std::string& name) {
+    if (input_.keyTap(name)) return true;
+    ENG_LOGE("HeadlessApp::key: unknown key '%s'", name.c_str());
+    return false;
+}
+
+eng::Node* HeadlessApp::find(const std::string& path) const {
+    Node* n = Director::getInstance()->getRunningScene();
+    size_t pos = 0;
+    while (n && pos <= path.size()) {
+        size_t slash = path.find('/', pos);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string name = path.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (name.empty()) {
+            if (slash >= path.size()) break;
+            continue;
+        }
+        Node* next = n->getChildByName(name);
+        if (!next) next = findDescendant(n, name);
+        n = next;
+        if (slash >= path.size()) break;
+    }
+    return n;
+}
+
+eng::Scene* HeadlessApp::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+}  // namespace eng::testing
