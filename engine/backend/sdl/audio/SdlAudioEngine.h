@@ -38,7 +38,8 @@ public:
     double getMusicDuration() const override;
     void preloadBackgroundMusic(const std::string& path) override;
 
-    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f) override;
     bool isEffectPlaying(unsigned id) const override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;

@@ -1,0 +1,85 @@
+#include "backend/sdl/audio/SdlAudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/services/Mp3Fixture.h"
+#include "engine/services/TempDir.h"
+#include "services/FileUtils.h"
+
+using eng::AudioEngine;
+
+namespace {
+
+// Polls cond every 5 ms for at most `limit`; true as soon as it holds.
+template <class F>
+bool waitFor(F cond, std::chrono::milliseconds limit = std::chrono::milliseconds(4000)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return cond();
+}
+
+// Real SDL2_mixer on SDL's dummy audio driver: the mixer thread consumes chunks in real time,
+// so the position moves without a sound card.
+TEST(SdlAudioEngine, PlaysGeneratedMp3WithAMovingPosition) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    trevalon_test::TempDir dir("sdlaudio");
+    std::filesystem::create_directories(dir.path() + "cv");
+    ASSERT_TRUE(trevalon_test::makeSineMp3(dir.path() + "cv/2 s.mp3", 88200, 44100, 2, {"-b", "128", "--resample", "44.1"}));
+    std::ofstream(dir.path() + "cv/bad.mp3") << std::string(3000, 'z');
+    ASSERT_TRUE(trevalon_test::writeSineWav(dir.path() + "fx.wav", 44100, 44100, 1));
+    eng::FileUtils::getInstance()->setSearchPaths({});
+    eng::FileUtils::getInstance()->setAssetRoot(dir.path());
+
+    ASSERT_TRUE(AudioEngine::useSdlMixer());
+    AudioEngine* audio = AudioEngine::getInstance();
+    ASSERT_NE(dynamic_cast<eng::SdlAudioEngine*>(audio), nullptr);
+
+    audio->playBackgroundMusic("cv/2 s.mp3", false);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    // The decoder and the frame-header scanner agree on the length (sample-exact with the LAME tag).
+    EXPECT_NEAR(audio->getMusicDuration(), 2.0, 1e-3);
+
+    ASSERT_TRUE(waitFor([&] { return audio->getMusicPosition() > 0.1; }));
+    double a = audio->getMusicPosition();
+    ASSERT_TRUE(waitFor([&] { return audio->getMusicPosition() > a + 0.05; })) << "the position keeps moving";
+    EXPECT_LT(audio->getMusicPosition(), 2.0);
+
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    double held = audio->getMusicPosition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_DOUBLE_EQ(audio->getMusicPosition(), held) << "paused music holds its place";
+
+    EXPECT_TRUE(audio->setMusicPosition(1.5));
+    audio->resumeBackgroundMusic();
+    EXPECT_GE(audio->getMusicPosition(), 1.49);
+    EXPECT_TRUE(waitFor([&] { return !audio->isBackgroundMusicPlaying(); })) << "a track that does not loop ends";
+    EXPECT_EQ(audio->getMusicPosition(), 0.0);
+
+    unsigned fx = audio->playEffect("fx.wav", true, 1.0f, -0.5f, 0.5f);
+    EXPECT_NE(fx, 0u);
+    EXPECT_TRUE(audio->isEffectPlaying(fx));
+    audio->stopEffect(fx);
+    EXPECT_FALSE(audio->isEffectPlaying(fx));
+
+    // Bad input: silence, no crash.
+    audio->playBackgroundMusic("cv/bad.mp3", true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->playBackgroundMusic("cv/missing.mp3", true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getMusicPosition(), 0.0);
+    EXPECT_EQ(audio->playEffect("nothing.wav"), 0u);
+
+    AudioEngine::useHeadless();
+}
+
+}  // namespace
