@@ -1,0 +1,123 @@
+// Catalogue part of SongManagerClass: the song list, the difficulty table and the look-ups.
+#include "songs/SongManagerClass.h"
+
+#include <cstddef>
+
+#include "core/Log.h"
+#include "data/GCCsvHelperClass.h"
+
+namespace {
+
+SongManagerClass* gInstance = nullptr;
+
+}  // namespace
+
+SongManagerClass* SongManagerClass::getInstance()
+{
+    if (gInstance == nullptr) {
+        gInstance = new SongManagerClass();
+    }
+    return gInstance;
+}
+
+void SongManagerClass::destroyInstance()
+{
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+SongManagerClass::SongManagerClass()
+{
+    readSongList();
+    readDifficultyTable();
+}
+
+SongManagerClass::~SongManagerClass()
+{
+    for (SongModel*& song : mSongs) {
+        if (song != nullptr) {
+            song->release();
+            song = nullptr;
+        }
+    }
+    for (DifficultyModel*& level : mDifficulties) {
+        if (level != nullptr) {
+            level->release();
+            level = nullptr;
+        }
+    }
+}
+
+void SongManagerClass::readSongList()
+{
+    GCCsvHelperClass csv;
+    if (!csv.openAndResolveFile_fuc("data/song_list.csv")) {
+        ENG_LOGW("song list \"data/song_list.csv\" could not be read; the catalogue is empty");
+        return;
+    }
+    const unsigned columns = csv.getColumnCount();
+    // Row 0 is the header.
+    for (unsigned row = 1; row < csv.getRowCount() && mSongCount < kMaxSongs; ++row) {
+        auto* song = new SongModel();
+        for (unsigned col = 0; col < columns; ++col) {
+            song->setColumnText_fuc(col, csv.getData(row, col));
+        }
+        mSongs[static_cast<size_t>(mSongCount++)] = song;
+    }
+    if (csv.getRowCount() > static_cast<unsigned>(kMaxSongs) + 1) {
+        ENG_LOGW("song list has %u songs; only the first %d are kept", csv.getRowCount() - 1, kMaxSongs);
+    }
+}
+
+void SongManagerClass::readDifficultyTable()
+{
+    GCCsvHelperClass csv;
+    if (!csv.openAndResolveFile_fuc("data/difficulty.csv")) {
+        ENG_LOGW("difficulty table \"data/difficulty.csv\" could not be read; it is empty");
+        return;
+    }
+    const unsigned columns = csv.getColumnCount();
+    for (unsigned row = 1; row < csv.getRowCount() && mDifficultyCount < kMaxDifficulties; ++row) {
+        auto* level = new DifficultyModel();
+        for (unsigned col = 0; col < columns; ++col) {
+            level->setColumnText_fuc(col, csv.getData(row, col));
+        }
+        mDifficulties[static_cast<size_t>(mDifficultyCount++)] = level;
+    }
+}
+
+SongModel* SongManagerClass::getSongByID_fuc(int id) const
+{
+    for (int i = 0; i < mSongCount; ++i) {
+        if (mSongs[static_cast<size_t>(i)]->getID() == id) {
+            return mSongs[static_cast<size_t>(i)];
+        }
+    }
+    return nullptr;
+}
+
+void SongManagerClass::loadSongByIndex_fuc(int index)
+{
+    if (mSongCount == 0) {
+        return;
+    }
+    // The list has positions 0 .. count-1; anything else (the count itself included) means the
+    // first song rather than a read past the filled slots.
+    if (index < 0 || index >= mSongCount) {
+        index = 0;
+    }
+    loadSong_fuc(mSongs[static_cast<size_t>(index)]->getID(), false);
+}
+
+DifficultyModel* SongManagerClass::getDifficultyListId_fuc(int level) const
+{
+    if (level < 0) {
+        return nullptr;
+    }
+    if (level >= kMaxDifficulties) {
+        level = kMaxDifficulties - 1;
+    }
+    return mDifficulties[static_cast<size_t>(level)];
+}
+
+int SongManagerClass::getCurSongID_fuc() const { return mSong != nullptr ? mSong->getID() : 0; }
