@@ -1,0 +1,107 @@
+#include "platform/DesktopAdOverlay.h"
+
+#include <cmath>
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListenerTouchOneByOne.h"
+#include "core/Log.h"
+#include "core/Scheduler.h"
+#include "core/Touch.h"
+
+namespace {
+constexpr float kCloseButtonSize = 96.0f;  // points
+}  // namespace
+
+DesktopAdOverlay* DesktopAdOverlay::create(const std::string& caption, float seconds, float closeAfter,
+                                           std::function<void(bool watched)> onFinished) {
+    auto* overlay = new DesktopAdOverlay();
+    const eng::Size size = eng::Director::getInstance()->getVisibleSize();
+    overlay->setContentSize(size);
+    overlay->setColor(eng::Color3B{16, 16, 24});
+    overlay->setOpacity(235);
+    overlay->setName(kName);
+    overlay->caption_ = caption;
+    overlay->remaining_ = seconds;
+    overlay->closeAfter_ = closeAfter;
+    overlay->onFinished_ = std::move(onFinished);
+
+    eng::LayerColor* close = eng::LayerColor::create(eng::Color4B{200, 200, 200, 255}, kCloseButtonSize, kCloseButtonSize);
+    close->setPosition(size.width - kCloseButtonSize - 16.0f, size.height - kCloseButtonSize - 16.0f);
+    overlay->addChild(close, 1, kCloseButtonName);
+    overlay->refreshText();
+    overlay->autorelease();
+    return overlay;
+}
+
+int DesktopAdOverlay::getSecondsLeft() const { return static_cast<int>(std::ceil(std::max(remaining_, 0.0f) - 1e-4f)); }
+
+std::string DesktopAdOverlay::getDisplayText() const { return caption_ + " " + std::to_string(getSecondsLeft()); }
+
+void DesktopAdOverlay::refreshText() {
+    // Drawn as a caption once the drawing layer has labels; the text is kept for dumps and tests.
+}
+
+void DesktopAdOverlay::onEnter() {
+    eng::LayerColor::onEnter();
+    listener_ = eng::EventListenerTouchOneByOne::create();
+    listener_->retain();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };  // nothing below sees it
+    listener_->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
+        eng::Node* close = getChildByName(kCloseButtonName);
+        if (close != nullptr && close->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) {
+            finish(false);
+        }
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    scheduleUpdate();
+}
+
+void DesktopAdOverlay::onExit() {
+    if (listener_ != nullptr) {
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+        listener_->release();
+        listener_ = nullptr;
+    }
+    if (!finished_) {
+        // Taken off the stage with its scene: the advert counts as closed early. Reported on the
+        // next frame, never in the middle of a scene change.
+        finished_ = true;
+        auto callback = std::move(onFinished_);
+        onFinished_ = nullptr;
+        if (callback) {
+            eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+                [callback]() { callback(false); });
+        }
+    }
+    eng::LayerColor::onExit();
+}
+
+void DesktopAdOverlay::update(float dt) {
+    if (finished_) return;
+    elapsed_ += dt;
+    remaining_ -= dt;
+    if (closeAfter_ >= 0.0f && elapsed_ + 1e-4f >= closeAfter_ && remaining_ > 1e-4f) {
+        finish(false);
+        return;
+    }
+    if (remaining_ <= 1e-4f) {
+        finish(true);
+        return;
+    }
+    refreshText();
+}
+
+void DesktopAdOverlay::finish(bool watched) {
+    if (finished_) return;
+    finished_ = true;
+    ENG_LOGI("desktop toolkit: %s %s", caption_.c_str(), watched ? "watched to the end" : "closed early");
+    auto callback = std::move(onFinished_);
+    onFinished_ = nullptr;
+    // Kept alive until the end of the frame: this runs inside the overlay's own update.
+    retain();
+    autorelease();
+    removeFromParent();
+    if (callback) callback(watched);
+}
