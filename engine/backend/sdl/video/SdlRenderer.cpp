@@ -1,0 +1,150 @@
+#include "backend/sdl/video/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Director.h"
+#include "core/Log.h"
+#include "render/Texture2D.h"
+
+namespace eng {
+namespace {
+
+uint64_t nextSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+// SDL's renderers (the software one above all) know only a few fixed modes, all on straight
+// alpha; each blend function goes to the mode that draws it most faithfully.
+SDL_BlendMode sdlModeFor(const BlendFunc& b) {
+    if (b.src == kBlendOne && b.dst == kBlendZero) return SDL_BLENDMODE_NONE;
+    if (b.dst == kBlendOne) return SDL_BLENDMODE_ADD;
+    if ((b.src == kBlendDstColor && b.dst == kBlendZero) || (b.src == kBlendZero && b.dst == kBlendSrcColor))
+        return SDL_BLENDMODE_MOD;
+    if (b.src == kBlendDstColor && b.dst == kBlendOneMinusSrcAlpha) return SDL_BLENDMODE_MUL;
+    return SDL_BLENDMODE_BLEND;
+}
+
+float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
+    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()) {}
+
+SdlRenderer::~SdlRenderer() {
+    Texture2D::releaseUploadsFor(serial_);
+    if (owned_ && renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    resetFrameState();
+    vertices_.clear();
+    indices_.clear();
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    design_ = designOverride_.width > 0 && designOverride_.height > 0
+                  ? designOverride_
+                  : Director::getInstance()->getDesignResolutionSize();
+    if (design_.width <= 0 || design_.height <= 0) design_ = Size(static_cast<float>(w), static_cast<float>(h));
+    scale_ = std::min(w / design_.width, h / design_.height);
+    const float cw = design_.width * scale_, ch = design_.height * scale_;
+    canvas_ = Rect((w - cw) * 0.5f, (h - ch) * 0.5f, cw, ch);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    const SDL_Rect area{static_cast<int>(std::lround(canvas_.origin.x)), static_cast<int>(std::lround(canvas_.origin.y)),
+                        static_cast<int>(std::lround(cw)), static_cast<int>(std::lround(ch))};
+    SDL_RenderFillRect(renderer_, &area);
+    batchClipped_ = true;  // forces the first batch to set its clip
+    batchClip_ = Rect(-1, -1, 0, 0);
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::applyClip(const Rect* clip) {
+    // Everything is clipped to the canvas, so content never spills into the bars.
+    float x0 = canvas_.getMinX(), y0 = canvas_.getMinY(), x1 = canvas_.getMaxX(), y1 = canvas_.getMaxY();
+    if (clip) {
+        const float cx0 = canvas_.origin.x + clip->getMinX() * scale_;
+        const float cx1 = canvas_.origin.x + clip->getMaxX() * scale_;
+        const float cy0 = canvas_.origin.y + (design_.height - clip->getMaxY()) * scale_;
+        const float cy1 = canvas_.origin.y + (design_.height - clip->getMinY()) * scale_;
+        x0 = std::max(x0, cx0);
+        x1 = std::min(x1, cx1);
+        y0 = std::max(y0, cy0);
+        y1 = std::min(y1, cy1);
+    }
+    const int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+    const SDL_Rect r{ix0, iy0, std::max(0, static_cast<int>(std::lround(x1)) - ix0),
+                     std::max(0, static_cast<int>(std::lround(y1)) - iy0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::flush() {
+    if (!renderer_ || indices_.empty()) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    const auto mode = static_cast<SDL_BlendMode>(batchMode_);
+    if (batchTexture_) {
+        SDL_SetTextureBlendMode(batchTexture_, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size())) != 0) {
+        static bool logged = false;
+        if (!logged) ENG_LOGE("drawing failed: %s", SDL_GetError());
+        logged = true;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                         int indexCount, const BlendFunc& blend, const Rect* clip) {
+    if (!renderer_) return;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        tex = texture->getSdlTexture(renderer_, serial_);
+        if (!tex) return;  // an upload failure was logged once; drawing a blank box would mislead
+    }
+    const int mode = static_cast<int>(sdlModeFor(blend));
+    const bool sameClip = (clip != nullptr) == batchClipped_ && (!clip || *clip == batchClip_);
+    if (!indices_.empty() && (tex != batchTexture_ || mode != batchMode_ || !sameClip)) flush();
+    if (!sameClip || indices_.empty()) {
+        if (!sameClip) applyClip(clip);
+        batchClipped_ = clip != nullptr;
+        if (clip) batchClip_ = *clip;
+    }
+    batchTexture_ = tex;
+    batchMode_ = mode;
+
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < vertexCount; ++i) {
+        const RenderVertex& v = vertices[i];
+        SDL_Vertex o;
+        o.position.x = canvas_.origin.x + v.x * scale_;
+        o.position.y = canvas_.origin.y + (design_.height - v.y) * scale_;
+        o.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        o.tex_coord.x = clamp01(v.u);  // coordinates outside 0..1 would read past the picture
+        o.tex_coord.y = clamp01(v.v);
+        vertices_.push_back(o);
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        const int idx = indices[i];
+        indices_.push_back(base + (idx >= 0 && idx < vertexCount ? idx : 0));
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+// The Renderer on an SDL_Renderer (a window's or a software renderer on a surface).
+//
+// The design canvas (Director's design resolution) is shown whole: scaled by
+// min(outputW / designW, outputH / designH), centred, with black bars (show-all), y flipped.
+// Nothing is drawn outside the canvas. Consecutive draws with the same texture, blend and clip
+// go to SDL in one SDL_RenderGeometry call.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "render/Renderer.h"
+
+namespace eng {
+
+class SdlRenderer : public Renderer {
+public:
+    /// Draws through `renderer`; when `takeOwnership` it is destroyed with this object.
+    /// Destroy this object before an SDL renderer it does not own.
+    explicit SdlRenderer(SDL_Renderer* renderer, bool takeOwnership = false);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const Color4B& clearColor) override;
+    void endFrame() override;
+
+    /// The SDL renderer (not owned by the caller).
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    /// Draws a canvas of this size (points) instead of the Director's design size; (0,0) = Director's.
+    void setDesignSize(const Size& size) { designOverride_ = size; }
+    /// Pixels per design point and the canvas rectangle in output pixels (top-left origin), as
+    /// set by the last beginFrame.
+    float getScale() const { return scale_; }
+    const Rect& getCanvasPixels() const { return canvas_; }
+
+protected:
+    void submit(Texture2D* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                int indexCount, const BlendFunc& blend, const Rect* clip) override;
+
+private:
+    void flush();
+    void applyClip(const Rect* clip);
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool owned_ = false;
+    uint64_t serial_ = 0;
+    Size designOverride_;
+    Size design_;
+    float scale_ = 1.0f;
+    Rect canvas_;
+
+    // The batch being collected.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    bool batchTextured_ = false;
+    int batchMode_ = 0;
+    bool batchClipped_ = false;
+    Rect batchClip_;
+};
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#include "render/FontCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "core/Log.h"
+#include "services/FileUtils.h"
+
+namespace eng {
+namespace {
+
+bool isFontFileName(const std::string& name) {
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+bool ensureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        ENG_LOGE("text rendering unavailable: %s", TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FontCache* FontCache::getInstance() {
+    static FontCache instance;
+    return &instance;
+}
+
+FontCache::~FontCache() { clear(); }
+
+void FontCache::clear() {
+    // TTF may already be shut down at process exit; closing then would touch freed state.
+    if (TTF_WasInit())
+        for (auto& [key, e] : fonts_)
+            if (e.font && e.bytes) TTF_CloseFont(e.font);  // entries without bytes borrow the fallback
+    fonts_.clear();
+    files_.clear();
+}
+
+std::shared_ptr<std::vector<unsigned char>> FontCache::bytesFor(const std::string& fontFile) {
+    auto it = files_.find(fontFile);
+    if (it != files_.end()) return it->second;
+    std::shared_ptr<std::vector<unsigned char>> bytes;
+    if (fontFile == kFallbackFont) {
+        // The fallback lives outside the search paths and is never scrambled: read it plainly.
+        std::ifstream in(fontFile, std::ios::binary);
+        if (in) bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                                     std::istreambuf_iterator<char>());
+    } else if (isFontFileName(fontFile)) {
+        auto data = FileUtils::getInstance()->getDataFromFile(fontFile);
+        if (!data.empty()) bytes = std::make_shared<std::vector<unsigned char>>(std::move(data));
+    }
+    if (bytes && bytes->empty()) bytes.reset();
+    files_[fontFile] = bytes;
+    return bytes;
+}
+
+TTF_Font* FontCache::open(const std::shared_ptr<std::vector<unsigned char>>& bytes, int pointSize) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw) return nullptr;
+    return TTF_OpenFontRW(rw, 1, pointSize);  // closes rw; the bytes stay alive in the entry
+}
+
+TTF_Font* FontCache::getFont(const std::string& fontFile, int pointSize) {
+    if (!ensureTtf()) return nullptr;
+    pointSize = std::clamp(pointSize, 1, 1000);
+    const auto key = std::make_pair(fontFile, pointSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.font;
+
+    Entry entry;
+    const bool known = files_.count(fontFile) > 0;
+    if (auto bytes = bytesFor(fontFile)) {
+        entry.font = open(bytes, pointSize);
+        if (entry.font) entry.bytes = bytes;
+    }
+    if (!entry.font && fontFile != kFallbackFont) {
+        if (!known) {
+            if (isFontFileName(fontFile))
+                ENG_LOGW("font %s cannot be loaded; using %s", fontFile.c_str(), kFallbackFont);
+            else if (!fontFile.empty())
+                ENG_LOGI("system font %s is drawn with %s", fontFile.c_str(), kFallbackFont);
+        }
+        TTF_Font* fallback = getFont(kFallbackFont, pointSize);
+        fonts_[key] = Entry{nullptr, fallback};  // borrowed: closed through the fallback's own entry
+        return fallback;
+    }
+    if (!entry.font) ENG_LOGE("fallback font %s cannot be loaded: labels stay empty", kFallbackFont);
+    fonts_[key] = entry;
+    return entry.font;
+}
+
+}  // namespace eng

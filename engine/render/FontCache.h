@@ -1,0 +1,48 @@
+#pragma once
+// Open TrueType fonts, shared by every label.
+//
+// Font files are read whole through FileUtils (so the decode hook applies) and kept in memory for
+// as long as the font is open. A missing or unreadable font falls back to the system font below,
+// with one log line per font name.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class FontCache {
+public:
+    /// The font used when a label's font cannot be loaded.
+    static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    /// The one instance, created on first use.
+    static FontCache* getInstance();
+
+    /// The font `fontFile` at `pointSize` (points = pixels of the rendered text). A name that is not
+    /// a .ttf/.otf/.ttc file (a system font name such as "Arial") or a font that cannot be loaded
+    /// gives the fallback font. The cache owns the font; null only when even the fallback fails.
+    TTF_Font* getFont(const std::string& fontFile, int pointSize);
+
+    /// Closes every font (labels re-open them on their next render).
+    void clear();
+
+    ~FontCache();
+
+private:
+    FontCache() = default;
+    struct Entry {
+        std::shared_ptr<std::vector<unsigned char>> bytes;
+        TTF_Font* font = nullptr;
+    };
+    TTF_Font* open(const std::shared_ptr<std::vector<unsigned char>>& bytes, int pointSize);
+    std::shared_ptr<std::vector<unsigned char>> bytesFor(const std::string& fontFile);
+
+    std::map<std::pair<std::string, int>, Entry> fonts_;
+    std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> files_;  // "" = unusable
+};
+
+}  // namespace eng

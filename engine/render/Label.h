@@ -1,0 +1,80 @@
+#pragma once
+// A text label drawn with a TrueType font (SDL2_ttf renders it into a surface, so sizes are known
+// without a window). Optional dimensions make a box in which the text wraps and is aligned.
+// Anchor (0.5, 0.5) by default. The glyphs are white tinted by the text colour and the node's
+// displayed colour and opacity.
+#include <string>
+
+#include "core/Node.h"
+
+namespace eng {
+
+class Texture2D;
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+class Label : public Node {
+public:
+    /// An autoreleased label of `text` (UTF-8) in the font file `fontFile` (read through FileUtils;
+    /// a missing font falls back to DejaVuSans, logged once) at `fontSize` points. With a non-zero
+    /// dimensions width the text wraps at that width; with non-zero dimensions the content size is
+    /// that box and the text is aligned in it, otherwise the content size is the text's own size.
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                const Size& dimensions = Size::ZERO, TextHAlignment hAlign = TextHAlignment::LEFT,
+                                TextVAlignment vAlign = TextVAlignment::TOP);
+    /// Same with a system font name (drawn with the fallback font) or a font file.
+    static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                       const Size& dimensions = Size::ZERO,
+                                       TextHAlignment hAlign = TextHAlignment::LEFT,
+                                       TextVAlignment vAlign = TextVAlignment::TOP);
+    /// An autoreleased empty label (fallback font, 12 points).
+    static Label* create();
+    ~Label() override;
+
+    /// Changes the text (re-rendered at once, so the content size is right afterwards).
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontFile(const std::string& fontFile);
+    const std::string& getFontFile() const { return fontFile_; }
+    /// Font size in points.
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    /// The box (points); (0, 0) for none, width only for wrapping without a fixed height.
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return dimensions_; }
+    /// Wraps at width points (keeps the box height).
+    void setWidth(float width) { setDimensions(width, dimensions_.height); }
+    void setHorizontalAlignment(TextHAlignment a);
+    void setVerticalAlignment(TextVAlignment a);
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+    /// Colour of the glyphs (alpha included), multiplied with the node's colour; default white.
+    void setTextColor(const Color4B& color) { textColor_ = color; }
+    const Color4B& getTextColor() const { return textColor_; }
+    /// Where the rendered text lies in node space (inside the box when there is one).
+    Rect getTextRect() const;
+    /// The rendered text (owned by the label), or null for an empty text.
+    Texture2D* getTexture() const { return texture_; }
+
+    void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
+
+protected:
+    Label();
+
+private:
+    void render();
+
+    std::string text_;
+    std::string fontFile_;
+    float fontSize_ = 12.0f;
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::LEFT;
+    TextVAlignment vAlign_ = TextVAlignment::TOP;
+    Color4B textColor_ = Color4B::WHITE;
+    Texture2D* texture_ = nullptr;
+    Size textSize_;
+};
+
+}  // namespace eng

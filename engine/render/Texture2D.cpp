@@ -1,0 +1,89 @@
+#include "render/Texture2D.h"
+
+#include <SDL.h>
+
+#include <unordered_set>
+
+#include "core/Log.h"
+#include "render/ImageDecoder.h"
+
+namespace eng {
+namespace {
+
+// Every live texture, so a renderer that goes away can take its uploads with it.
+std::unordered_set<Texture2D*>& registry() {
+    static std::unordered_set<Texture2D*> all;
+    return all;
+}
+
+}  // namespace
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (converted == nullptr) {
+            ENG_LOGE("texture: cannot convert surface (%s)", SDL_GetError());
+            return nullptr;
+        }
+        surface = converted;
+    }
+    auto* t = new Texture2D();
+    t->surface_ = surface;
+    t->width_ = surface->w;
+    t->height_ = surface->h;
+    registry().insert(t);
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createWithData(const unsigned char* data, std::size_t length, const std::string& nameForType) {
+    Texture2D* t = createWithSurface(decodeImage(data, length, nameForType));
+    if (t) t->setPath(nameForType);
+    return t;
+}
+
+Texture2D::~Texture2D() {
+    registry().erase(this);
+    for (auto& [serial, tex] : uploads_) SDL_DestroyTexture(tex);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Color4B Texture2D::getPixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const uint8_t* p = row + x * 4;  // RGBA32 is byte order R, G, B, A on every platform
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer, uint64_t rendererSerial) {
+    for (auto& [serial, tex] : uploads_)
+        if (serial == rendererSerial) return tex;
+    if (!surface_ || !renderer) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface_);
+    if (!tex) {
+        if (!uploadFailed_) ENG_LOGE("texture %s: cannot upload (%s)", path_.c_str(), SDL_GetError());
+        uploadFailed_ = true;
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    uploads_.emplace_back(rendererSerial, tex);
+    return tex;
+}
+
+void Texture2D::releaseUploadsFor(uint64_t rendererSerial) {
+    for (Texture2D* t : registry()) {
+        auto& ups = t->uploads_;
+        for (auto it = ups.begin(); it != ups.end();) {
+            if (it->first == rendererSerial) {
+                SDL_DestroyTexture(it->second);
+                it = ups.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+}  // namespace eng
