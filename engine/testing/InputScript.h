@@ -37,8 +37,7 @@ struct InputScriptHooks {
     std::function<bool()> isFrameLoopRunning;
     /// The JSON text "dump" writes. Empty: dumpWorldJson().
     std::function<std::string()> dumpJson;
-    /// Writes a PNG of the running scene to path; false on failure. Empty: the renderer's
-    /// scene screenshot at the Director's frame size.
+    /// Writes a PNG of the running scene to path; false on failure.
     std::function<bool(const std::string& path)> screenshot;
 };
 

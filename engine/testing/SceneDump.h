@@ -1,0 +1,26 @@
+#pragma once
+// A JSON picture of the headless world for tests and reviewers: the running scene's node tree
+// and every key of the settings store.
+#include <string>
+
+namespace eng {
+class Node;
+}
+
+namespace eng::testing {
+
+/// The world as JSON text:
+///   {"frames": N, "scene": NODE or null, "settings": {"key": "value as text", ...}}
+/// NODE = {"class", "name", "tag", "z", "x", "y" (world position of the anchor, points),
+///         "width", "height" (content size, points), "scaleX", "scaleY", "rotation" (degrees),
+///         "visible", "opacity", ["picture"] (sprites), ["text"] (labels), "children": [NODE...]}
+/// Children are listed in drawing order. Never fails; an empty store gives "settings": {}.
+std::string dumpWorldJson();
+
+/// The subtree of node as JSON text in the NODE form above ("null" for nullptr).
+std::string dumpNodeJson(const eng::Node* node);
+
+/// The class name of a node as the dump shows it ("Sprite", "LayerColor", a game class name).
+std::string nodeClassName(const eng::Node* node);
+
+}  // namespace eng::testing

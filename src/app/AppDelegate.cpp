@@ -1,0 +1,54 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppOptions.h"
+#include "app/CSceneExClass.h"
+#include "app/DataDecodeFun.h"
+#include "app/FirstScene.h"
+#include "app/GameConfigClass.h"
+#include "core/Director.h"
+#include "core/NotificationCenter.h"
+#include "platform/CPlatformDelegateClass.h"
+#include "services/AudioEngine.h"
+#include "services/UserDefault.h"
+
+AppDelegate::GLContextAttrs AppDelegate::initGLContextAttrs() { return GLContextAttrs{}; }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    tuk_installDataDecode_fuc(static_cast<uint32_t>(TREVALON_SCRAMBLE_KEY));
+
+    auto* director = eng::Director::getInstance();
+    const eng::Size frame = director->getFrameSize();
+    if (frame.width <= 0.0f || frame.height <= 0.0f) {
+        // No view made by the host: the desktop's default portrait window.
+        const AppOptions defaults;
+        director->setFrameSize(static_cast<float>(defaults.frameWidth), static_cast<float>(defaults.frameHeight));
+    }
+    director->setAnimationInterval(1.0f / 60.0f);
+
+    CPlatformDelegateClass::getInstance()->setBannerIsAtTop(false);
+    CPlatformDelegateClass::getInstance()->setBannerVisible(false);
+
+    GameConfigClass::setDesignDeviceSize(eng::Size(720.0f, 1280.0f));
+    GameConfigClass::getInstance()->adpativeScreen_fuc();
+
+    CSceneExClass::setEnableBgColor_fuc(false);
+
+    director->runWithScene(createFirstScene_fuc());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    frameLoopRunning_ = false;
+    eng::AudioEngine::getInstance()->pauseBackgroundMusic();
+    eng::AudioEngine::getInstance()->pauseAllEffects();
+    // Every set is already committed; the checkpoint folds the journal into the database
+    // while the system may still kill the app.
+    eng::UserDefault::getInstance()->flush();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    frameLoopRunning_ = true;
+    eng::AudioEngine::getInstance()->resumeBackgroundMusic();
+    eng::AudioEngine::getInstance()->resumeAllEffects();
+    eng::NotificationCenter::getInstance()->postNotification("stopGame_fuc");
+}

@@ -1,0 +1,59 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+
+#include "app/AppDelegate.h"
+#include "app/AppOptions.h"
+#include "core/Director.h"
+#include "platform/DesktopToolkit.h"
+#include "services/FileUtils.h"
+#include "testing/HeadlessApp.h"
+#include "testing/InputScript.h"
+
+namespace {
+
+VideoOutcome videoOutcomeFor(const std::string& word) {
+    if (word == "viewed") return VideoOutcome::Viewed;
+    if (word == "canceled") return VideoOutcome::Canceled;
+    if (word == "late") return VideoOutcome::Late;
+    return VideoOutcome::Unavailable;
+}
+
+}  // namespace
+
+int runHeadless(const AppOptions& options) {
+    eng::testing::InputScript script;
+    std::string error;
+    if (!options.scriptFile.empty() && !script.parseFile(options.scriptFile, &error)) {
+        std::fprintf(stderr, "trevalon: %s: %s\n", options.scriptFile.c_str(), error.c_str());
+        return 1;
+    }
+
+    const std::string dataDir =
+        options.dataDir.empty() ? eng::FileUtils::getInstance()->getWritablePath() : options.dataDir;
+    eng::testing::HeadlessApp app(options.assetDir, dataDir, options.seed);
+    // The same frame as a window would have, so layouts and screenshots match the desktop run.
+    eng::Director::getInstance()->setFrameSize(static_cast<float>(options.frameWidth),
+                                               static_cast<float>(options.frameHeight));
+
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+
+    if (options.scriptFile.empty()) {
+        app.stepFrames(1);
+        return 0;
+    }
+
+    eng::testing::InputScriptHooks hooks;
+    hooks.onBackground = [&] { delegate.applicationDidEnterBackground(); };
+    hooks.onForeground = [&] { delegate.applicationWillEnterForeground(); };
+    hooks.isFrameLoopRunning = [&] { return delegate.isFrameLoopRunning(); };
+    hooks.onVideo = [](const std::string& outcome, float lateSeconds) {
+        DesktopToolkit::getInstance()->setNextVideoOutcome(videoOutcomeFor(outcome), lateSeconds);
+    };
+    if (!script.run(app, hooks, &error)) {
+        std::fprintf(stderr, "trevalon: %s: %s\n", options.scriptFile.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,153 @@
+// The built trevalon binary, run headless with a script, as reviewers and CI use it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/document.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+RunResult runTrevalon(const std::string& arguments) {
+    const std::string command = quoted(TREVALON_BINARY_DIR "/trevalon") + " " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> chunk{};
+    size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.output.append(chunk.data(), n);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Depth-first search for a node with the given name in a dumped tree.
+const rapidjson::Value* findNode(const rapidjson::Value& node, const std::string& name) {
+    if (node.IsObject() && node.HasMember("name") && name == node["name"].GetString()) return &node;
+    if (!node.IsObject() || !node.HasMember("children")) return nullptr;
+    for (const auto& child : node["children"].GetArray()) {
+        if (const auto* found = findNode(child, name)) return found;
+    }
+    return nullptr;
+}
+
+class TrevalonBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(TREVALON_BINARY_DIR "/trevalon")) << "build the trevalon target first";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(TREVALON_BINARY_DIR) / "test-data" / (std::string("driver binary ü ") + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    std::string writeScript(const std::string& text) {
+        const fs::path p = dir_ / "script.txt";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    std::string headlessArgs(const std::string& script) const {
+        return "--headless --assets " + quoted(TREVALON_STAGED_ASSETS) + " --data " + quoted((dir_ / "data").string()) +
+               " --seed 3 --script " + quoted(script);
+    }
+    fs::path dir_;
+};
+
+TEST_F(TrevalonBinary, ScriptDumpsTheFirstSceneAndTheSettings) {
+    const fs::path first = dir_ / "first.json";
+    const fs::path second = dir_ / "after background.json";
+    // A bad line refuses the whole script before anything runs.
+    std::string script = writeScript("wait 0.5\ndump " + first.string() + "\nfly 1 2\n");
+    RunResult bad = runTrevalon(headlessArgs(script));
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.output.find("line 3"), std::string::npos) << bad.output;
+    EXPECT_FALSE(fs::exists(first));
+
+    script = writeScript("# start-up, then a trip to the background\n"
+                         "wait 0.5\n"
+                         "dump " + first.string() + "\n"
+                         "tap 360 640\n"
+                         "key back\n"
+                         "background\n"
+                         "wait 2\n"
+                         "foreground\n"
+                         "video viewed\n"
+                         "dump " + second.string() + "\n"
+                         "quit\n");
+    RunResult ok = runTrevalon(headlessArgs(script));
+    ASSERT_EQ(ok.exitCode, 0) << ok.output;
+
+    rapidjson::Document doc;
+    ASSERT_FALSE(doc.Parse(readFile(first).c_str()).HasParseError()) << readFile(first);
+    const rapidjson::Value& scene = doc["scene"];
+    ASSERT_TRUE(scene.IsObject());
+    EXPECT_STREQ(scene["class"].GetString(), "PendingSplashSceneClass");
+    // The default 288 x 576 frame is 1:2, so the design canvas is 720 x 1440.
+    EXPECT_FLOAT_EQ(scene["width"].GetFloat(), 720.0f);
+    EXPECT_FLOAT_EQ(scene["height"].GetFloat(), 1440.0f);
+    const rapidjson::Value* notice = findNode(scene, "notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_STREQ((*notice)["class"].GetString(), "Label");
+    EXPECT_NE(std::string((*notice)["text"].GetString()).find("Trevalon"), std::string::npos);
+    EXPECT_NEAR((*notice)["x"].GetFloat(), 360.0f, 0.5f);
+    ASSERT_NE(findNode(scene, "background"), nullptr);
+    EXPECT_TRUE(doc["settings"].IsObject());
+    const auto framesAtFirst = doc["frames"].GetUint64();
+    EXPECT_EQ(framesAtFirst, 30u);
+
+    rapidjson::Document after;
+    ASSERT_FALSE(after.Parse(readFile(second).c_str()).HasParseError());
+    // One frame for the tap, none while in the background.
+    EXPECT_EQ(after["frames"].GetUint64(), framesAtFirst + 1);
+}
+
+TEST_F(TrevalonBinary, CommandLineErrorsExitNonZero) {
+    const struct {
+        std::string args;
+        const char* expected;
+    } cases[] = {
+        {"--bogus", "unknown option"},
+        {"--headless --size 12", "--size"},
+        {headlessArgs((dir_ / "missing.txt").string()), "missing.txt"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runTrevalon(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.args << "\n" << r.output;
+    }
+    RunResult help = runTrevalon("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+}  // namespace
