@@ -4,10 +4,14 @@
 #include "platform/JniCaller.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -299,6 +303,38 @@ TEST_F(JniCallerTest, AJavaExceptionIsClearedAndGivesTheDefault) {
     EXPECT_TRUE(eng::messageBoxHistory().empty());  // the method exists: no "function not exist!"
     script("isFullAdFinished", "true");
     EXPECT_TRUE(p->isFullAdFinished());
+    takeCalls();
+}
+
+TEST_F(JniCallerTest, CallsLeaveNoLocalReferencesBehind) {
+    // The game's thread never returns to Java, so every leaked local reference would stay for
+    // good. The JVM's JNI checks print a warning on stdout once a native frame holds more than
+    // its capacity (32); hundreds of calls must never trigger it.
+    CPlatformDelegateClass* p = CPlatformDelegateClass::getInstance();
+    const std::string capture = (world_->dir() / "jvm-stdout.txt").string();
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int fd = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    dup2(fd, 1);
+    for (int i = 0; i < 100; ++i) {
+        p->doEventByName("event \xF0\x9F\x8E\xB5");
+        p->doShareImage("a", "b", "c");
+        p->getCurrentCountry();
+        p->downloadUrl("u");
+        RemoteConfigLibraryClass::getInstance()->getString("k", "d");
+        CJavaHelper::getInstance()->setClassName("cn/quorvel/toolkits/NoSuchLibrary");
+        CJavaHelper::getInstance()->callStaticVoidStringFunction("openWebUrl", "u");
+        CJavaHelper::getInstance()->setClassName(platform::kFunctionLibraryClass);
+    }
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    close(fd);
+    std::ifstream in(capture);
+    std::stringstream out;
+    out << in.rdbuf();
+    EXPECT_EQ(out.str().find("JNI local refs"), std::string::npos) << out.str();
     takeCalls();
 }
 
