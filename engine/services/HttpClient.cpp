@@ -1,0 +1,130 @@
+#include "services/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/Scheduler.h"
+
+namespace eng {
+namespace {
+
+HttpClient* g_client = nullptr;
+std::atomic<bool> g_abort{false};
+
+size_t appendBody(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+int abortCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return g_abort.load() ? 1 : 0; }
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!g_client) g_client = new HttpClient();
+    return g_client;
+}
+
+void HttpClient::destroyInstance() {
+    delete g_client;
+    g_client = nullptr;
+}
+
+HttpClient::HttpClient() {
+    NetworkLimits::initCurlOnce();
+    limits_.totalTimeoutSeconds = 30;
+    g_abort = false;
+    worker_ = std::thread([this] { run(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    g_abort = true;
+    wake_.notify_all();
+    worker_.join();
+}
+
+void HttpClient::send(const HttpRequest& request) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(request);
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::setLimits(const NetworkLimits& limits) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    limits_ = limits;
+}
+
+NetworkLimits HttpClient::getLimits() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return limits_;
+}
+
+void HttpClient::run() {
+    for (;;) {
+        HttpRequest request;
+        NetworkLimits limits;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            request = std::move(queue_.front());
+            queue_.pop_front();
+            limits = limits_;
+        }
+        HttpResponse response = perform(request, limits);
+        if (g_abort) return;
+        Director::getInstance()->getScheduler()->performFunctionInMainThread([response] {
+            if (const auto& cb = response.getHttpRequest().getResponseCallback()) cb(response);
+        });
+    }
+}
+
+HttpResponse HttpClient::perform(const HttpRequest& request, const NetworkLimits& limits) {
+    HttpResponse response;
+    response.setHttpRequest(request);
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.setErrorBuffer("cannot create a transfer");
+        return response;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    std::string body;
+    limits.applyTo(curl, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_URL, request.getUrl().c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &abortCheck);
+    curl_slist* headers = nullptr;
+    for (const auto& h : request.getHeaders()) headers = curl_slist_append(headers, h.c_str());
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+    CURLcode rc = curl_easy_perform(curl);
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    response.setResponseCode(code);
+    if (rc == CURLE_OK && code >= 200 && code < 300) {
+        response.setSucceed(true);
+        response.setResponseData(std::move(body));
+    } else {
+        std::string why = errorBuffer[0] ? errorBuffer : rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(code);
+        response.setErrorBuffer(why);
+        ENG_LOGW("HttpClient: %s failed: %s", request.getTag().c_str(), why.c_str());
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return response;
+}
+
+}  // namespace eng

@@ -1,0 +1,188 @@
+#include "services/Downloader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "engine/services/MainLoop.h"
+#include "engine/services/TempDir.h"
+#include "support/http/LoopbackHttpServer.h"
+
+using eng::DownloadTask;
+using eng::Downloader;
+using trevalon_test::HttpRoute;
+
+namespace {
+
+std::string pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return s;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Outcome {
+    bool success = false;
+    bool error = false;
+    int code = 0, internal = 0;
+    std::string why;
+    std::vector<int64_t> totals;  // totalReceived of every progress report
+    int64_t deltaSum = 0, expected = -2;
+    bool offMainThread = false;
+    bool done() const { return success || error; }
+};
+
+class DownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(server.port(), 0);
+        eng::NetworkLimits limits;
+        limits.connectTimeoutSeconds = 5;
+        limits.lowSpeedBytesPerSecond = 200;  // see HttpClientTest: a stall is noticed in about a second
+        limits.lowSpeedSeconds = 1;
+        downloader = std::make_unique<Downloader>(limits);
+        downloader->onTaskProgress = [this](const DownloadTask&, int64_t delta, int64_t total, int64_t expected) {
+            out.offMainThread |= std::this_thread::get_id() != mainThread;
+            out.totals.push_back(total);
+            out.deltaSum += delta;
+            out.expected = expected;
+        };
+        downloader->onFileTaskSuccess = [this](const DownloadTask& t) {
+            out.offMainThread |= std::this_thread::get_id() != mainThread;
+            EXPECT_TRUE(std::filesystem::exists(t.storagePath)) << "the file is in place before success is told";
+            out.success = true;
+        };
+        downloader->onTaskError = [this](const DownloadTask&, int code, int internal, const std::string& why) {
+            out.offMainThread |= std::this_thread::get_id() != mainThread;
+            out.error = true;
+            out.code = code;
+            out.internal = internal;
+            out.why = why;
+        };
+    }
+    void TearDown() override {
+        downloader.reset();
+        server.stop();
+    }
+    Outcome fetch(const std::string& path, const std::string& target) {
+        out = Outcome{};
+        downloader->createDownloadFileTask(server.url(path), target, "id");
+        EXPECT_TRUE(trevalon_test::pumpUntil([&] { return out.done(); }));
+        EXPECT_FALSE(out.offMainThread) << "a handler ran off the main thread";
+        return out;
+    }
+    // Only the finished file may ever be in the folder: no leftovers of a failed attempt.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir.path() + "mp3")) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    trevalon_test::LoopbackHttpServer server;
+    trevalon_test::TempDir dir{"download"};
+    std::unique_ptr<Downloader> downloader;
+    Outcome out;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+TEST_F(DownloaderTest, CompleteFileArrivesWithRisingProgress) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    const std::string body = pattern(256 * 1024);
+    HttpRoute route{200, body};
+    route.pieceBytes = 16 * 1024;
+    route.pieceDelayMs = 15;
+    server.setRoute("/mp3/12.mp3", route);
+
+    std::string target = dir.path() + "mp3/12.mp3";
+    Outcome o = fetch("/mp3/12.mp3", target);
+    ASSERT_TRUE(o.success) << o.why;
+    EXPECT_EQ(readAll(target), body);
+    EXPECT_GE(o.totals.size(), 3u) << "progress is reported while the file comes in";
+    EXPECT_TRUE(std::is_sorted(o.totals.begin(), o.totals.end()));
+    EXPECT_EQ(o.totals.back(), static_cast<int64_t>(body.size()));
+    EXPECT_EQ(o.deltaSum, static_cast<int64_t>(body.size()));
+    EXPECT_EQ(o.expected, static_cast<int64_t>(body.size()));
+    EXPECT_EQ(entries(), std::vector<std::string>{"12.mp3"});
+}
+
+TEST_F(DownloaderTest, FailedDownloadsLeaveNothingBehind) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    HttpRoute cut{200, pattern(100000)};
+    cut.closeAfterBytes = 40000;
+    HttpRoute stalled{200, pattern(100000)};
+    stalled.stallAfterBytes = 100;
+    server.setRoute("/cut", cut);
+    server.setRoute("/stalled", stalled);
+    server.setRoute("/error", {500, "<html>error page</html>"});
+
+    struct Case {
+        std::string path;
+        int code;
+        int internal;  // 0: do not check
+    } cases[] = {
+        {"/missing", Downloader::kErrorNetwork, 22},  // HTTP error status
+        {"/error", Downloader::kErrorNetwork, 22},
+        {"/cut", Downloader::kErrorNetwork, 18},      // body shorter than its length
+        {"/stalled", Downloader::kErrorNetwork, 28},  // below the low-speed limit
+    };
+    for (const auto& c : cases) {
+        Outcome o = fetch(c.path, dir.path() + "mp3/song.mp3");
+        EXPECT_TRUE(o.error) << c.path;
+        EXPECT_FALSE(o.success) << c.path;
+        EXPECT_EQ(o.code, c.code) << c.path;
+        if (c.internal) {
+            EXPECT_EQ(o.internal, c.internal) << c.path << ": " << o.why;
+        }
+        EXPECT_TRUE(entries().empty()) << c.path;
+    }
+
+    // A missing folder is a file error, reported the same way.
+    Outcome o = fetch("/cut", dir.path() + "no/such/dir/x.mp3");
+    EXPECT_TRUE(o.error);
+    EXPECT_EQ(o.code, Downloader::kErrorFile);
+}
+
+TEST_F(DownloaderTest, FailedRetryKeepsAnEarlierCompleteFile) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    std::string target = dir.path() + "mp3/7.mp3";
+    std::ofstream(target) << "complete old file";
+    HttpRoute cut{200, pattern(50000)};
+    cut.closeAfterBytes = 100;
+    server.setRoute("/cut", cut);
+    Outcome o = fetch("/cut", target);
+    EXPECT_TRUE(o.error);
+    EXPECT_EQ(readAll(target), "complete old file");
+    EXPECT_EQ(entries(), std::vector<std::string>{"7.mp3"});
+}
+
+TEST_F(DownloaderTest, NoHandlerRunsOnceTheDownloaderIsGone) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    HttpRoute stalled{200, pattern(10000)};
+    stalled.stallAfterBytes = 5000;
+    server.setRoute("/stalled", stalled);
+    server.setRoute("/quick", {200, "abc"});
+    bool called = false;
+    downloader->onTaskProgress = [&](const DownloadTask&, int64_t, int64_t, int64_t) { called = true; };
+    downloader->onTaskError = [&](const DownloadTask&, int, int, const std::string&) { called = true; };
+    downloader->onFileTaskSuccess = [&](const DownloadTask&) { called = true; };
+    downloader->createDownloadFileTask(server.url("/quick"), dir.path() + "mp3/q.mp3");
+    downloader->createDownloadFileTask(server.url("/stalled"), dir.path() + "mp3/s.mp3");
+    // Wait without running the main loop: the quick task's success is now queued for it.
+    for (int i = 0; i < 1000 && server.requestCount("/stalled") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server.requestCount("/stalled"), 1);
+    downloader.reset();
+    trevalon_test::pumpUntil([] { return false; }, 10);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "mp3/s.mp3"));
+}
+
+}  // namespace
