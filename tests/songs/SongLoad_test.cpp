@@ -90,7 +90,7 @@ TEST_F(SongLoadTest, UnknownIdClearsTheCurrentSong)
 
 // Files that cannot become a song: the song stays not loaded, without chapters, and a later
 // good file is still picked up.
-TEST_F(SongLoadTest, MissingOrDamagedFilesLeaveTheSongUnloaded)
+TEST(SongLoadFileTest, MissingOrDamagedFilesLeaveTheSongUnloaded)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"missing", ""},
@@ -143,7 +143,7 @@ TEST_F(SongLoadTest, DamagedReloadKeepsThePreviousTree)
     EXPECT_EQ(streamAll(songs), (std::vector<std::string>{"a[K]"}));
 }
 
-TEST_F(SongLoadTest, Base64SongFilesWhenTheConfigurationSaysSo)
+TEST(SongLoadFileTest, Base64SongFilesWhenTheConfigurationSaysSo)
 {
     const std::string json = songFile(32, {{"a[K],b[L]", ""}});
     struct Base64Case {

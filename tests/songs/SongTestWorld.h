@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -16,7 +17,10 @@
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
+#include "testing/HeadlessApp.h"
+#include "state/GameDataClass.h"
 #include "state/GameInitManagerClass.h"
+#include "state/SongRecordManagerClass.h"
 
 namespace songs_test {
 
@@ -31,17 +35,22 @@ public:
         std::filesystem::create_directories(assets());
         std::filesystem::create_directories(writable());
         eng::setLogToStderr(false);
-        eng::FileUtils::getInstance()->setAssetRoot(assets().string());
-        eng::FileUtils::getInstance()->setWritablePath(writable().string());
-        eng::UserDefault::destroyInstance();
-        SongManagerClass::destroyInstance();
+        // The headless world points the file utilities and the settings store at the folders.
+        app_ = std::make_unique<eng::testing::HeadlessApp>(assets().string(), writable().string(), 7u);
+        dropSingletons();
         GameInitManagerClass::getInstance()->setIsSongDataEncrypted(false);
+        // The game state brings up process-lifetime singletons (languages, texts) on first use;
+        // make them exist before counting, so only this test's objects are counted.
+        GameDataClass::getInstance();
+        dropSingletons();
+        eng::AutoreleasePool::drain();
         liveAtStart_ = eng::Ref::liveCount();
     }
 
     ~SongTestWorld()
     {
-        SongManagerClass::destroyInstance();
+        dropSingletons();
+        app_.reset();
         eng::AutoreleasePool::drain();
         EXPECT_EQ(eng::Ref::liveCount(), liveAtStart_) << "engine objects leaked";
         GameInitManagerClass::getInstance()->setIsSongDataEncrypted(false);
@@ -52,6 +61,7 @@ public:
     }
 
     std::filesystem::path assets() const { return root_ / "assets"; }
+    eng::testing::HeadlessApp& app() { return *app_; }
     std::filesystem::path writable() const { return root_ / "spieler daten \xC3\xB6"; }
 
     /// Writes a file under the asset root (parent folders created).
@@ -70,8 +80,17 @@ public:
                    "Index,ID,Name,Group,Val,Tiles,Full,BPM,Author,Down,Unlock,Coin,NewBpm,Icon,Hot,Free,Bottom\n" + rows);
     }
 
+    /// Drops the singletons that read the tables and the store (records, game state, songs).
+    static void dropSingletons()
+    {
+        SongRecordManagerClass::destroyInstance();
+        GameDataClass::destroyInstance();
+        SongManagerClass::destroyInstance();
+    }
+
 private:
     std::filesystem::path root_;
+    std::unique_ptr<eng::testing::HeadlessApp> app_;
     long liveAtStart_ = 0;
 };
 
