@@ -1,0 +1,7 @@
+#include "state/GetStartAtcData.h"
+
+GetStartAtcData* GetStartAtcData::create() {
+    auto* record = new GetStartAtcData();
+    record->autorelease();
+    return record;
+}
