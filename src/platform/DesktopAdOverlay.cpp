@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Scheduler.h"
 #include "core/Touch.h"
+#include "render/Label.h"
 
 namespace {
 constexpr float kCloseButtonSize = 96.0f;  // points
@@ -29,7 +30,16 @@ DesktopAdOverlay* DesktopAdOverlay::create(const std::string& caption, float sec
     eng::LayerColor* close = eng::LayerColor::create(eng::Color4B{200, 200, 200, 255}, kCloseButtonSize, kCloseButtonSize);
     close->setPosition(size.width - kCloseButtonSize - 16.0f, size.height - kCloseButtonSize - 16.0f);
     overlay->addChild(close, 1, kCloseButtonName);
-    overlay->refreshText();
+    eng::Label* cross = eng::Label::createWithSystemFont("X", "", 56.0f);
+    cross->setAnchorPoint(eng::Vec2{0.5f, 0.5f});
+    cross->setPosition(kCloseButtonSize / 2, kCloseButtonSize / 2);
+    cross->setColor(eng::Color3B{20, 20, 20});
+    close->addChild(cross);
+
+    overlay->label_ = eng::Label::createWithSystemFont(overlay->getDisplayText(), "", 64.0f);
+    overlay->label_->setAnchorPoint(eng::Vec2{0.5f, 0.5f});
+    overlay->label_->setPosition(size.width / 2, size.height / 2);
+    overlay->addChild(overlay->label_, 1, kCaptionName);
     overlay->autorelease();
     return overlay;
 }
@@ -39,7 +49,9 @@ int DesktopAdOverlay::getSecondsLeft() const { return static_cast<int>(std::ceil
 std::string DesktopAdOverlay::getDisplayText() const { return caption_ + " " + std::to_string(getSecondsLeft()); }
 
 void DesktopAdOverlay::refreshText() {
-    // Drawn as a caption once the drawing layer has labels; the text is kept for dumps and tests.
+    // Re-rendered only when the whole second changes.
+    const std::string text = getDisplayText();
+    if (label_ != nullptr && label_->getString() != text) label_->setString(text);
 }
 
 void DesktopAdOverlay::onEnter() {

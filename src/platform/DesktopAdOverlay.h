@@ -10,6 +10,7 @@
 
 namespace eng {
 class EventListenerTouchOneByOne;
+class Label;
 }
 
 class DesktopAdOverlay : public eng::LayerColor {
@@ -17,6 +18,7 @@ public:
     /// Node name of the overlay on the running scene, and of its close button.
     static constexpr const char* kName = "desktop_ad_overlay";
     static constexpr const char* kCloseButtonName = "close";
+    static constexpr const char* kCaptionName = "caption";
 
     /// A new autoreleased overlay of the visible size. caption: e.g. "video"; seconds: length of
     /// the advert; closeAfter: seconds after which the simulated player closes it (< 0: never).
@@ -47,4 +49,5 @@ private:
     bool finished_ = false;
     std::function<void(bool)> onFinished_;
     eng::EventListenerTouchOneByOne* listener_ = nullptr;
+    eng::Label* label_ = nullptr;  // child, owned by the node tree
 };

@@ -18,6 +18,7 @@
 #include "platform/RemoteConfigLibraryClass.h"
 #include "platform/RewardedAdsListener.h"
 #include "platform/ToolkitClasses.h"
+#include "render/Label.h"
 #include "PlatformTestWorld.h"
 
 using platform::PlatformBridge;
@@ -113,6 +114,9 @@ TEST_F(DesktopToolkitTest, AViewedVideoCountsDownOnTheStageAndLoadsTheNextOne) {
     EXPECT_FALSE(videoLoaded());
     world_.step(1.0f);
     EXPECT_EQ(shown->getSecondsLeft(), 2);
+    auto* caption = dynamic_cast<eng::Label*>(shown->getChildByName(DesktopAdOverlay::kCaptionName));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "video 2");
     world_.step(1.9f);
     EXPECT_TRUE(events_.seen.empty());
     world_.step(0.2f);
