@@ -7,6 +7,7 @@
 
 #include "core/Director.h"
 #include "core/Log.h"
+#include "render/Screenshot.h"
 #include "services/FileUtils.h"
 #include "testing/HeadlessApp.h"
 #include "testing/SceneDump.h"
@@ -212,10 +213,19 @@ bool InputScript::run(HeadlessApp& app, const InputScriptHooks& hooks, std::stri
                 }
                 break;
             }
-            case Kind::Shot:
-                if (!hooks.screenshot) return fail(cmd, "this run cannot take screenshots");
-                if (!hooks.screenshot(cmd.word)) return fail(cmd, "cannot write screenshot '" + cmd.word + "'");
+            case Kind::Shot: {
+                bool ok = false;
+                if (hooks.screenshot) {
+                    ok = hooks.screenshot(cmd.word);
+                } else {
+                    auto* director = Director::getInstance();
+                    const Size frame = director->getFrameSize();
+                    ok = saveSceneScreenshot(director->getRunningScene(), cmd.word, static_cast<int>(frame.width),
+                                             static_cast<int>(frame.height));
+                }
+                if (!ok) return fail(cmd, "cannot write screenshot '" + cmd.word + "'");
                 break;
+            }
             case Kind::Quit: return true;
         }
     }

@@ -37,7 +37,8 @@ struct InputScriptHooks {
     std::function<bool()> isFrameLoopRunning;
     /// The JSON text "dump" writes. Empty: dumpWorldJson().
     std::function<std::string()> dumpJson;
-    /// Writes a PNG of the running scene to path; false on failure.
+    /// Writes a PNG of the running scene to path; false on failure. Empty: the renderer's
+    /// scene screenshot at the Director's frame size (pixels).
     std::function<bool(const std::string& path)> screenshot;
 };
 

@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppOptions.h"
 #include "app/CSceneExClass.h"
 #include "app/DataDecodeFun.h"
 #include "app/FirstScene.h"
@@ -16,13 +15,9 @@ AppDelegate::GLContextAttrs AppDelegate::initGLContextAttrs() { return GLContext
 bool AppDelegate::applicationDidFinishLaunching() {
     tuk_installDataDecode_fuc(static_cast<uint32_t>(TREVALON_SCRAMBLE_KEY));
 
+    // The host (the desktop window or the headless driver) has already given the Director its
+    // frame size; screen adaptation below reads it.
     auto* director = eng::Director::getInstance();
-    const eng::Size frame = director->getFrameSize();
-    if (frame.width <= 0.0f || frame.height <= 0.0f) {
-        // No view made by the host: the desktop's default portrait window.
-        const AppOptions defaults;
-        director->setFrameSize(static_cast<float>(defaults.frameWidth), static_cast<float>(defaults.frameHeight));
-    }
     director->setAnimationInterval(1.0f / 60.0f);
 
     CPlatformDelegateClass::getInstance()->setBannerIsAtTop(false);

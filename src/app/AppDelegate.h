@@ -19,8 +19,8 @@ public:
     static GLContextAttrs initGLContextAttrs();
 
     /// Launch: installs the picture descrambling, sets the frame interval (1/60 s), hides the
-    /// banner at the bottom, fixes the 720 x 1280 reference canvas and adapts the screen, and
-    /// runs the first scene. A Director without a frame size gets 288 x 576 pixels.
+    /// banner at the bottom, fixes the 720 x 1280 reference canvas and adapts the screen to the
+    /// Director's frame size (set by the host beforehand), and runs the first scene.
     /// Always true.
     bool applicationDidFinishLaunching();
     /// Background: stops the frame loop, pauses music and effects, checkpoints the settings.

@@ -9,7 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
 #include <rapidjson/document.h>
+
+#include "render/ImageDecoder.h"
 
 namespace {
 
@@ -103,7 +106,9 @@ TEST_F(TrevalonBinary, ScriptDumpsTheFirstSceneAndTheSettings) {
                          "foreground\n"
                          "video viewed\n"
                          "dump " + second.string() + "\n"
-                         "quit\n");
+                         "shot " + (dir_ / "screen.png").string() + "\n"
+                         "quit\n"
+                         "dump " + (dir_ / "after quit.json").string() + "\n");
     RunResult ok = runTrevalon(headlessArgs(script));
     ASSERT_EQ(ok.exitCode, 0) << ok.output;
 
@@ -129,6 +134,19 @@ TEST_F(TrevalonBinary, ScriptDumpsTheFirstSceneAndTheSettings) {
     ASSERT_FALSE(after.Parse(readFile(second).c_str()).HasParseError());
     // One frame for the tap, none while in the background.
     EXPECT_EQ(after["frames"].GetUint64(), framesAtFirst + 1);
+    EXPECT_FALSE(fs::exists(dir_ / "after quit.json"));
+
+    // The screenshot has the window's size and shows the dark stand-in scene.
+    const std::string png = readFile(dir_ / "screen.png");
+    SDL_Surface* picture =
+        eng::decodeImage(reinterpret_cast<const unsigned char*>(png.data()), png.size(), "screen.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 288);
+    EXPECT_EQ(picture->h, 576);
+    const auto* corner = static_cast<const unsigned char*>(picture->pixels) + 10 * picture->pitch + 10 * 4;
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 60) << int(corner[0]) << "," << int(corner[1]) << ","
+                                                           << int(corner[2]);
+    SDL_FreeSurface(picture);
 }
 
 TEST_F(TrevalonBinary, CommandLineErrorsExitNonZero) {
