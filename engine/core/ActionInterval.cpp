@@ -468,7 +468,8 @@ void RepeatForever::step(float dt) {
     double over = inner_->getElapsed() - inner_->getDuration();
     inner_->stop();
     inner_->startWithTarget(target_);
-    if (over > 0.0) inner_->step(static_cast<float>(over));
+    // A zero-length round runs once per frame; carrying time would run it twice.
+    if (over > 0.0 && inner_->getDuration() > 0.0f) inner_->step(static_cast<float>(over));
 }
 
 void RepeatForever::stop() {

@@ -36,7 +36,15 @@ int clampToInt(double v) {
 Value::Value() = default;
 Value::Value(bool v) : type_(Type::BOOLEAN) { num_.b = v; }
 Value::Value(int v) : type_(Type::INTEGER) { num_.i = v; }
-Value::Value(float v) : type_(Type::DOUBLE) { num_.d = v; }
+Value::Value(float v) : type_(Type::DOUBLE) {
+    // Keep the decimal the float was written as (0.1f reads back as 0.1, not 0.100000001...).
+    char buf[32];
+    for (int prec = 1; prec <= 9; ++prec) {
+        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    num_.d = std::strtod(buf, nullptr);
+}
 Value::Value(double v) : type_(Type::DOUBLE) { num_.d = v; }
 Value::Value(const char* v) : type_(Type::STRING), str_(v ? v : "") {}
 Value::Value(const std::string& v) : type_(Type::STRING), str_(v) {}
@@ -136,12 +144,10 @@ std::string Value::asString() const {
         case Type::BOOLEAN: return num_.b ? "true" : "false";
         case Type::INTEGER: return std::to_string(num_.i);
         case Type::DOUBLE:
-            std::snprintf(buf, sizeof buf, "%.17g", num_.d);
-            // Prefer the shortest text that reads back to the same number.
+            // The shortest text that reads back to the same number.
             for (int prec = 1; prec <= 17; ++prec) {
-                char shortBuf[64];
-                std::snprintf(shortBuf, sizeof shortBuf, "%.*g", prec, num_.d);
-                if (std::strtod(shortBuf, nullptr) == num_.d) return shortBuf;
+                std::snprintf(buf, sizeof buf, "%.*g", prec, num_.d);
+                if (std::strtod(buf, nullptr) == num_.d) break;
             }
             return buf;
         case Type::STRING: return str_;
