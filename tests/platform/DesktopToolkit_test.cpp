@@ -150,23 +150,20 @@ TEST_F(DesktopToolkitTest, TheOverlaySwallowsTouchesAndItsCloseButtonCancels) {
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     waitForStartUpVideo();
     rewarded("showReardedAd", {int32_t{1}});
-    eng::EventDispatcher* touches = eng::Director::getInstance()->getEventDispatcher();
-    touches->dispatchTouchBegan(1, eng::Vec2{360, 640});
-    touches->dispatchTouchEnded(1, eng::Vec2{360, 640});
-    world_.step(0.1f);
+    world_.app().tap(360, 640);
     EXPECT_EQ(below, 0);
     EXPECT_TRUE(events_.seen.empty());
 
     eng::Node* close = overlay()->getChildByName(DesktopAdOverlay::kCloseButtonName);
     ASSERT_NE(close, nullptr);
     const eng::Vec2 centre = close->convertToWorldSpace(eng::Vec2{close->getContentSize().width / 2, close->getContentSize().height / 2});
-    touches->dispatchTouchBegan(2, centre);
-    touches->dispatchTouchEnded(2, centre);
+    world_.app().tap(centre.x, centre.y);
     EXPECT_EQ(events_.seen, std::vector<std::string>{"canceled"});
     world_.step(0.1f);
     EXPECT_EQ(overlay(), nullptr);
-    touches->dispatchTouchBegan(3, eng::Vec2{360, 640});
+    world_.app().tap(360, 640);
     EXPECT_EQ(below, 1);
+    eng::EventDispatcher* touches = eng::Director::getInstance()->getEventDispatcher();
     touches->removeEventListener(listener);
 }
 
