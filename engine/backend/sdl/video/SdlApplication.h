@@ -1,0 +1,32 @@
+#pragma once
+// The desktop frame loop: an SDL window with a renderer, input turned into engine touches and
+// keys, Director::step at the Director's animation interval, and the running scene drawn and
+// presented every frame.
+//
+// Input: the left mouse button is finger 0 (press = began, drag with the button held = moved,
+// release = ended); Escape (and the phone back key) = KEY_BACK; F1 or the Menu key = KEY_MENU.
+// Minimising or hiding the window calls onBackground once; restoring or showing it calls
+// onForeground once.
+#include <functional>
+#include <string>
+
+namespace eng {
+
+struct SdlAppConfig {
+    std::string title = "Trevalon";
+    int width = 720;   ///< window size in pixels
+    int height = 1280;
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+    /// Stop after this many frames (0 = run until Director::end() or the window is closed).
+    int maxFrames = 0;
+    /// Draw with SDL's software renderer even when a GPU one exists.
+    bool softwareRenderer = false;
+};
+
+/// Opens the window, calls onLaunch (which sets up the first scene; false ends at once) and runs
+/// the loop. Returns 0 after a normal end, 1 when SDL, the window or the renderer cannot be made
+/// or onLaunch fails (logged). Call on the main thread; SDL video is shut down on return.
+int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch);
+
+}  // namespace eng
