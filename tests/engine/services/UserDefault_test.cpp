@@ -273,22 +273,27 @@ TEST_F(UserDefaultTest, CommittedSetsSurviveKillAtAnyMoment) {
         }
         ::close(fds[1]);
 
-        // Kill at a random moment: sometimes while it is still opening the store.
-        int delayUs = std::uniform_int_distribution<int>(0, 9)(rng) == 0
-                          ? std::uniform_int_distribution<int>(0, 1500)(rng)
-                          : std::uniform_int_distribution<int>(500, 15000)(rng);
-        ::usleep(static_cast<useconds_t>(delayUs));
+        // Kill at a random moment: now and then while it is still opening the store, otherwise
+        // a little after its first report (so a busy machine does not shift every kill).
+        long long seq = 0, lastSeq = -1;
+        auto take = [&] {
+            confirmedNumber[static_cast<int>(seq % kKeys)] = base + seq;
+            confirmedText[static_cast<int>(seq % kKeys)] = base + seq;
+            lastSeq = seq;
+        };
+        if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
+            ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 1500)(rng)));
+        } else {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 3000) == 1 && ::read(fds[0], &seq, sizeof seq) == sizeof seq) take();
+            ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 8000)(rng)));
+        }
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
 
-        long long seq = 0, lastSeq = -1;
-        while (::read(fds[0], &seq, sizeof seq) == sizeof seq) {
-            confirmedNumber[static_cast<int>(seq % kKeys)] = base + seq;
-            confirmedText[static_cast<int>(seq % kKeys)] = base + seq;
-            lastSeq = seq;
-        }
+        while (::read(fds[0], &seq, sizeof seq) == sizeof seq) take();
         ::close(fds[0]);
         killedWhileWriting += lastSeq >= 0;
 
@@ -315,7 +320,7 @@ TEST_F(UserDefaultTest, CommittedSetsSurviveKillAtAnyMoment) {
         if (HasFailure()) break;
     }
     EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
-    EXPECT_GT(killedWhileWriting, kKills / 2) << "most kills must land while values are being written";
+    EXPECT_GT(killedWhileWriting, kKills * 3 / 4) << "most kills must land while values are being written";
 }
 
 }  // namespace
