@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ struct DamagedCase {
     int chapters;
     int mainNotes;  // notes in the first period of the first chapter, -1 when there is none
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class SongFileDamagedTest : public ::testing::TestWithParam<DamagedCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct TokenCase {
     bool empty;
     bool gliding;
 };
+
+// Test names and failure messages show the case by its token.
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.token; }
 
 class SongNoteTokenTest : public ::testing::TestWithParam<TokenCase> {};
 

@@ -1,6 +1,7 @@
 // The tile stream: SongManagerClass::nextTile_fuc walks the main tracks of the current song.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct StreamCase {
     std::vector<std::string> tokens;  // what the stream hands out, in order
     bool finished;                    // the finished flag once it runs dry
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
 class TileStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
