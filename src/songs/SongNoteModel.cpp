@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 SongNoteModel* SongNoteModel::create(std::string_view token)
 {
@@ -77,7 +78,11 @@ void SongNoteModel::parseToken_fuc(std::string_view token)
     std::string letters;
     bool inDuration = false;
     auto addName = [this, &name]() {
-        mNames.push_back(name == "O" ? std::string("mute") : name);
+        if (name == "O") {
+            mNames.emplace_back("mute");
+        } else {
+            mNames.push_back(std::move(name));
+        }
         if (mNames.back() == "empty" || mNames.back() == "mute") {
             mIsEmpty = true;
         }
