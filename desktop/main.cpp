@@ -8,8 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
+#include "backend/sdl/video/SdlApplication.h"
+#include "core/Director.h"
+#include "core/Random.h"
+#include "core/Scheduler.h"
+#include "services/AudioEngine.h"
+#include "services/FileUtils.h"
+#include "services/UserDefault.h"
 
 namespace {
 
@@ -24,8 +32,36 @@ std::string binaryDir() {
 }
 
 int runWindowed(const AppOptions& options) {
-    std::fprintf(stderr, "trevalon: the window backend is not built yet; use --headless\n");
-    return 2;
+    auto* files = eng::FileUtils::getInstance();
+    files->setAssetRoot(options.assetDir);
+    if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    eng::Random::shared().seed(options.seed);
+    // Without an audio device the game still runs, silently on the headless clock.
+    eng::AudioEngine::useSdlMixer();
+
+    AppDelegate delegate;
+    auto* scheduler = eng::Director::getInstance()->getScheduler();
+    float timeScaleBeforeBackground = 1.0f;
+    eng::SdlAppConfig config;
+    config.title = "Trevalon";
+    config.width = options.frameWidth;
+    config.height = options.frameHeight;
+    // The window loop keeps stepping while minimised, so game time is frozen here until the
+    // app is back: nothing may move (or be missed) while the player cannot see it.
+    config.onBackground = [&] {
+        delegate.applicationDidEnterBackground();
+        timeScaleBeforeBackground = scheduler->getTimeScale();
+        scheduler->setTimeScale(0.0f);
+    };
+    config.onForeground = [&] {
+        scheduler->setTimeScale(timeScaleBeforeBackground);
+        delegate.applicationWillEnterForeground();
+    };
+    const int code = eng::runSdlApplication(config, [&] { return delegate.applicationDidFinishLaunching(); });
+    eng::Director::getInstance()->reset();
+    eng::AudioEngine::destroyInstance();
+    eng::UserDefault::destroyInstance();
+    return code;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/FirstScene.h"
 #include "app/GameConfigClass.h"
 #include "core/Director.h"
+#include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "services/AudioEngine.h"
@@ -33,6 +34,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    ENG_LOGI("app: to the background");
     frameLoopRunning_ = false;
     eng::AudioEngine::getInstance()->pauseBackgroundMusic();
     eng::AudioEngine::getInstance()->pauseAllEffects();
@@ -42,6 +44,7 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    ENG_LOGI("app: back in the foreground");
     frameLoopRunning_ = true;
     eng::AudioEngine::getInstance()->resumeBackgroundMusic();
     eng::AudioEngine::getInstance()->resumeAllEffects();
