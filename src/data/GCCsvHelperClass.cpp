@@ -1,6 +1,7 @@
 #include "data/GCCsvHelperClass.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Log.h"
 #include "services/FileUtils.h"
@@ -32,6 +33,7 @@ bool GCCsvHelperClass::openAndResolveFile_fuc(const char* path) {
         if (line == "\r") {
             continue;
         }
+        fields.reserve(columnCount_);
         fieldSplit_fuc(fields, std::move(line));
         if (fields.size() > columnCount_) {
             columnCount_ = static_cast<uint32_t>(fields.size());
@@ -92,7 +94,8 @@ void GCCsvHelperClass::fieldSplit_fuc(std::vector<std::string>& fields, std::str
         } else {
             end = getFieldNoQuoted_fuc(line, field, start);
         }
-        fields.push_back(field);
+        fields.push_back(std::move(field));
+        field.clear();
         start = end + 1;
     }
 }
@@ -125,7 +128,8 @@ int GCCsvHelperClass::getFieldWithQuoted_fuc(const std::string& line, std::strin
 
 int GCCsvHelperClass::getFieldNoQuoted_fuc(const std::string& line, std::string& field, int index) const {
     const size_t start = index < 0 ? 0 : std::min(static_cast<size_t>(index), line.size());
-    size_t end = line.find_first_of(separators_, start);
+    // One separator (the usual case) is a plain character search, far cheaper than a set search.
+    size_t end = separators_.size() == 1 ? line.find(separators_[0], start) : line.find_first_of(separators_, start);
     if (end == std::string::npos) {
         end = line.size();
     }
