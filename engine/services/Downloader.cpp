@@ -74,6 +74,7 @@ int onProgress(void* p, curl_off_t dlTotal, curl_off_t, curl_off_t, curl_off_t) 
 Downloader::Downloader(const NetworkLimits& limits) : limits_(limits), shared_(std::make_shared<Shared>()) {
     NetworkLimits::initCurlOnce();
     shared_->owner = this;
+    scheduler_ = Director::getInstance()->getScheduler();
     worker_ = std::thread([this] { run(); });
 }
 
@@ -119,8 +120,9 @@ void Downloader::run() {
 void Downloader::perform(const DownloadTask& task) {
     std::shared_ptr<Shared> shared = shared_;
     // Runs fn(owner) on the main thread if the Downloader still exists then.
-    auto deliver = [shared](std::function<void(Downloader&)> fn) {
-        Director::getInstance()->getScheduler()->performFunctionInMainThread([shared, fn] {
+    Scheduler* scheduler = scheduler_;
+    auto deliver = [shared, scheduler](std::function<void(Downloader&)> fn) {
+        scheduler->performFunctionInMainThread([shared, fn] {
             std::unique_lock<std::mutex> lock(shared->mutex);
             if (!shared->alive || !shared->owner) return;
             Downloader* owner = shared->owner;

@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class Scheduler;
+
 struct DownloadTask {
     std::string identifier;
     std::string requestURL;
@@ -61,6 +63,7 @@ private:
     std::condition_variable wake_;
     std::deque<DownloadTask> queue_;
     bool stopping_ = false;
+    Scheduler* scheduler_ = nullptr;  // taken on the main thread; handlers are posted to it
     std::thread worker_;
 };
 

@@ -21,12 +21,14 @@ public:
     /// The one instance, created on first use.
     static FileUtils* getInstance();
 
-    /// Sets the packaged asset root (the first search path).
+    /// Sets the packaged asset root (the first search path; replaces the previous root there).
     void setAssetRoot(const std::string& dir);
+    /// The asset root, ending in '/' ("" when none was set).
     const std::string& getAssetRoot() const;
 
     /// Replaces the whole search-path list (directories; a trailing '/' is added when missing).
     void setSearchPaths(const std::vector<std::string>& paths);
+    /// The search paths in look-up order, each ending in '/'.
     const std::vector<std::string>& getSearchPaths() const;
 
     /// Writable directory, always ending in '/'. Default: $XDG_DATA_HOME/trevalon/ or
@@ -62,6 +64,8 @@ public:
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
 
     /// Extension-to-key table: stores key under ext (case-sensitive, no dot); replaces an old key.
+    /// A read applies the hook when the text after the last '.' of the full path is in the table;
+    /// the hook may only shrink the data (a larger length is ignored and logged).
     void setEnableDataCrypto(const std::string& ext, uint32_t key);
     /// The one decode hook (an empty function removes it).
     void setDataDecodeFun(DataDecodeFun hook);

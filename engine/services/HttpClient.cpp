@@ -36,6 +36,7 @@ void HttpClient::destroyInstance() {
 HttpClient::HttpClient() {
     NetworkLimits::initCurlOnce();
     limits_.totalTimeoutSeconds = 30;
+    scheduler_ = Director::getInstance()->getScheduler();
     g_abort = false;
     worker_ = std::thread([this] { run(); });
 }
@@ -83,7 +84,7 @@ void HttpClient::run() {
         }
         HttpResponse response = perform(request, limits);
         if (g_abort) return;
-        Director::getInstance()->getScheduler()->performFunctionInMainThread([response] {
+        scheduler_->performFunctionInMainThread([response] {
             if (const auto& cb = response.getHttpRequest().getResponseCallback()) cb(response);
         });
     }

@@ -12,6 +12,8 @@
 
 namespace eng {
 
+class Scheduler;
+
 class HttpClient {
 public:
     /// The one client (created on first use).
@@ -37,6 +39,7 @@ private:
     std::deque<HttpRequest> queue_;
     NetworkLimits limits_;
     bool stopping_ = false;
+    Scheduler* scheduler_ = nullptr;  // taken on the main thread; results are posted to it
     std::thread worker_;
 };
 

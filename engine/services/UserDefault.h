@@ -1,6 +1,13 @@
 #pragma once
 // The key/value settings store, on SQLite: one table in "settings.db" in the writable
 // directory, WAL journal, every set its own committed transaction before it returns.
+//
+// Values are stored as text and read leniently: a bool reads "true"/"false" or any number
+// (non-zero = true), an int reads an integer, a decimal (truncated) or "true"/"false", a
+// float/double reads any number. A missing key, or text that does not fit the type, gives the
+// default. A damaged or unreadable file is moved aside (settings.db.damaged-<UTC time>) and a
+// fresh store started, with a warning; if no file can be used at all the store lives in memory
+// for this run (logged as an error). Main thread only.
 #include <string>
 #include <vector>
 
@@ -16,12 +23,15 @@ public:
     /// Closes the store; the next getInstance() opens it again (tests, a changed writable path).
     static void destroyInstance();
 
+    /// Typed reads (see the lenient rules above); defaultValue when absent or unreadable.
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
+    /// Typed writes, each committed before it returns (bool as "true"/"false", numbers in
+    /// decimal, exact round trip for float and double). A failed write is logged.
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     void setFloatForKey(const std::string& key, float value);
@@ -30,6 +40,7 @@ public:
 
     /// True when the key has a stored value.
     bool hasKey(const std::string& key);
+    /// Removes the key (committed before it returns); nothing when absent.
     void deleteValueForKey(const std::string& key);
     /// Every (key, value-as-text) pair, sorted by key (for dumps).
     std::vector<std::pair<std::string, std::string>> allValues();
