@@ -74,9 +74,13 @@ void writeNode(JsonWriter& w, const Node* node) {
     if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
         w.Key("picture");
         w.String(pictureName(sprite));
-    } else if (const auto* bar = dynamic_cast<const ProgressTimer*>(node); bar && bar->getSprite()) {
-        w.Key("picture");
-        w.String(pictureName(bar->getSprite()));
+    } else if (const auto* bar = dynamic_cast<const ProgressTimer*>(node)) {
+        if (bar->getSprite() != nullptr) {
+            w.Key("picture");
+            w.String(pictureName(bar->getSprite()));
+        }
+        w.Key("percentage");
+        w.Double(bar->getPercentage());
     }
     if (const auto* label = dynamic_cast<const Label*>(node)) {
         w.Key("text");

@@ -13,7 +13,9 @@ namespace eng::testing {
 ///   {"frames": N, "scene": NODE or null, "settings": {"key": "value as text", ...}}
 /// NODE = {"class", "name", "tag", "z", "x", "y" (world position of the anchor, points),
 ///         "width", "height" (content size, points), "scaleX", "scaleY", "rotation" (degrees),
-///         "visible", "opacity", ["picture"] (sprites), ["text"] (labels), "children": [NODE...]}
+///         "visible", "opacity", ["picture"] (sprites and progress timers: the picture file,
+///         relative to the asset root when it lies there), ["percentage"] (progress timers),
+///         ["text"] (labels), "children": [NODE...]}
 /// Children are listed in drawing order. Never fails; an empty store gives "settings": {}.
 std::string dumpWorldJson();
 
