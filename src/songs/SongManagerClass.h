@@ -7,7 +7,6 @@
 // SongManagerClass_stream.cpp (tile stream) and SongManagerClass_sound.cpp (music and effects).
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,11 +115,9 @@ public:
     void playErrorEffect_fuc() {}
     void playClickEffect_fuc() {}
 
-    /// Answers whether an audio file name ("12.mp3") belongs to a song delivered by download.
-    /// Until the game-state services answer it, this query decides (default: none is).
-    using DownloadedSongQuery = std::function<bool(const std::string& fileName)>;
-    /// Installs the downloaded-song query; an empty function restores the default.
-    static void setDownloadedSongQuery_fuc(DownloadedSongQuery query);
+    /// Whether an audio file name ("12.mp3") is that of a downloadable song: it equals "%d.mp3" of
+    /// one of the game state's downloadable ids (exact, case-sensitive).
+    static bool isDownloadedSongFile_fuc(const std::string& fileName);
 
 private:
     SongManagerClass();

@@ -9,19 +9,18 @@
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 
-namespace {
-
-SongManagerClass::DownloadedSongQuery& downloadedSongQuery()
+// The game-state services will answer this themselves (isDownLoaDingSongString_fuc); until they
+// do, the same rule is applied here to their list of downloadable ids.
+bool SongManagerClass::isDownloadedSongFile_fuc(const std::string& fileName)
 {
-    static SongManagerClass::DownloadedSongQuery query;
-    return query;
-}
-
-}  // namespace
-
-void SongManagerClass::setDownloadedSongQuery_fuc(DownloadedSongQuery query)
-{
-    downloadedSongQuery() = std::move(query);
+    for (int id : GameDataClass::getInstance()->getDownloadSongIds_fuc()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%d.mp3", id);
+        if (fileName == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool SongManagerClass::voiceEnabled() const { return GameDataClass::getInstance()->getIsVoiceEnable(); }
@@ -30,8 +29,7 @@ std::string SongManagerClass::songMusicPath_fuc(int songID) const
 {
     char name[32];
     std::snprintf(name, sizeof name, "%d.mp3", songID);
-    const DownloadedSongQuery& downloaded = downloadedSongQuery();
-    if (downloaded && downloaded(name)) {
+    if (isDownloadedSongFile_fuc(name)) {
         return eng::FileUtils::getInstance()->getWritablePath() + "mp3/" + name;
     }
     return std::string("cv/") + name;

@@ -75,7 +75,6 @@ protected:
     }
     void TearDown() override
     {
-        SongManagerClass::setDownloadedSongQuery_fuc({});
         eng::AudioEngine::destroyInstance();
     }
     void setVoice(bool on) { GameDataClass::getInstance()->setIsVoiceEnable(on); }
@@ -142,10 +141,15 @@ TEST_F(SongSoundTest, GatedEffectAnswersMinusOne)
     EXPECT_EQ(songs->playEffect_fuc("mp3/gold.mp3", false), -1);
 }
 
-TEST_F(SongSoundTest, DownloadedSongsPlayFromTheWritableDirectory)
+TEST(SongSoundFileTest, DownloadedSongsPlayFromTheWritableDirectory)
 {
-    setVoice(true);
-    SongManagerClass::setDownloadedSongQuery_fuc([](const std::string& name) { return name == "12.mp3"; });
+    SongTestWorld world;
+    // Song 12 is delivered by download (column 9 is 1), 13 is packaged.
+    world.writeSongList("0,12,A,,,,,120,,1,,,,,,,\n1,13,B,,,,,120,,0,,,,,,,\n");
+    std::vector<std::string> log;
+    eng::AudioEngine::setBackend(std::make_unique<RecordingAudio>(log));
+    GameDataClass::getInstance()->setIsVoiceEnable(true);
+    SongManagerClass* songs = SongManagerClass::getInstance();
     const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
     const std::vector<std::pair<int, std::string>> cases = {
         {12, writable + "mp3/12.mp3"},
@@ -158,9 +162,12 @@ TEST_F(SongSoundTest, DownloadedSongsPlayFromTheWritableDirectory)
         songs->playNewBgMusic(id, false);
         EXPECT_EQ(log, (std::vector<std::string>{"play music " + path + " once", "volume 1.000000"})) << id;
     }
-    // Without a query no song counts as downloaded.
-    SongManagerClass::setDownloadedSongQuery_fuc({});
-    EXPECT_EQ(songs->songMusicPath_fuc(12), "cv/12.mp3");
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"12.mp3", true}, {"13.mp3", false}, {"12.MP3", false}, {"012.mp3", false}, {"12.mp3 ", false}, {"", false}};
+    for (const auto& [name, downloaded] : names) {
+        EXPECT_EQ(SongManagerClass::isDownloadedSongFile_fuc(name), downloaded) << name;
+    }
+    eng::AudioEngine::destroyInstance();
 }
 
 TEST_F(SongSoundTest, ButtonSoundPicksOneOfThreeEvenly)
