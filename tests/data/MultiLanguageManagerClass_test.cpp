@@ -190,3 +190,40 @@ TEST_F(MultiLanguageManagerClassTest, AtlasFollowsTheFolderReallyLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped list and text files: every offered language loads its own folder, and every text
+// of the English file has a translation there.
+TEST(ShippedLanguageDataTest, EveryOfferedLanguageHasEveryText) {
+    datatest::LanguageFixture fx;
+    eng::FileUtils::getInstance()->setSearchPaths({std::string(TREVALON_SOURCE_DIR) + "/assets/"});
+    MultiLanguageManagerClass* mgr = MultiLanguageManagerClass::getInstance();
+    mgr->init("data/language_support.json");
+    ASSERT_GT(mgr->getSupportLanguageCount(), 1);
+
+    CStrinCfgClass::setStringFile_fuc("language/english/strMap.xml");
+    CStrinCfgClass* texts = CStrinCfgClass::getInstance();
+    texts->clear_fuc();
+    ASSERT_TRUE(texts->loadString_fuc());
+    const std::string englishXml = eng::FileUtils::getInstance()->getStringFromFile("language/english/strMap.xml");
+    std::vector<std::string> keys;
+    for (size_t at = englishXml.find("key=\""); at != std::string::npos; at = englishXml.find("key=\"", at + 5)) {
+        keys.push_back(englishXml.substr(at + 5, englishXml.find('"', at + 5) - at - 5));
+    }
+    ASSERT_FALSE(keys.empty());
+
+    for (const LanguageDisplayName_S& language : mgr->getDisplayNameList()) {
+        texts->clear_fuc();
+        mgr->loadLanguage_fuc(language.type, false);
+        const std::string folder = MultiLanguageManagerClass::toString(language.type);
+        EXPECT_EQ(mgr->getLoadedFolder_fuc(), folder) << language.name;
+        EXPECT_FALSE(language.name.empty()) << folder;
+        for (const std::string& key : keys) {
+            EXPECT_NE(texts->findString_fuc(key), nullptr) << folder << ": " << key;
+        }
+    }
+    texts->clear_fuc();
+}
+
+}  // namespace

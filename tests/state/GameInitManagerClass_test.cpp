@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,21 @@ TEST_F(GameInitManagerClassTest, DamagedFilesKeepAllDefaults) {
     dir_.remove("data/init.json");
     EXPECT_FALSE(init()->loadFromFile_fuc("data/init.json"));
     EXPECT_EQ(init()->getReviveMAXTimes(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedConfigurationTest, PackagedFileParses) {
+    eng::FileUtils::getInstance()->setSearchPaths({std::string(TREVALON_SOURCE_DIR) + "/assets/"});
+    GameInitManagerClass* init = GameInitManagerClass::getInstance();
+    EXPECT_TRUE(init->loadFromFile_fuc("data/init.json"));
+    EXPECT_EQ(init->getReviveDiamondCosts_fuc().size(), static_cast<size_t>(std::max(0, init->getReviveMAXTimes())));
+    EXPECT_EQ(init->getLotteryRewardTypes_fuc().size(),
+              static_cast<size_t>(std::max(0, init->getLotteryRewardCount())));
+    eng::FileUtils::getInstance()->setSearchPaths({});
+    init->loadFromFile_fuc("");
 }
 
 }  // namespace
