@@ -156,6 +156,7 @@ TEST_F(TrevalonBinary, CommandLineErrorsExitNonZero) {
     } cases[] = {
         {"--bogus", "unknown option"},
         {"--headless --size 12", "--size"},
+        {"--script x.txt", "--headless"},
         {headlessArgs((dir_ / "missing.txt").string()), "missing.txt"},
     };
     for (const auto& c : cases) {
