@@ -53,7 +53,8 @@ int64_t nowMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::optional<JavaValue> none() { return JavaValue{}; }
+// A handler's "no result" answer for void methods.
+std::optional<JavaValue> none() { return std::optional<JavaValue>(std::in_place, std::in_place_type<std::monostate>); }
 
 }  // namespace
 
