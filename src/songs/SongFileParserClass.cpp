@@ -15,14 +15,21 @@
 
 namespace {
 
+// The member `name` of an object, or null.
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
+{
+    const auto it = object.FindMember(name);
+    return it != object.MemberEnd() ? &it->value : nullptr;
+}
+
 // A member as a float: 0 when absent or not a number, clamped to the float range.
 float numberMember(const rapidjson::Value& object, const char* name)
 {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd() || !it->value.IsNumber()) {
+    const rapidjson::Value* number = member(object, name);
+    if (number == nullptr || !number->IsNumber()) {
         return 0.0f;
     }
-    const double value = it->value.GetDouble();
+    const double value = number->GetDouble();
     const double limit = std::numeric_limits<float>::max();
     return static_cast<float>(value > limit ? limit : (value < -limit ? -limit : value));
 }
@@ -75,12 +82,12 @@ int readTrack(std::string_view track, SongPeriodModel* period, const TrackTiming
 // The text of a track member; empty when it is missing or not a string.
 std::string_view trackMember(const rapidjson::Value& object, const char* name, bool& damaged)
 {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd() || !it->value.IsString()) {
+    const rapidjson::Value* track = member(object, name);
+    if (track == nullptr || !track->IsString()) {
         damaged = true;
         return {};
     }
-    return {it->value.GetString(), it->value.GetStringLength()};
+    return {track->GetString(), track->GetStringLength()};
 }
 
 }  // namespace
@@ -98,15 +105,15 @@ bool SongFileParserClass::parse_fuc(std::string_view jsonText, SongModel* song)
     }
 
     song->clearChapters_fuc();
-    auto chapters = doc.FindMember("chapters");
-    if (chapters == doc.MemberEnd() || !chapters->value.IsArray()) {
+    const rapidjson::Value* chapters = member(doc, "chapters");
+    if (chapters == nullptr || !chapters->IsArray()) {
         return true;
     }
 
     bool badTrack = false;
     bool badBase = false;
     const double songBpm = song->getBPM();
-    for (const rapidjson::Value& chapterJson : chapters->value.GetArray()) {
+    for (const rapidjson::Value& chapterJson : chapters->GetArray()) {
         if (!chapterJson.IsObject()) {
             continue;
         }
@@ -119,12 +126,12 @@ bool SongFileParserClass::parse_fuc(std::string_view jsonText, SongModel* song)
         chapter->setBaseBeats(numberMember(chapterJson, "baseBeats"));
         badBase = badBase || !(chapter->getBaseBeats() > 0.0f);
 
-        auto periods = chapterJson.FindMember("periods");
-        if (periods == chapterJson.MemberEnd() || !periods->value.IsArray()) {
+        const rapidjson::Value* periods = member(chapterJson, "periods");
+        if (periods == nullptr || !periods->IsArray()) {
             continue;
         }
         const TrackTiming timing{songBpm, chapter->getBaseBeats()};
-        for (const rapidjson::Value& periodJson : periods->value.GetArray()) {
+        for (const rapidjson::Value& periodJson : periods->GetArray()) {
             if (!periodJson.IsObject()) {
                 continue;
             }
