@@ -141,10 +141,49 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
         o.tex_coord.y = clamp01(v.v);
         vertices_.push_back(o);
     }
-    for (int i = 0; i < indexCount; ++i) {
-        const int idx = indices[i];
-        indices_.push_back(base + (idx >= 0 && idx < vertexCount ? idx : 0));
+    const int texW = texture ? texture->getPixelsWide() : 1, texH = texture ? texture->getPixelsHigh() : 1;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        int tri[3];
+        for (int k = 0; k < 3; ++k) {
+            const int idx = indices[i + k];
+            tri[k] = base + (idx >= 0 && idx < vertexCount ? idx : 0);
+        }
+        if (tex && indices_.size() >= 3 && !safePair(&indices_[indices_.size() - 3], tri, texW, texH)) {
+            // A zero-area triangle between them keeps SDL from merging the pair into one blit.
+            const int keep = indices_[indices_.size() - 3];
+            indices_.insert(indices_.end(), {keep, keep, keep});
+        }
+        indices_.insert(indices_.end(), {tri[0], tri[1], tri[2]});
     }
+}
+
+bool SdlRenderer::safePair(const int* prev, const int* next, int texW, int texH) const {
+    // SDL's software path turns two consecutive triangles that make a rectangle into one
+    // (possibly rotated or flipped) blit, and gets the picture's orientation wrong for some
+    // arrangements (a picture turned in its sheet, a flipped sprite turned by 90 degrees, ...).
+    // Only the plain one is left to it: (a, b, c) then (c, b, d), with screen x following the
+    // picture's u and screen y its v. Every other pair is drawn as true triangles.
+    auto same = [this](int i, int j) {
+        return vertices_[i].position.x == vertices_[j].position.x && vertices_[i].position.y == vertices_[j].position.y;
+    };
+    int shared = 0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (same(prev[a], next[b])) {
+                ++shared;
+                break;
+            }
+    if (shared < 2) return true;
+    if (!same(next[0], prev[2]) || !same(next[1], prev[1])) return false;
+    constexpr float eps = 1e-3f;
+    const SDL_Vertex& a = vertices_[prev[0]];
+    const SDL_Vertex& b = vertices_[prev[1]];
+    const SDL_Vertex& c = vertices_[prev[2]];
+    const bool abAlongX = std::fabs(b.position.y - a.position.y) < eps &&
+                          std::fabs((b.tex_coord.y - a.tex_coord.y) * texH) < eps;
+    const bool acAlongY = std::fabs(c.position.x - a.position.x) < eps &&
+                          std::fabs((c.tex_coord.x - a.tex_coord.x) * texW) < eps;
+    return abAlongX && acAlongY;
 }
 
 }  // namespace eng

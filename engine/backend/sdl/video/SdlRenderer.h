@@ -41,6 +41,7 @@ protected:
 
 private:
     void flush();
+    bool safePair(const int* prev, const int* next, int texW, int texH) const;
     void applyClip(const Rect* clip);
 
     SDL_Renderer* renderer_ = nullptr;

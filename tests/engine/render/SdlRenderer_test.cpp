@@ -1,0 +1,130 @@
+// The SDL renderer: every orientation of a picture (turned in its sheet, flipped, rotated node)
+// comes out upright, blend functions map to SDL modes, clips cut, textures survive renderers.
+#include "backend/sdl/video/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RenderTestWorld.h"
+#include "core/LayerColor.h"
+#include "core/Scene.h"
+#include "render/Screenshot.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+using namespace eng;
+using rendertest::near;
+using rendertest::pixelAt;
+
+namespace {
+
+// Quadrant colours of the test picture, upright: top-left, top-right, bottom-left, bottom-right.
+const Color4B kQuad[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255),
+                          Color4B(255, 255, 0, 255)};
+
+class SdlRendererTest : public rendertest::RenderWorld {};
+
+TEST_F(SdlRendererTest, EveryOrientationOfAPictureComesOutUpright) {
+    // The 40 x 40 picture upright in "upright.png" and turned clockwise in a sheet.
+    png("upright.png", 40, 40, [](int x, int y) { return kQuad[(y >= 20) * 2 + (x >= 20)]; });
+    png("sheet.png", 50, 50, [](int x, int y) {
+        if (x < 40 && y < 40) {
+            // Turned clockwise: sheet (x, y) shows the upright picture's (y, 39 - x).
+            const int ux = y, uy = 39 - x;
+            return kQuad[(uy >= 20) * 2 + (ux >= 20)];
+        }
+        return Color4B(0, 0, 0, 0);
+    });
+    Texture2D* sheet = TextureCache::getInstance()->addImage("sheet.png");
+    ASSERT_NE(sheet, nullptr);
+
+    for (int turned = 0; turned < 2; ++turned)
+        for (int flips = 0; flips < 4; ++flips)
+            for (float angle : {0.0f, 90.0f, 180.0f, 270.0f, 30.0f}) {
+                Sprite* s = turned ? Sprite::createWithSpriteFrame(
+                                         SpriteFrame::create(sheet, Rect(0, 0, 40, 40), true, Vec2::ZERO, Size(40, 40)))
+                                   : Sprite::create("upright.png");
+                s->setFlippedX(flips & 1);
+                s->setFlippedY(flips & 2);
+                s->setRotation(angle);
+                s->setPosition(360, 640);
+                s->setScale(3);
+                Scene* scene = Scene::create();
+                scene->addChild(s);
+                SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
+                ASSERT_NE(shot, nullptr);
+                for (int q = 0; q < 4; ++q) {
+                    // The centre of quadrant q in the sprite's own space (y up), then where a flip sends it.
+                    const float lx = (q % 2) ? 30.0f : 10.0f, ly = (q / 2) ? 10.0f : 30.0f;
+                    const Vec2 world = s->convertToWorldSpace(Vec2(lx, ly));
+                    const int shown = ((flips & 2) ? 1 - q / 2 : q / 2) * 2 + ((flips & 1) ? 1 - q % 2 : q % 2);
+                    const Color4B got = pixelAt(shot, static_cast<int>(world.x), static_cast<int>(1280 - world.y));
+                    EXPECT_PRED3(near, got, kQuad[shown], 8)
+                        << "turned " << turned << " flips " << flips << " angle " << angle << " quadrant " << q;
+                }
+                SDL_FreeSurface(shot);
+            }
+}
+
+TEST_F(SdlRendererTest, BlendFunctionsAndClipsReachThePixels) {
+    const Color4B back(100, 0, 0, 255);
+    solid("grey.png", 20, 20, Color4B(100, 100, 100, 255));
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(back), -1);
+    struct Case {
+        BlendFunc blend;
+        float x;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        {BlendFunc::ALPHA_PREMULTIPLIED, 100, Color4B(100, 100, 100, 255)},
+        {BlendFunc::ADDITIVE, 200, Color4B(200, 100, 100, 255)},
+        {BlendFunc::DISABLE, 300, Color4B(100, 100, 100, 255)},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::create("grey.png");
+        s->setBlendFunc(c.blend);
+        s->setPosition(c.x, 640);
+        scene->addChild(s);
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(target);
+    {
+        SdlRenderer r(sw, true);
+        r.beginFrame(Color4B::BLACK);
+        scene->visit(&r, AffineTransform::IDENTITY);
+        // A clip keeps a full-canvas fill inside (500..600) x (600..700).
+        r.pushClip(Rect(500, 600, 100, 100));
+        r.fillRect(AffineTransform::IDENTITY, Rect(0, 0, 720, 1280), Color4B(0, 0, 255, 255), BlendFunc::DISABLE);
+        r.popClip();
+        r.endFrame();
+        SDL_RenderPresent(sw);
+    }
+    for (const Case& c : cases)
+        EXPECT_PRED3(near, pixelAt(target, static_cast<int>(c.x), 640), c.expected, 3) << c.x;
+    EXPECT_PRED3(near, pixelAt(target, 550, 1280 - 650), Color4B(0, 0, 255, 255), 0);
+    EXPECT_PRED3(near, pixelAt(target, 450, 1280 - 650), back, 0);
+    EXPECT_PRED3(near, pixelAt(target, 550, 1280 - 750), back, 0);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(SdlRendererTest, TexturesOutliveTheRenderersThatDrewThem) {
+    solid("green.png", 10, 10, Color4B(0, 255, 0, 255));
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::create("green.png");
+    s->setPosition(5, 5);
+    scene->addChild(s);
+    // Each shot makes and destroys a software renderer; the texture uploads must go with it and
+    // the next renderer must upload afresh.
+    for (int round = 0; round < 3; ++round) {
+        SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_PRED3(near, pixelAt(shot, 5, 1275), Color4B(0, 255, 0, 255), 0) << round;
+        SDL_FreeSurface(shot);
+    }
+}
+
+}  // namespace
