@@ -164,12 +164,30 @@ bool writeParticles(const std::string& path, const std::set<std::string>& pictur
     return true;
 }
 
-bool writeArmatures(const std::string& path, const fs::path& out) {
+// Every bone picture must be one the book draws, or the armature shows holes.
+bool bonesDrawn(const rapidjson::Value& content, const std::set<std::string>& pictures, const std::string& file) {
+    std::vector<const rapidjson::Value*> arms;
+    if (content.HasMember("armature")) arms.push_back(&content["armature"]);
+    if (content.HasMember("armatures") && content["armatures"].IsArray())
+        for (const auto& a : content["armatures"].GetArray()) arms.push_back(&a);
+    for (const auto* a : arms) {
+        if (!a->IsObject() || !a->HasMember("bones") || !(*a)["bones"].IsArray()) continue;
+        for (const auto& b : (*a)["bones"].GetArray())
+            if (b.IsObject() && b.HasMember("picture") && b["picture"].IsString() && !pictures.count(b["picture"].GetString())) {
+                std::fprintf(stderr, "artgen: %s uses %s, which the book does not draw\n", file.c_str(), b["picture"].GetString());
+                return false;
+            }
+    }
+    return true;
+}
+
+bool writeArmatures(const std::string& path, const std::set<std::string>& pictures, const fs::path& out) {
     rapidjson::Document doc;
     if (!readJson(path, doc)) return false;
     if (!doc.HasMember("armatures") || !doc["armatures"].IsArray()) return false;
     for (const auto& arm : doc["armatures"].GetArray()) {
         if (!arm.IsObject() || !arm.HasMember("file") || !arm["file"].IsString() || !arm.HasMember("content")) return false;
+        if (!bonesDrawn(arm["content"], pictures, arm["file"].GetString())) return false;
         rapidjson::StringBuffer sb;
         rapidjson::PrettyWriter<rapidjson::StringBuffer> w(sb);
         w.SetIndent(' ', 1);
@@ -248,7 +266,7 @@ int main(int argc, char** argv) {
             if (!writeSheet(book, sheet, lang, out)) ++failures;
     const std::set<std::string> all(names.begin(), names.end());
     if (!particles.empty() && !writeParticles(particles, all, out)) ++failures;
-    if (!armatures.empty() && !writeArmatures(armatures, out)) ++failures;
+    if (!armatures.empty() && !writeArmatures(armatures, all, out)) ++failures;
     if (!contact.empty() && !writeContactSheet(book, names, contact, labelFont)) ++failures;
     if (failures) {
         std::fprintf(stderr, "artgen: %d failures\n", failures);

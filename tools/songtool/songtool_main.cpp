@@ -31,7 +31,7 @@ int check(const songtool::SongScore& s, const std::string& path) {
             ++problems;
         }
         for (const auto& n : p.main) {
-            if (n.length <= 0) {
+            if (n.length <= 0.f) {
                 std::fprintf(stderr, "%s: period %zu: token \"%s\" names no note; the song ends there\n", path.c_str(), pi, n.token.c_str());
                 ++problems;
             }
