@@ -271,6 +271,7 @@ TEST_F(JniCallerTest, MissingMethodsGiveTheirFallbacks) {
         {[&] { EXPECT_EQ(java->callStaticString_StringFunction("downloadUrl", "u"), ""); }, "downloadUrl", false},
         {[&] { EXPECT_FALSE(java->callStaticBoolString2Function("copyToPhoto", "a", "b")); }, "copyToPhoto", false},
     };
+    eng::clearRecentLogLines();
     for (const char* cls : {"cn/quorvel/toolkits/EmptyLibrary", "cn/quorvel/toolkits/NoSuchLibrary"}) {
         java->setClassName(cls);
         for (int round = 0; round < 2; ++round) {  // the second round answers from the cache
@@ -287,6 +288,15 @@ TEST_F(JniCallerTest, MissingMethodsGiveTheirFallbacks) {
             }
         }
     }
+    // Failed look-ups are remembered: each is made (and logged) once, not once per call.
+    int lookups = 0, classLookups = 0;
+    for (const std::string& line : eng::recentLogLines()) {
+        lookups += line == "W java: cn/quorvel/toolkits/EmptyLibrary.startLoadAds()V not found";
+        classLookups += line == "W java: class cn/quorvel/toolkits/NoSuchLibrary not found";
+    }
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(classLookups, 1);
+
     JniCaller caller(g_env);
     EXPECT_TRUE(caller.hasStaticMethod(platform::kFunctionLibraryClass, "doShake", "(I)V"));
     EXPECT_FALSE(caller.hasStaticMethod("cn/quorvel/toolkits/EmptyLibrary", "doShake", "(I)V"));
