@@ -36,6 +36,8 @@ public:
     float getCellHeight() const { return mCellHeight; }
     float getCellGap() const { return mCellGap; }
 
+    /// The stored values; setting one does not redraw (call updateView_fuc). Pictures are sprite
+    /// frame names or file names.
     virtual int getStarCount() const { return mStarCount; }
     virtual void setStarCount(int count) { mStarCount = count; }
     virtual bool getIsDisableShow() const { return mIsDisableShow; }

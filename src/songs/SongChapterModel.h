@@ -24,6 +24,7 @@ public:
     /// Sets CurPeriodIndex to 0 and resets every period's cursors.
     void reset_fuc();
 
+    // Fields in slot order, each with its getX()/setX() pair (plain values; no side effects).
     TRV_MODEL_FIELD(int32_t, ID, 0)
     TRV_MODEL_FIELD(float, BPM, 0.0f)
     TRV_MODEL_FIELD(float, BaseBeats, 0.0f)

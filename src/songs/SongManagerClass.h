@@ -31,6 +31,7 @@ public:
     /// The song slots in list order: getSongCount() of them are set, the rest null. Owned by the
     /// manager for the life of the process.
     const std::array<SongModel*, kMaxSongs>& getSongList_fuc() const { return mSongs; }
+    /// Number of songs in the catalogue (0..300).
     int getSongCount() const { return mSongCount; }
     /// The first song whose ID is `id`, or null. Owned by the manager.
     SongModel* getSongByID_fuc(int id) const;
@@ -40,6 +41,7 @@ public:
 
     /// The difficulty slots in table order (getDifficultyCount() set, the rest null); owned.
     const std::array<DifficultyModel*, kMaxDifficulties>& getDifficultyList_fuc() const { return mDifficulties; }
+    /// Number of difficulty levels read (0..41).
     int getDifficultyCount() const { return mDifficultyCount; }
     /// The difficulty row at position `level` (first data row is 0); 41 or more gives position
     /// 40. Null when that slot is empty or level is negative. Owned by the manager.
@@ -47,10 +49,12 @@ public:
 
     /// The current song (the one last loaded), or null. Not owned by the caller.
     SongModel* getSong() const { return mSong; }
+    /// Makes `song` (a catalogue song, or null) current without loading it.
     void setSong(SongModel* song) { mSong = song; }
     /// The current song's ID, or 0 when there is none.
     int getCurSongID_fuc() const;
 
+    /// Plain counters and the listening flag kept for the screens (0, 0, false at start).
     int getInformationCount() const { return mInformationCount; }
     void setInformationCount(int count) { mInformationCount = count; }
     int getRewardCount() const { return mRewardCount; }
@@ -76,6 +80,7 @@ public:
     void reset_fuc();
     /// True once the stream has handed out the last tile (until the next load or reset).
     bool getIsSongFinished() const { return mIsSongFinished; }
+    /// Sets the finished flag by hand (a set flag makes nextTile_fuc answer null).
     void setIsSongFinished(bool finished) { mIsSongFinished = finished; }
 
     // ---- Music and effects (gated: nothing happens while the voice setting is off) -----------

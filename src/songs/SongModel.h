@@ -38,6 +38,7 @@ public:
     /// Sets CurChapterIndex to 0 and resets every chapter (and so every period's cursors).
     void reset_fuc();
 
+    // Fields in slot order, each with its getX()/setX() pair (plain values; no side effects).
     TRV_MODEL_FIELD(int32_t, Index, 0)
     TRV_MODEL_FIELD(int32_t, ID, 0)
     TRV_MODEL_FIELD_REF(std::string, FileName, "")

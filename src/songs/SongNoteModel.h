@@ -36,6 +36,7 @@ public:
     /// The note's names in reading order (pitch names, or "empty"/"mute" for rests).
     const std::vector<std::string>& getNames() const { return mNames; }
 
+    // Fields in slot order, each with its getX()/setX() pair (plain values; no side effects).
     TRV_MODEL_FIELD(float, PlayTime, 0.0f)
     TRV_MODEL_FIELD(float, Length, 0.0f)
     TRV_MODEL_FIELD(int32_t, NoteBeats, 0)

@@ -29,6 +29,7 @@ public:
     /// Puts the four cursors (CurMainIndex, CurSecondIndex, MainBeatsIndex, SecondBeatsIndex) to 0.
     void resetCursors_fuc();
 
+    // Fields in slot order, each with its getX()/setX() pair (plain values; no side effects).
     TRV_MODEL_FIELD(int32_t, CurMainIndex, 0)
     TRV_MODEL_FIELD(int32_t, CurSecondIndex, 0)
     TRV_MODEL_FIELD(int32_t, MainLength, 0)

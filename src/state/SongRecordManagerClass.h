@@ -36,6 +36,7 @@ public:
     /// The record slots in catalogue order (getRecordCount() of them are set, the rest null).
     /// Owned by the manager.
     const std::array<SongRecordModel*, kMaxRecords>& getRecords_fuc() const { return mRecords; }
+    /// Number of records (one per catalogue song, at most 300).
     int getRecordCount() const { return mRecordCount; }
     /// The record whose ID is `id`; when none has it, the first record; null without records.
     /// Owned by the manager.
@@ -72,6 +73,8 @@ public:
     /// IDs of the playable songs in the order they became playable.
     const std::vector<int>& getPlayableList() const { return mPlayable; }
 
+    /// Plain properties: the record of the run in progress (or the last one; not owned by the
+    /// caller, may be null), the in-progress mark, the star-unlock flag and the group count.
     SongRecordModel* getCurPlaySong() const { return mCurPlaySong; }
     void setCurPlaySong(SongRecordModel* record) { mCurPlaySong = record; }
     bool getIsGamePlaying() const { return mIsGamePlaying; }

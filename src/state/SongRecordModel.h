@@ -35,6 +35,7 @@ public:
     /// Whether results of this song may be saved: always true.
     bool isAvailableForSaveRecord() const { return true; }
 
+    // Fields in slot order, each with its getX()/setX() pair (plain values; no side effects).
     TRV_MODEL_FIELD_REF(std::string, FileName, "")
     TRV_MODEL_FIELD_REF(std::string, Author, "")
     TRV_MODEL_FIELD(int32_t, Index, 0)
