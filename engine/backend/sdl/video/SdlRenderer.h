@@ -28,6 +28,8 @@ public:
 
     /// The SDL renderer (not owned by the caller).
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    /// Tells this renderer's texture uploads apart from other renderers' (see Texture2D).
+    uint64_t getSerial() const { return serial_; }
     /// Draws a canvas of this size (points) instead of the Director's design size; (0,0) = Director's.
     void setDesignSize(const Size& size) { designOverride_ = size; }
     /// Pixels per design point and the canvas rectangle in output pixels (top-left origin), as

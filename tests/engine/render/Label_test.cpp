@@ -1,0 +1,180 @@
+// Text labels: sizes known without a window (and the same with one), boxes, wrapping,
+// alignment, the fallback font; digit-strip labels.
+#include "render/Label.h"
+
+#include <gtest/gtest.h>
+
+#include "RenderTestWorld.h"
+#include "backend/sdl/video/SdlRenderer.h"
+#include "core/Scene.h"
+#include "render/FontCache.h"
+#include "render/LabelAtlas.h"
+#include "render/Screenshot.h"
+#include "render/Sprite.h"
+#include "render/Texture2D.h"
+
+using namespace eng;
+using rendertest::near;
+using rendertest::pixelAt;
+
+namespace {
+
+class LabelTest : public rendertest::RenderWorld {
+protected:
+    // The bounds of the drawn glyph pixels in the label's node space.
+    static Rect inkOf(Label* l) {
+        Texture2D* t = l->getTexture();
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        for (int y = 0; y < t->getPixelsHigh(); ++y)
+            for (int x = 0; x < t->getPixelsWide(); ++x)
+                if (t->getPixel(x, y).a > 128) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        const Rect r = l->getTextRect();
+        return Rect(r.getMinX() + x0, r.getMaxY() - y1, static_cast<float>(x1 - x0), static_cast<float>(y1 - y0));
+    }
+
+    void SetUp() override {
+        RenderWorld::SetUp();
+        // A font shipped with the assets, read through FileUtils like any asset.
+        std::ifstream in(FontCache::kFallbackFont, std::ios::binary);
+        file("font/sans.ttf", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+};
+
+TEST_F(LabelTest, SizeComesFromTheRenderedText) {
+    Label* a = Label::createWithTTF("Score", "font/sans.ttf", 30);
+    Label* b = Label::createWithTTF("Score: 12345", "font/sans.ttf", 30);
+    Label* big = Label::createWithTTF("Score", "font/sans.ttf", 60);
+    EXPECT_GT(a->getContentSize().width, 40);
+    EXPECT_GT(a->getContentSize().height, 25);
+    EXPECT_LT(a->getContentSize().height, 60);
+    EXPECT_GT(b->getContentSize().width, a->getContentSize().width);
+    EXPECT_GT(big->getContentSize().width, a->getContentSize().width * 1.7f);
+    EXPECT_EQ(a->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+    const Size before = a->getContentSize();
+    a->setString("Score: 12345");
+    EXPECT_EQ(a->getContentSize(), b->getContentSize());
+    a->setString("");
+    EXPECT_EQ(a->getContentSize(), Size::ZERO);
+    EXPECT_EQ(a->getTexture(), nullptr);
+    a->setString("Score");
+    EXPECT_EQ(a->getContentSize(), before);
+    EXPECT_EQ(a->getString(), "Score");
+}
+
+TEST_F(LabelTest, BoxesWrapAndAlignTheText) {
+    const std::string text = "a long line of text that cannot fit in one row";
+    Label* line = Label::createWithTTF(text, "font/sans.ttf", 24);
+    Label* wrapped = Label::createWithTTF(text, "font/sans.ttf", 24, Size(200, 0));
+    EXPECT_GT(line->getContentSize().width, 200);
+    EXPECT_EQ(wrapped->getContentSize().width, 200);
+    EXPECT_GT(wrapped->getContentSize().height, line->getContentSize().height * 2.5f);
+    EXPECT_LE(wrapped->getTextRect().size.width, 200);
+
+    Label* twoLines = Label::createWithTTF("one\ntwo", "font/sans.ttf", 24);
+    EXPECT_GT(twoLines->getContentSize().height, line->getContentSize().height * 1.8f);
+
+    // Where the ink of a short text lands in a 300 x 200 box.
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+        float inkX, inkY;  // expected middle of the ink (node space)
+    };
+    const Case cases[] = {
+        {TextHAlignment::LEFT, TextVAlignment::TOP, 15, 185},
+        {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, 285, 15},
+        {TextHAlignment::CENTER, TextVAlignment::CENTER, 150, 100},
+    };
+    for (const Case& c : cases) {
+        Label* l = Label::createWithTTF("Hi", "font/sans.ttf", 24, Size(300, 200), c.h, c.v);
+        EXPECT_EQ(l->getContentSize(), Size(300, 200));
+        const Rect ink = inkOf(l);
+        EXPECT_NEAR(ink.getMidX(), c.inkX, 16) << int(c.h);
+        EXPECT_NEAR(ink.getMidY(), c.inkY, 16) << int(c.v);
+    }
+}
+
+TEST_F(LabelTest, MissingFontFallsBackWithOneLogLine) {
+    Label* wanted = Label::createWithTTF("Fallback", "font/sans.ttf", 30);
+    clearRecentLogLines();
+    Label* a = Label::createWithTTF("Fallback", "font/missing.ttf", 30);
+    const int linesAfterFirst = logLinesWith("font/missing.ttf");
+    EXPECT_GE(linesAfterFirst, 1);
+    Label* b = Label::createWithTTF("Fallback", "font/missing.ttf", 40);
+    a->setString("Fallback!");
+    a->setString("Fallback");
+    Label* sys = Label::createWithSystemFont("Fallback", "Arial", 30);
+    EXPECT_EQ(a->getContentSize(), wanted->getContentSize()) << "drawn with the fallback font";
+    EXPECT_GT(b->getContentSize().width, a->getContentSize().width);
+    EXPECT_EQ(sys->getContentSize(), wanted->getContentSize());
+    EXPECT_EQ(logLinesWith("font/missing.ttf"), linesAfterFirst) << "logged again for the same font";
+
+    file("font/broken.ttf", "not a font at all");
+    EXPECT_EQ(Label::createWithTTF("Fallback", "font/broken.ttf", 30)->getContentSize(), wanted->getContentSize());
+}
+
+TEST_F(LabelTest, SizesAreTheSameHeadlessAndInAWindow) {
+    solid("pic.png", 37, 23, Color4B(9, 9, 9, 255));
+    Label* label = Label::createWithTTF("Window", "font/sans.ttf", 33);
+    Sprite* sprite = Sprite::create("pic.png");
+    const Size labelHeadless = label->getContentSize();
+    const Size spriteHeadless = sprite->getContentSize();
+
+    // A real window on the dummy video driver, with the renderer SDL gives it.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("sizes", 0, 0, 360, 640, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, 0);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    {
+        SdlRenderer renderer(sdl, true);
+        Scene* scene = Scene::create();
+        scene->addChild(label);
+        scene->addChild(sprite);
+        renderer.renderScene(scene);
+        int w = 0, h = 0;
+        SDL_QueryTexture(label->getTexture()->getSdlTexture(sdl, renderer.getSerial()), nullptr, nullptr, &w, &h);
+        EXPECT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), label->getTextRect().size);
+        SDL_QueryTexture(sprite->getTexture()->getSdlTexture(sdl, renderer.getSerial()), nullptr, nullptr, &w, &h);
+        EXPECT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), spriteHeadless);
+        scene->removeAllChildren();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(label->getContentSize(), labelHeadless);
+    EXPECT_EQ(sprite->getContentSize(), spriteHeadless);
+}
+
+TEST_F(LabelTest, DigitStripShowsEachCharacterFromItsGlyph) {
+    // Ten 20 x 30 glyphs "0".."9", glyph i filled with grey level 20 * i + 40.
+    png("font/digits.png", 200, 30, [](int x, int) {
+        const uint8_t g = static_cast<uint8_t>(20 * (x / 20) + 40);
+        return Color4B(g, g, g, 255);
+    });
+    LabelAtlas* l = LabelAtlas::create("307", "font/digits.png", 20, 30, '0');
+    EXPECT_EQ(l->getContentSize(), Size(60, 30));
+    l->setString("30:7");  // ':' has no glyph: it keeps its place and draws nothing
+    EXPECT_EQ(l->getContentSize(), Size(80, 30));
+    l->setPosition(100, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(l);
+    SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
+    const uint8_t expected[4] = {100, 40, 0, 180};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_PRED3(near, pixelAt(shot, 100 + 20 * i + 10, 1280 - 115), Color4B(expected[i], expected[i], expected[i], 255), 3)
+            << "character " << i;
+    SDL_FreeSurface(shot);
+
+    clearRecentLogLines();
+    LabelAtlas* missing = LabelAtlas::create("12", "font/none.png", 20, 30);
+    EXPECT_EQ(missing->getContentSize(), Size(40, 30));
+    EXPECT_EQ(missing->getTexture(), nullptr);
+    EXPECT_GE(recentLogLines().size(), 1u);
+}
+
+}  // namespace
