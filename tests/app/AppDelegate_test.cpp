@@ -10,6 +10,7 @@
 #include "core/NotificationCenter.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 #include "testing/HeadlessApp.h"
@@ -22,6 +23,8 @@ protected:
         eng::AudioEngine::getInstance()->stopBackgroundMusic();
         eng::AudioEngine::getInstance()->stopAllEffects();
         eng::NotificationCenter::getInstance()->removeAllObservers(this);
+        // The cache outlives the world; textures left in it would outlive the test.
+        eng::TextureCache::getInstance()->removeAllTextures();
     }
     eng::testing::HeadlessApp app_{TREVALON_STAGED_ASSETS, TREVALON_BINARY_DIR "/test-data/app_delegate", 5};
     AppDelegate delegate_;

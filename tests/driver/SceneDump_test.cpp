@@ -15,6 +15,7 @@
 #include "render/Label.h"
 #include "render/ProgressTimer.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "services/UserDefault.h"
 #include "testing/HeadlessApp.h"
 #include "testing/SceneDump.h"
@@ -37,6 +38,8 @@ std::string makeAssetRoot() {
 
 class SceneDumpTest : public ::testing::Test {
 protected:
+    // The cache outlives the world; textures left in it would outlive the test.
+    void TearDown() override { eng::TextureCache::getInstance()->removeAllTextures(); }
     eng::testing::HeadlessApp app_{makeAssetRoot(), (kRoot / "data").string(), 2};
 };
 
