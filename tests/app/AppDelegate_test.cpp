@@ -1,6 +1,8 @@
 // Start-up, background and foreground of the application delegate on the headless world.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/AppDelegate.h"
 #include "app/CSceneExClass.h"
 #include "app/GameConfigClass.h"
@@ -13,6 +15,7 @@
 #include "render/TextureCache.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
+#include "services/UserDefault.h"
 #include "testing/HeadlessApp.h"
 
 namespace {
@@ -79,8 +82,16 @@ TEST_F(AppDelegateTest, BackgroundPausesAndForegroundStopsTheGame) {
         },
         "stopGame_fuc");
 
+    // A committed set sits in the store's journal until a checkpoint.
+    auto* store = eng::UserDefault::getInstance();
+    store->setIntegerForKey("app_probe", 7);
+    const std::filesystem::path journal = store->getFilePath() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(journal), 0u);
+
     delegate_.applicationDidEnterBackground();
     EXPECT_FALSE(delegate_.isFrameLoopRunning());
+    EXPECT_EQ(std::filesystem::file_size(journal), 0u);
+    EXPECT_EQ(store->getIntegerForKey("app_probe"), 7);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     const double pausedAt = audio->getMusicPosition();
     EXPECT_GT(pausedAt, 0.0);
