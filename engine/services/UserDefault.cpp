@@ -180,11 +180,11 @@ struct UserDefault::Impl {
         return true;
     }
 
-    // Only these mean the file itself is bad; a busy or locked database is someone else's
-    // moment, and moving it aside would hide the player's progress.
+    // Only these mean the file itself is bad. A busy, locked or read-only database is not
+    // damaged, and moving it aside would hide the player's progress from every later run.
     static bool isDamage(int code) {
         return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN || code == SQLITE_IOERR ||
-               code == SQLITE_ERROR || code == SQLITE_FORMAT || code == SQLITE_PERM || code == SQLITE_READONLY;
+               code == SQLITE_ERROR || code == SQLITE_FORMAT;
     }
 
     void moveAside(const std::string& path) {

@@ -222,10 +222,23 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndReplaced) {
     }
 }
 
-TEST_F(UserDefaultTest, HealthyStoreIsNeverMovedAside) {
+TEST_F(UserDefaultTest, HealthyOrLockedStoreIsNeverMovedAside) {
     UserDefault::getInstance()->setIntegerForKey("a", 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(reopen()->getIntegerForKey("a"), 1);
     EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
+
+    // Locked by another process is not damaged: this run goes on without it, the file stays.
+    UserDefault::destroyInstance();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    UserDefault* locked = UserDefault::getInstance();
+    locked->setIntegerForKey("b", 2);  // kept in memory for this run only
+    EXPECT_EQ(locked->getIntegerForKey("b"), 2);
+    EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(reopen()->getIntegerForKey("a"), 1);
 }
 
 // The text stored beside each number: long enough to span pages, so a torn write would show.
