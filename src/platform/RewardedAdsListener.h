@@ -6,9 +6,13 @@
 class RewardedAdsListener {
 public:
     virtual ~RewardedAdsListener() = default;
+    /// A rewarded video finished loading.
     virtual void onRewardedAdLoaded() = 0;
+    /// The player watched the video to the end (reward earned).
     virtual void onRewardedAdViewed() = 0;
+    /// The player tapped the advert.
     virtual void onRewardedAdClicked() = 0;
+    /// The video was closed before its end (no reward).
     virtual void onRewardedAdCanceled() = 0;
 
     /// Installs the receiver (not owned; null removes it).
