@@ -6,7 +6,7 @@
 #include "platform/CSingletonClass.h"
 
 class CAndroidIosDelegate : public CSingletonClass<CAndroidIosDelegate> {
-public:
+  public:
     /// Java "setBannerIsTop" (Z)V.
     void setBannerIsAtTop(bool top);
     /// Java "setBannerVisible" (Z)V.
@@ -93,7 +93,7 @@ public:
     /// Java "isNetworkConnected" ()Z.
     bool isNetworkConnected();
 
-private:
+  private:
     friend class CSingletonClass<CAndroidIosDelegate>;
     CAndroidIosDelegate() = default;
 };

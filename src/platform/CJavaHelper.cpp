@@ -35,11 +35,13 @@ bool CJavaHelper::callStaticBoolVoidFunction(const char* method) {
 }
 
 int CJavaHelper::callStaticIntVoidFunction(const char* method) {
-    return static_cast<int>(platform::javaValueToInt64(call(className_, method, "()I", {}, int32_t{0}, WhenMissing::Quiet)));
+    return static_cast<int>(
+        platform::javaValueToInt64(call(className_, method, "()I", {}, int32_t{0}, WhenMissing::Quiet)));
 }
 
 float CJavaHelper::callStaticFloatVoidFunction(const char* method) {
-    return static_cast<float>(platform::javaValueToDouble(call(className_, method, "()F", {}, 0.0f, WhenMissing::Quiet)));
+    return static_cast<float>(
+        platform::javaValueToDouble(call(className_, method, "()F", {}, 0.0f, WhenMissing::Quiet)));
 }
 
 std::string CJavaHelper::callStaticStringVoidFunction(const char* method) {
@@ -67,15 +69,16 @@ void CJavaHelper::callStaticVoidString_IntFunction(const char* method, const cha
     call(className_, method, "(Ljava/lang/String;I)V", {text(s), int32_t{n}}, {}, WhenMissing::Box);
 }
 
-void CJavaHelper::callStaticVoidString3Function(const char* method, const char* a, const char* b, const char* c) {
-    call(className_, method, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", {text(a), text(b), text(c)}, {},
-         WhenMissing::Quiet);
+void CJavaHelper::callStaticVoidString3Function(const char* method, const char* a, const char* b,
+                                                const char* c) {
+    call(className_, method, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         {text(a), text(b), text(c)}, {}, WhenMissing::Quiet);
 }
 
 std::string CJavaHelper::callStaticString_StringFunction(const char* method, const char* s) {
     JavaValue result;
-    if (!platform::PlatformBridge::calls()->callStatic(className_, text(method), "(Ljava/lang/String;)Ljava/lang/String;",
-                                                        {text(s)}, &result)) {
+    if (!platform::PlatformBridge::calls()->callStatic(
+            className_, text(method), "(Ljava/lang/String;)Ljava/lang/String;", {text(s)}, &result)) {
         return std::string();
     }
     std::string answer = platform::javaValueToString(result);

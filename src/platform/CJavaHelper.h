@@ -7,7 +7,7 @@
 #include "platform/CSingletonClass.h"
 
 class CJavaHelper : public CSingletonClass<CJavaHelper> {
-public:
+  public:
     /// Slash-separated path of the class whose static methods are called.
     void setClassName(const std::string& classPath) { className_ = classPath; }
     const std::string& getClassName() const { return className_; }
@@ -39,7 +39,7 @@ public:
     /// "(Ljava/lang/String;Ljava/lang/String;)Z" (the picture-copy call); missing: false.
     bool callStaticBoolString2Function(const char* method, const char* a, const char* b);
 
-private:
+  private:
     friend class CSingletonClass<CJavaHelper>;
     CJavaHelper() = default;
     std::string className_;

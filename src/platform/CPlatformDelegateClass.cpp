@@ -50,9 +50,13 @@ CPlatformDelegateClass::~CPlatformDelegateClass() {
     // are deliberately not released here.
 }
 
-void CPlatformDelegateClass::setBannerShowCall(eng::CallFunc* action) { replaceRetained(BannerShowCall, action); }
+void CPlatformDelegateClass::setBannerShowCall(eng::CallFunc* action) {
+    replaceRetained(BannerShowCall, action);
+}
 
-void CPlatformDelegateClass::setRateTouchCallBack(eng::CallFunc* action) { replaceRetained(RateTouchCallBack, action); }
+void CPlatformDelegateClass::setRateTouchCallBack(eng::CallFunc* action) {
+    replaceRetained(RateTouchCallBack, action);
+}
 
 void CPlatformDelegateClass::setBannerIsAtTop(bool top) {
     BannerIsAtTop = top;
@@ -64,7 +68,9 @@ void CPlatformDelegateClass::setBannerVisible(bool visible) {
     device()->setBannerVisible(visible);
 }
 
-void CPlatformDelegateClass::setHalfBannerAdVisiable(bool visible) { device()->setHalfBannerAdVisiable(visible); }
+void CPlatformDelegateClass::setHalfBannerAdVisiable(bool visible) {
+    device()->setHalfBannerAdVisiable(visible);
+}
 void CPlatformDelegateClass::startLoadBannerAd() { device()->startLoadBannerAd(); }
 float CPlatformDelegateClass::getBannerHeight() { return device()->getBannerHeight() + 15.0f; }
 
@@ -84,14 +90,20 @@ void CPlatformDelegateClass::doEventByName(const std::string& name) { device()->
 void CPlatformDelegateClass::doEventVaule(const std::string& name, int value) {
     device()->doEventVaule(name.c_str(), value);
 }
-void CPlatformDelegateClass::doEventPageStart(const std::string& name) { device()->doEventPageStart(name.c_str()); }
-void CPlatformDelegateClass::doEventPageEnd(const std::string& name) { device()->doEventPageEnd(name.c_str()); }
+void CPlatformDelegateClass::doEventPageStart(const std::string& name) {
+    device()->doEventPageStart(name.c_str());
+}
+void CPlatformDelegateClass::doEventPageEnd(const std::string& name) {
+    device()->doEventPageEnd(name.c_str());
+}
 void CPlatformDelegateClass::setPlayerLevel(int level) { device()->setPlayerLevel(level); }
 void CPlatformDelegateClass::doOpenStoreUrl(const std::string& id) { device()->doOpenStoreUrl(id.c_str()); }
 void CPlatformDelegateClass::doOpenStoreUrlForTavrel(const std::string& id) {
     device()->doOpenStoreUrlForTavrel(id.c_str());
 }
-void CPlatformDelegateClass::doListDeveloperApps(const std::string& id) { device()->doListDeveloperApps(id.c_str()); }
+void CPlatformDelegateClass::doListDeveloperApps(const std::string& id) {
+    device()->doListDeveloperApps(id.c_str());
+}
 void CPlatformDelegateClass::doSendEmail() { device()->doSendEmail(); }
 void CPlatformDelegateClass::showAppWall() { device()->showAppWall(); }
 void CPlatformDelegateClass::openWebUrl(const std::string& url) { device()->openWebUrl(url.c_str()); }
@@ -112,7 +124,9 @@ void CPlatformDelegateClass::doShareImage(const std::string& a, const std::strin
     device()->doShareImage(a.c_str(), b.c_str(), c.c_str());
 }
 
-void CPlatformDelegateClass::doSetHorizontalAlignment(int align) { device()->doSetHorizontalAlignment(align); }
+void CPlatformDelegateClass::doSetHorizontalAlignment(int align) {
+    device()->doSetHorizontalAlignment(align);
+}
 
 void CPlatformDelegateClass::doShake(int n) {
     if (shakeEnabled_) device()->doShake(n);
@@ -130,7 +144,9 @@ bool CPlatformDelegateClass::getEnableShake() const {
 void CPlatformDelegateClass::onVibrate(int ms) { device()->onVibrate(ms); }
 void CPlatformDelegateClass::onCancelVibrate() { device()->onCancelVibrate(); }
 
-std::string CPlatformDelegateClass::downloadUrl(const std::string& url) { return device()->downloadUrl(url.c_str()); }
+std::string CPlatformDelegateClass::downloadUrl(const std::string& url) {
+    return device()->downloadUrl(url.c_str());
+}
 std::string CPlatformDelegateClass::getOnlineParam(const std::string& key) {
     return device()->getOnlineParam(key.c_str());
 }

@@ -13,7 +13,7 @@ class CallFunc;
 }
 
 class CPlatformDelegateClass : public eng::Ref {
-public:
+  public:
     /// The one facade (function-local static, lives until process exit). The first call reads
     /// "EnableShake" from the settings store and points CJavaHelper at the function library.
     static CPlatformDelegateClass* getInstance();
@@ -168,7 +168,7 @@ public:
     void doCallVoid_StrIntFunctions() {}
     void doCallVoid_StrFloatFunctions() {}
 
-private:
+  private:
     CPlatformDelegateClass();
 
     eng::CallFunc* BannerShowCall = nullptr;

@@ -4,14 +4,14 @@
 
 template <typename T>
 class CSingletonClass {
-public:
+  public:
     /// The one instance (owned by the template, never destroyed).
     static T* getInstance() {
         static T* instance = new T();
         return instance;
     }
 
-protected:
+  protected:
     CSingletonClass() = default;
     ~CSingletonClass() = default;
 };

@@ -27,7 +27,8 @@ DesktopAdOverlay* DesktopAdOverlay::create(const std::string& caption, float sec
     overlay->closeAfter_ = closeAfter;
     overlay->onFinished_ = std::move(onFinished);
 
-    eng::LayerColor* close = eng::LayerColor::create(eng::Color4B{200, 200, 200, 255}, kCloseButtonSize, kCloseButtonSize);
+    eng::LayerColor* close =
+        eng::LayerColor::create(eng::Color4B{200, 200, 200, 255}, kCloseButtonSize, kCloseButtonSize);
     close->setPosition(size.width - kCloseButtonSize - 16.0f, size.height - kCloseButtonSize - 16.0f);
     overlay->addChild(close, 1, kCloseButtonName);
     eng::Label* cross = eng::Label::createWithSystemFont("X", "", 56.0f);
@@ -44,9 +45,13 @@ DesktopAdOverlay* DesktopAdOverlay::create(const std::string& caption, float sec
     return overlay;
 }
 
-int DesktopAdOverlay::getSecondsLeft() const { return static_cast<int>(std::ceil(std::max(remaining_, 0.0f) - 1e-4f)); }
+int DesktopAdOverlay::getSecondsLeft() const {
+    return static_cast<int>(std::ceil(std::max(remaining_, 0.0f) - 1e-4f));
+}
 
-std::string DesktopAdOverlay::getDisplayText() const { return caption_ + " " + std::to_string(getSecondsLeft()); }
+std::string DesktopAdOverlay::getDisplayText() const {
+    return caption_ + " " + std::to_string(getSecondsLeft());
+}
 
 void DesktopAdOverlay::refreshText() {
     // Re-rendered only when the whole second changes.
@@ -62,11 +67,13 @@ void DesktopAdOverlay::onEnter() {
     listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };  // nothing below sees it
     listener_->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
         eng::Node* close = getChildByName(kCloseButtonName);
-        if (close != nullptr && close->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) {
+        if (close != nullptr &&
+            close->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) {
             finish(false);
         }
     };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                               this);
     scheduleUpdate();
 }
 

@@ -11,10 +11,10 @@
 namespace eng {
 class EventListenerTouchOneByOne;
 class Label;
-}
+}  // namespace eng
 
 class DesktopAdOverlay : public eng::LayerColor {
-public:
+  public:
     /// Node name of the overlay on the running scene, and of its close button.
     static constexpr const char* kName = "desktop_ad_overlay";
     static constexpr const char* kCloseButtonName = "close";
@@ -37,7 +37,7 @@ public:
     void onExit() override;
     void update(float dt) override;
 
-private:
+  private:
     DesktopAdOverlay() = default;
     void finish(bool watched);
     void refreshText();

@@ -54,7 +54,9 @@ int64_t nowMilliseconds() {
 }
 
 // A handler's "no result" answer for void methods.
-std::optional<JavaValue> none() { return std::optional<JavaValue>(std::in_place, std::in_place_type<std::monostate>); }
+std::optional<JavaValue> none() {
+    return std::optional<JavaValue>(std::in_place, std::in_place_type<std::monostate>);
+}
 
 }  // namespace
 
@@ -174,7 +176,8 @@ void DesktopToolkit::requestInterstitial() {
 void DesktopToolkit::showInterstitial() {
     if (!interstitialLoaded_ || showing_) {
         ENG_LOGW("desktop toolkit: interstitial shown while none is loaded");
-        after(0.0f, []() { Java_cn_quorvel_toolkits_FunctionLibrary_onInterstitialClosed(nullptr, nullptr); });
+        after(0.0f,
+              []() { Java_cn_quorvel_toolkits_FunctionLibrary_onInterstitialClosed(nullptr, nullptr); });
         return;
     }
     interstitialLoaded_ = false;
@@ -220,9 +223,12 @@ void DesktopToolkit::appendAnalytics(const std::string& event,
     text(event);
     for (const auto& [name, value] : extra) {
         writer.Key(name.c_str());
-        if (const auto* s = std::get_if<std::string>(&value)) text(*s);
-        else if (const auto* i = std::get_if<int32_t>(&value)) writer.Int(*i);
-        else writer.Null();
+        if (const auto* s = std::get_if<std::string>(&value))
+            text(*s);
+        else if (const auto* i = std::get_if<int32_t>(&value))
+            writer.Int(*i);
+        else
+            writer.Null();
     }
     writer.Key("time");
     writer.Int64(nowMilliseconds());
@@ -259,11 +265,16 @@ const std::map<std::string, JavaValue>& DesktopToolkit::remoteValues() {
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         const rapidjson::Value& v = it->value;
         JavaValue value;
-        if (v.IsString()) value = std::string(v.GetString(), v.GetStringLength());
-        else if (v.IsBool()) value = v.GetBool();
-        else if (v.IsInt64()) value = int64_t{v.GetInt64()};
-        else if (v.IsNumber()) value = v.GetDouble();
-        else continue;  // arrays, objects, null: no remote value
+        if (v.IsString())
+            value = std::string(v.GetString(), v.GetStringLength());
+        else if (v.IsBool())
+            value = v.GetBool();
+        else if (v.IsInt64())
+            value = int64_t{v.GetInt64()};
+        else if (v.IsNumber())
+            value = v.GetDouble();
+        else
+            continue;  // arrays, objects, null: no remote value
         remote_[std::string(it->name.GetString(), it->name.GetStringLength())] = std::move(value);
     }
     return remote_;
@@ -280,8 +291,8 @@ bool DesktopToolkit::hasStaticMethod(const std::string& classPath, const std::st
     return handlers_.count(key(classPath, method, signature)) != 0;
 }
 
-bool DesktopToolkit::callStatic(const std::string& classPath, const std::string& method, const std::string& signature,
-                                const JavaArgs& args, JavaValue* result) {
+bool DesktopToolkit::callStatic(const std::string& classPath, const std::string& method,
+                                const std::string& signature, const JavaArgs& args, JavaValue* result) {
     auto it = handlers_.find(key(classPath, method, signature));
     if (it == handlers_.end()) return false;
     const platform::JavaSignature sig(signature);
@@ -305,22 +316,28 @@ void DesktopToolkit::registerFunctionLibrary() {
         return [what](const JavaArgs& a) {
             std::string line = std::string("desktop toolkit: ") + what;
             for (const JavaValue& v : a) {
-                if (const auto* s = std::get_if<std::string>(&v)) line += " " + *s;
-                else if (const auto* i = std::get_if<int32_t>(&v)) line += " " + std::to_string(*i);
-                else if (const auto* b = std::get_if<bool>(&v)) line += *b ? " true" : " false";
+                if (const auto* s = std::get_if<std::string>(&v))
+                    line += " " + *s;
+                else if (const auto* i = std::get_if<int32_t>(&v))
+                    line += " " + std::to_string(*i);
+                else if (const auto* b = std::get_if<bool>(&v))
+                    line += *b ? " true" : " false";
             }
             eng::logLine(eng::LogLevel::Info, line);
             return none();
         };
     };
-    auto text = [](std::string value) { return [value](const JavaArgs&) { return std::optional<JavaValue>(value); }; };
+    auto text = [](std::string value) {
+        return [value](const JavaArgs&) { return std::optional<JavaValue>(value); };
+    };
 
     // Banner: nothing is drawn over the game on the desktop, so it is 0 pixels high.
     add(F, "setBannerIsTop", "(Z)V", log("banner at top"));
     add(F, "setBannerVisible", "(Z)V", log("banner visible"));
     add(F, "setHalfBannerAdVisiable", "(Z)V", log("half banner visible"));
     add(F, "startLoadAds", "()V", [this](const JavaArgs&) {
-        after(kLoadSeconds, []() { Java_cn_quorvel_toolkits_FunctionLibrary_onBannerShow(nullptr, nullptr); });
+        after(kLoadSeconds,
+              []() { Java_cn_quorvel_toolkits_FunctionLibrary_onBannerShow(nullptr, nullptr); });
         return none();
     });
     add(F, "getBannerHeight", "()F", [](const JavaArgs&) { return std::optional<JavaValue>(0.0f); });
@@ -329,12 +346,14 @@ void DesktopToolkit::registerFunctionLibrary() {
         requestInterstitial();
         return none();
     });
-    add(F, "isFullAdFinished", "()Z", [this](const JavaArgs&) { return std::optional<JavaValue>(interstitialLoaded_); });
+    add(F, "isFullAdFinished", "()Z",
+        [this](const JavaArgs&) { return std::optional<JavaValue>(interstitialLoaded_); });
     add(F, "doShowFullAdC", "(Z)V", [this](const JavaArgs&) {
         showInterstitial();
         return none();
     });
-    add(F, "canShowVedioAd", "()Z", [this](const JavaArgs&) { return std::optional<JavaValue>(videoLoaded_); });
+    add(F, "canShowVedioAd", "()Z",
+        [this](const JavaArgs&) { return std::optional<JavaValue>(videoLoaded_); });
     add(F, "doShowVedioAd", "()V", [this](const JavaArgs&) {
         showVideo([](bool) { Java_cn_quorvel_toolkits_FunctionLibrary_onVedioAdEnd(nullptr, nullptr); });
         return none();
@@ -384,7 +403,8 @@ void DesktopToolkit::registerFunctionLibrary() {
     add(F, "GetOnlineParam", "(Ljava/lang/String;)Ljava/lang/String;", [this](const JavaArgs& a) {
         const auto& values = remoteValues();
         auto it = values.find(str(a, 0));
-        return std::optional<JavaValue>(it != values.end() ? platform::javaValueToString(it->second) : std::string());
+        return std::optional<JavaValue>(it != values.end() ? platform::javaValueToString(it->second)
+                                                           : std::string());
     });
     add(F, "getPackageInfo", "()Ljava/lang/String;", text(TREVALON_PACKAGE_NAME));
     add(F, "GetReleaseVersion", "()Ljava/lang/String;", text(TREVALON_VERSION_NAME));
@@ -392,7 +412,8 @@ void DesktopToolkit::registerFunctionLibrary() {
     add(F, "GetInstallApps", "()Ljava/lang/String;", text(""));
     add(F, "getCurrentCountry", "()Ljava/lang/String;", text("US"));
     add(F, "getCurVersionName", "()Ljava/lang/String;", text(TREVALON_VERSION_NAME));
-    add(F, "getCurVersionCode", "()I", [](const JavaArgs&) { return std::optional<JavaValue>(versionCode(TREVALON_VERSION_NAME)); });
+    add(F, "getCurVersionCode", "()I",
+        [](const JavaArgs&) { return std::optional<JavaValue>(versionCode(TREVALON_VERSION_NAME)); });
     add(F, "getTotalMemory", "()Ljava/lang/String;", text(std::to_string(kTotalMemory)));
     add(F, "getMemoryFree", "()Ljava/lang/String;", text(std::to_string(kFreeMemory)));
     add(F, "getInternalToatalSpace", "()Ljava/lang/String;", text(std::to_string(kTotalMemory)));
@@ -405,10 +426,11 @@ void DesktopToolkit::registerServices() {
         appendAnalytics(str(a, 0), {});
         return none();
     });
-    add(A, "trackEvent2", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", [this](const JavaArgs& a) {
-        appendAnalytics(str(a, 0), {{"key", a[1]}, {"value", a[2]}});
-        return none();
-    });
+    add(A, "trackEvent2", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        [this](const JavaArgs& a) {
+            appendAnalytics(str(a, 0), {{"key", a[1]}, {"value", a[2]}});
+            return none();
+        });
     add(A, "trackLevelUp", "(I)V", [this](const JavaArgs& a) {
         appendAnalytics("level_up", {{"level", a[0]}});
         return none();
@@ -416,17 +438,19 @@ void DesktopToolkit::registerServices() {
 
     // Remote values: a key the file does not hold answers as missing (the caller's default).
     const char* R = platform::kRemoteConfigLibraryClass;
-    add(R, "getString", "(Ljava/lang/String;)Ljava/lang/String;", [this](const JavaArgs& a) -> std::optional<JavaValue> {
-        const auto& values = remoteValues();
-        auto it = values.find(str(a, 0));
-        if (it == values.end()) return std::nullopt;
-        if (const auto* s = std::get_if<std::string>(&it->second)) return JavaValue(*s);
-        if (const auto* b = std::get_if<bool>(&it->second)) return JavaValue(std::string(*b ? "true" : "false"));
-        if (const auto* l = std::get_if<int64_t>(&it->second)) return JavaValue(std::to_string(*l));
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", platform::javaValueToDouble(it->second));
-        return JavaValue(std::string(buf));
-    });
+    add(R, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
+        [this](const JavaArgs& a) -> std::optional<JavaValue> {
+            const auto& values = remoteValues();
+            auto it = values.find(str(a, 0));
+            if (it == values.end()) return std::nullopt;
+            if (const auto* s = std::get_if<std::string>(&it->second)) return JavaValue(*s);
+            if (const auto* b = std::get_if<bool>(&it->second))
+                return JavaValue(std::string(*b ? "true" : "false"));
+            if (const auto* l = std::get_if<int64_t>(&it->second)) return JavaValue(std::to_string(*l));
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.17g", platform::javaValueToDouble(it->second));
+            return JavaValue(std::string(buf));
+        });
     add(R, "getBoolean", "(Ljava/lang/String;)Z", [this](const JavaArgs& a) -> std::optional<JavaValue> {
         const auto& values = remoteValues();
         auto it = values.find(str(a, 0));
@@ -482,12 +506,15 @@ void DesktopToolkit::registerServices() {
         requestVideo();
         return none();
     });
-    add(V, "isRewardedAdLoaded", "(I)Z", [this](const JavaArgs&) { return std::optional<JavaValue>(videoLoaded_); });
+    add(V, "isRewardedAdLoaded", "(I)Z",
+        [this](const JavaArgs&) { return std::optional<JavaValue>(videoLoaded_); });
     add(V, "showReardedAd", "(I)V", [this](const JavaArgs& a) {
         ENG_LOGI("desktop toolkit: rewarded video of kind %d", num(a, 0));
         showVideo([](bool watched) {
-            if (watched) Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdViewed(nullptr, nullptr);
-            else Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdCanceled(nullptr, nullptr);
+            if (watched)
+                Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdViewed(nullptr, nullptr);
+            else
+                Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdCanceled(nullptr, nullptr);
         });
         return none();
     });
@@ -500,7 +527,8 @@ void DesktopToolkit::registerServices() {
     const char* N = platform::kNativeAdsLibraryClass;
     add(N, "showBanner", "(Z)V", [this](const JavaArgs&) {
         ENG_LOGI("desktop toolkit: native banner shown");
-        after(0.0f, []() { Java_cn_quorvel_toolkits_AdmobNativeUtils_onBannerHeightMeasured(nullptr, nullptr); });
+        after(0.0f,
+              []() { Java_cn_quorvel_toolkits_AdmobNativeUtils_onBannerHeightMeasured(nullptr, nullptr); });
         return none();
     });
     add(N, "hideBanner", "()V", [](const JavaArgs&) {

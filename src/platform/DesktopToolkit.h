@@ -27,7 +27,7 @@ enum class VideoOutcome {
 };
 
 class DesktopToolkit : public platform::JavaCallInterface {
-public:
+  public:
     /// Advert lengths (seconds) and the load delay.
     static constexpr float kLoadSeconds = 1.0f;
     static constexpr float kVideoSeconds = 3.0f;
@@ -57,7 +57,7 @@ public:
     bool hasStaticMethod(const std::string& classPath, const std::string& method,
                          const std::string& signature) override;
 
-private:
+  private:
     DesktopToolkit();
     // A handler answers a value of the signature's result type, or nothing to act as missing.
     using Handler = std::function<std::optional<platform::JavaValue>(const platform::JavaArgs&)>;
@@ -74,9 +74,11 @@ private:
     void requestInterstitial();
     void showInterstitial();
     // Shows an overlay on the running scene (or just waits when there is none).
-    void showOverlay(const std::string& caption, float seconds, float closeAfter, std::function<void(bool)> done);
+    void showOverlay(const std::string& caption, float seconds, float closeAfter,
+                     std::function<void(bool)> done);
 
-    void appendAnalytics(const std::string& event, const std::vector<std::pair<std::string, platform::JavaValue>>& extra);
+    void appendAnalytics(const std::string& event,
+                         const std::vector<std::pair<std::string, platform::JavaValue>>& extra);
     // The value of `key` in remote_config.json, re-read when the file changed.
     const std::map<std::string, platform::JavaValue>& remoteValues();
 

@@ -5,7 +5,7 @@
 #include "platform/CSingletonClass.h"
 
 class DeviceManagerClass : public CSingletonClass<DeviceManagerClass> {
-public:
+  public:
     /// Total memory in bytes as the Java side reports it; 0 when the method is missing.
     int64_t getTotalMemory();
     /// Free memory in bytes; 0 when the method is missing.
@@ -15,7 +15,7 @@ public:
     /// Always true.
     bool isNetworkConnected() const { return true; }
 
-private:
+  private:
     friend class CSingletonClass<DeviceManagerClass>;
     DeviceManagerClass() = default;
 };

@@ -4,5 +4,6 @@
 #include "platform/ToolkitClasses.h"
 
 void EngineJavaHelper::setTouchIndex(int index) {
-    platform::PlatformBridge::callOr(platform::kEngineHelperClass, "setTouchIndex", "(I)V", {int32_t{index}}, {});
+    platform::PlatformBridge::callOr(platform::kEngineHelperClass, "setTouchIndex", "(I)V", {int32_t{index}},
+                                     {});
 }

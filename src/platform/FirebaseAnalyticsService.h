@@ -5,7 +5,7 @@
 #include "core/Ref.h"
 
 class FirebaseAnalyticsService : public eng::Ref {
-public:
+  public:
     /// The one service, created on first use and never freed.
     static FirebaseAnalyticsService* getInstance();
 
@@ -18,7 +18,7 @@ public:
 
     const std::string& getClassPath() const { return classPath_; }
 
-private:
+  private:
     FirebaseAnalyticsService();
     std::string classPath_;
 };

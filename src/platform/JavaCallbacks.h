@@ -13,10 +13,15 @@ JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_FunctionLibrary_onVedioAdEnd(JNI
 /// An interstitial closed: CPlatformDelegateClass::onFullAdClose.
 JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_FunctionLibrary_onInterstitialClosed(JNIEnv* env, jclass cls);
 /// Rewarded-advert reports, forwarded to the installed RewardedAdsListener.
-JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdViewed(JNIEnv* env, jclass cls);
-JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdClicked(JNIEnv* env, jclass cls);
-JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdCanceled(JNIEnv* env, jclass cls);
-JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_RewardedAdsLibrary_onNativeRewardedAdLoaded(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdViewed(JNIEnv* env,
+                                                                                      jclass cls);
+JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdClicked(JNIEnv* env,
+                                                                                       jclass cls);
+JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_RewardedAdsLibrary_onRewardedAdCanceled(JNIEnv* env,
+                                                                                        jclass cls);
+JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_RewardedAdsLibrary_onNativeRewardedAdLoaded(JNIEnv* env,
+                                                                                            jclass cls);
 /// The native banner was measured: NativeAdsDelegate::onBannerHeightMeasured.
-JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_AdmobNativeUtils_onBannerHeightMeasured(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_cn_quorvel_toolkits_AdmobNativeUtils_onBannerHeightMeasured(JNIEnv* env,
+                                                                                        jclass cls);
 }

@@ -11,18 +11,38 @@ constexpr std::string_view kStringDescriptor = "Ljava/lang/String;";
 bool readType(const std::string& text, size_t& pos, JavaType& out) {
     if (pos >= text.size()) return false;
     switch (text[pos]) {
-        case 'V': out = JavaType::Void; ++pos; return true;
-        case 'Z': out = JavaType::Boolean; ++pos; return true;
-        case 'I': out = JavaType::Int; ++pos; return true;
-        case 'J': out = JavaType::Long; ++pos; return true;
-        case 'F': out = JavaType::Float; ++pos; return true;
-        case 'D': out = JavaType::Double; ++pos; return true;
+        case 'V':
+            out = JavaType::Void;
+            ++pos;
+            return true;
+        case 'Z':
+            out = JavaType::Boolean;
+            ++pos;
+            return true;
+        case 'I':
+            out = JavaType::Int;
+            ++pos;
+            return true;
+        case 'J':
+            out = JavaType::Long;
+            ++pos;
+            return true;
+        case 'F':
+            out = JavaType::Float;
+            ++pos;
+            return true;
+        case 'D':
+            out = JavaType::Double;
+            ++pos;
+            return true;
         case 'L':
-            if (std::string_view(text).substr(pos, kStringDescriptor.size()) != kStringDescriptor) return false;
+            if (std::string_view(text).substr(pos, kStringDescriptor.size()) != kStringDescriptor)
+                return false;
             out = JavaType::String;
             pos += kStringDescriptor.size();
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -9,7 +9,7 @@
 namespace platform {
 
 class JavaSignature {
-public:
+  public:
     /// Parses e.g. "(Ljava/lang/String;I)V". An unsupported or malformed text gives isValid() false.
     explicit JavaSignature(const std::string& text);
 
@@ -19,7 +19,7 @@ public:
     /// True when `args` has exactly one value of the right kind per parameter.
     bool acceptsArgs(const JavaArgs& args) const;
 
-private:
+  private:
     bool valid_ = false;
     std::vector<JavaType> parameters_;
     JavaType result_ = JavaType::Void;

@@ -4,13 +4,20 @@ namespace platform {
 
 JavaValue defaultJavaValue(JavaType type) {
     switch (type) {
-        case JavaType::Void: return std::monostate{};
-        case JavaType::Boolean: return false;
-        case JavaType::Int: return int32_t{0};
-        case JavaType::Long: return int64_t{0};
-        case JavaType::Float: return 0.0f;
-        case JavaType::Double: return 0.0;
-        case JavaType::String: return std::string();
+        case JavaType::Void:
+            return std::monostate{};
+        case JavaType::Boolean:
+            return false;
+        case JavaType::Int:
+            return int32_t{0};
+        case JavaType::Long:
+            return int64_t{0};
+        case JavaType::Float:
+            return 0.0f;
+        case JavaType::Double:
+            return 0.0;
+        case JavaType::String:
+            return std::string();
     }
     return std::monostate{};
 }

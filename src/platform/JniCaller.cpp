@@ -65,8 +65,8 @@ bool JniCaller::hasStaticMethod(const std::string& classPath, const std::string&
     return lookup(classPath, method, signature).id != nullptr;
 }
 
-bool JniCaller::callStatic(const std::string& classPath, const std::string& method, const std::string& signature,
-                           const JavaArgs& args, JavaValue* result) {
+bool JniCaller::callStatic(const std::string& classPath, const std::string& method,
+                           const std::string& signature, const JavaArgs& args, JavaValue* result) {
     const JavaSignature sig(signature);
     if (!sig.acceptsArgs(args)) {
         ENG_LOGE("java: %s%s called with unsuitable arguments", method.c_str(), signature.c_str());
@@ -81,29 +81,54 @@ bool JniCaller::callStatic(const std::string& classPath, const std::string& meth
     for (size_t i = 0; i < args.size(); ++i) {
         const JavaValue& a = args[i];
         switch (sig.parameters()[i]) {
-            case JavaType::Boolean: values[i].z = std::get<bool>(a) ? JNI_TRUE : JNI_FALSE; break;
-            case JavaType::Int: values[i].i = std::get<int32_t>(a); break;
-            case JavaType::Long: values[i].j = std::get<int64_t>(a); break;
-            case JavaType::Float: values[i].f = std::get<float>(a); break;
-            case JavaType::Double: values[i].d = std::get<double>(a); break;
+            case JavaType::Boolean:
+                values[i].z = std::get<bool>(a) ? JNI_TRUE : JNI_FALSE;
+                break;
+            case JavaType::Int:
+                values[i].i = std::get<int32_t>(a);
+                break;
+            case JavaType::Long:
+                values[i].j = std::get<int64_t>(a);
+                break;
+            case JavaType::Float:
+                values[i].f = std::get<float>(a);
+                break;
+            case JavaType::Double:
+                values[i].d = std::get<double>(a);
+                break;
             case JavaType::String:
-                strings.push_back(std::make_unique<JniLocalRef<jstring>>(env_, newJavaString(env_, std::get<std::string>(a))));
+                strings.push_back(std::make_unique<JniLocalRef<jstring>>(
+                    env_, newJavaString(env_, std::get<std::string>(a))));
                 values[i].l = strings.back()->get();
                 break;
-            case JavaType::Void: break;
+            case JavaType::Void:
+                break;
         }
     }
 
     JavaValue out = defaultJavaValue(sig.result());
     switch (sig.result()) {
-        case JavaType::Void: env_->CallStaticVoidMethodA(entry.cls, entry.id, values.data()); break;
-        case JavaType::Boolean: out = env_->CallStaticBooleanMethodA(entry.cls, entry.id, values.data()) == JNI_TRUE; break;
-        case JavaType::Int: out = int32_t{env_->CallStaticIntMethodA(entry.cls, entry.id, values.data())}; break;
-        case JavaType::Long: out = int64_t{env_->CallStaticLongMethodA(entry.cls, entry.id, values.data())}; break;
-        case JavaType::Float: out = env_->CallStaticFloatMethodA(entry.cls, entry.id, values.data()); break;
-        case JavaType::Double: out = env_->CallStaticDoubleMethodA(entry.cls, entry.id, values.data()); break;
+        case JavaType::Void:
+            env_->CallStaticVoidMethodA(entry.cls, entry.id, values.data());
+            break;
+        case JavaType::Boolean:
+            out = env_->CallStaticBooleanMethodA(entry.cls, entry.id, values.data()) == JNI_TRUE;
+            break;
+        case JavaType::Int:
+            out = int32_t{env_->CallStaticIntMethodA(entry.cls, entry.id, values.data())};
+            break;
+        case JavaType::Long:
+            out = int64_t{env_->CallStaticLongMethodA(entry.cls, entry.id, values.data())};
+            break;
+        case JavaType::Float:
+            out = env_->CallStaticFloatMethodA(entry.cls, entry.id, values.data());
+            break;
+        case JavaType::Double:
+            out = env_->CallStaticDoubleMethodA(entry.cls, entry.id, values.data());
+            break;
         case JavaType::String: {
-            JniLocalRef<jstring> text(env_, static_cast<jstring>(env_->CallStaticObjectMethodA(entry.cls, entry.id, values.data())));
+            JniLocalRef<jstring> text(env_, static_cast<jstring>(env_->CallStaticObjectMethodA(
+                                                entry.cls, entry.id, values.data())));
             if (!env_->ExceptionCheck()) out = fromJavaString(env_, text.get());
             break;
         }
@@ -116,7 +141,8 @@ bool JniCaller::callStatic(const std::string& classPath, const std::string& meth
 jstring JniCaller::newJavaString(JNIEnv* env, const std::string& utf8) {
     const std::u16string units = Utf16Codec::utf8ToUtf16(utf8);
     static_assert(sizeof(jchar) == sizeof(char16_t));
-    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring s =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (s == nullptr) {
         env->ExceptionClear();  // OutOfMemoryError
         ENG_LOGE("java: could not make a string of %zu characters", units.size());
@@ -132,7 +158,8 @@ std::string JniCaller::fromJavaString(JNIEnv* env, jstring text) {
         env->ExceptionClear();
         return std::string();
     }
-    std::string out = Utf16Codec::utf16ToUtf8(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
+    std::string out =
+        Utf16Codec::utf16ToUtf8(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
     env->ReleaseStringChars(text, chars);
     return out;
 }

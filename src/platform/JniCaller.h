@@ -14,7 +14,7 @@
 namespace platform {
 
 class JniCaller : public JavaCallInterface {
-public:
+  public:
     /// Uses `env` (not owned; it must stay valid and be used on its own thread only).
     explicit JniCaller(JNIEnv* env);
     /// Deletes the cached global class references.
@@ -33,14 +33,15 @@ public:
     /// The UTF-8 text of a Java string (surrogate pairs combined, lone ones U+FFFD); "" for null.
     static std::string fromJavaString(JNIEnv* env, jstring text);
 
-private:
+  private:
     struct Entry {
-        jclass cls = nullptr;  // borrowed from classes_
+        jclass cls = nullptr;    // borrowed from classes_
         jmethodID id = nullptr;  // null when missing
     };
     // The cached global reference of a class; null (also cached) when it does not exist.
     jclass findClass(const std::string& classPath);
-    const Entry& lookup(const std::string& classPath, const std::string& method, const std::string& signature);
+    const Entry& lookup(const std::string& classPath, const std::string& method,
+                        const std::string& signature);
     // Logs and clears a pending Java exception; true when there was one.
     bool clearException(const char* what, const std::string& method);
 

@@ -7,7 +7,7 @@ namespace platform {
 
 template <typename T>
 class JniLocalRef {
-public:
+  public:
     /// Takes over `ref` (may be null), created through `env`.
     JniLocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
     ~JniLocalRef() {
@@ -20,7 +20,7 @@ public:
     T get() const { return ref_; }
     explicit operator bool() const { return ref_ != nullptr; }
 
-private:
+  private:
     JNIEnv* env_;
     T ref_;
 };

@@ -11,7 +11,8 @@ NativeAdsDelegate* NativeAdsDelegate::getInstance() {
 }
 
 void NativeAdsDelegate::setVerticalGravity(int gravity) {
-    PlatformBridge::callOr(platform::kBannerLibraryClass, "setVerticalGravity", "(I)V", {int32_t{gravity}}, {});
+    PlatformBridge::callOr(platform::kBannerLibraryClass, "setVerticalGravity", "(I)V", {int32_t{gravity}},
+                           {});
 }
 
 void NativeAdsDelegate::showNativeBanner(bool flag) {

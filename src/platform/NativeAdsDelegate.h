@@ -3,7 +3,7 @@
 #include <functional>
 
 class NativeAdsDelegate {
-public:
+  public:
     /// The one instance, created on first use and never freed.
     static NativeAdsDelegate* getInstance();
 
@@ -19,7 +19,7 @@ public:
     /// The Java side measured the banner: runs the callback if set, then clears it.
     void onBannerHeightMeasured();
 
-private:
+  private:
     NativeAdsDelegate() = default;
     std::function<void()> heightMeasured_;
 };

@@ -32,8 +32,8 @@ void PlatformBridge::useJniEnv(JNIEnv* env) {
 
 void PlatformBridge::setCallInterface(JavaCallInterface* calls) { installed() = calls; }
 
-JavaValue PlatformBridge::callOr(const std::string& classPath, const std::string& method, const std::string& signature,
-                                 const JavaArgs& args, JavaValue fallback) {
+JavaValue PlatformBridge::callOr(const std::string& classPath, const std::string& method,
+                                 const std::string& signature, const JavaArgs& args, JavaValue fallback) {
     JavaValue result;
     if (calls()->callStatic(classPath, method, signature, args, &result)) return result;
     return fallback;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class PlatformBridge {
-public:
+  public:
     /// The active implementation; never null, owned by the bridge (or by whoever installed it).
     static JavaCallInterface* calls();
     /// Switches to the real Java layer through `env` (the game thread's environment, not owned).
@@ -22,8 +22,8 @@ public:
 
     /// One static call through the active implementation; `fallback` when the method is missing
     /// (quietly: the services' calls never show a message box).
-    static JavaValue callOr(const std::string& classPath, const std::string& method, const std::string& signature,
-                            const JavaArgs& args, JavaValue fallback);
+    static JavaValue callOr(const std::string& classPath, const std::string& method,
+                            const std::string& signature, const JavaArgs& args, JavaValue fallback);
 };
 
 }  // namespace platform

@@ -14,8 +14,8 @@ RemoteConfigLibraryClass* RemoteConfigLibraryClass::getInstance() {
 RemoteConfigLibraryClass::RemoteConfigLibraryClass() : classPath_(platform::kRemoteConfigLibraryClass) {}
 
 std::string RemoteConfigLibraryClass::getString(const std::string& key, const std::string& defaultValue) {
-    return platform::javaValueToString(
-        PlatformBridge::callOr(classPath_, "getString", "(Ljava/lang/String;)Ljava/lang/String;", {key}, defaultValue));
+    return platform::javaValueToString(PlatformBridge::callOr(
+        classPath_, "getString", "(Ljava/lang/String;)Ljava/lang/String;", {key}, defaultValue));
 }
 
 bool RemoteConfigLibraryClass::getBoolean(const std::string& key, bool defaultValue) {

@@ -7,7 +7,7 @@
 #include "core/Ref.h"
 
 class RemoteConfigLibraryClass : public eng::Ref {
-public:
+  public:
     /// The one instance (function-local static, lives until process exit).
     static RemoteConfigLibraryClass* getInstance();
 
@@ -20,7 +20,7 @@ public:
 
     const std::string& getClassPath() const { return classPath_; }
 
-private:
+  private:
     RemoteConfigLibraryClass();
     std::string classPath_;
 };

@@ -4,7 +4,7 @@
 // reports are dropped (nothing is waiting for them).
 
 class RewardedAdsListener {
-public:
+  public:
     virtual ~RewardedAdsListener() = default;
     /// A rewarded video finished loading.
     virtual void onRewardedAdLoaded() = 0;

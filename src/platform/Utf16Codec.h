@@ -7,7 +7,7 @@
 namespace platform {
 
 class Utf16Codec {
-public:
+  public:
     /// Decodes UTF-8 into UTF-16 (characters outside the BMP become surrogate pairs). Each invalid
     /// or truncated sequence, overlong form, encoded surrogate or value above U+10FFFF becomes one
     /// U+FFFD. Never fails.
@@ -15,7 +15,9 @@ public:
     /// Encodes UTF-16 code units as UTF-8, combining surrogate pairs; a lone surrogate becomes
     /// U+FFFD. Never fails.
     static std::string utf16ToUtf8(const char16_t* units, size_t count);
-    static std::string utf16ToUtf8(const std::u16string& utf16) { return utf16ToUtf8(utf16.data(), utf16.size()); }
+    static std::string utf16ToUtf8(const std::u16string& utf16) {
+        return utf16ToUtf8(utf16.data(), utf16.size());
+    }
     /// The text with every invalid UTF-8 sequence replaced by U+FFFD (valid text is unchanged).
     static std::string sanitizeUtf8(const std::string& utf8);
 };

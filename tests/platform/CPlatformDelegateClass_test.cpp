@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "PlatformTestWorld.h"
+#include "RecordingJava.h"
 #include "core/ActionInstant.h"
 #include "core/NotificationCenter.h"
 #include "platform/DeviceManagerClass.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "platform/NativeAdsDelegate.h"
 #include "platform/RemoteConfigLibraryClass.h"
-#include "PlatformTestWorld.h"
-#include "RecordingJava.h"
 
 namespace {
 
 class CPlatformDelegateClassTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::PlatformBridge::setCallInterface(&java_);
         p_ = CPlatformDelegateClass::getInstance();
@@ -33,7 +33,8 @@ protected:
     }
     // Notifications and Java calls in one time line.
     void observe(const std::string& name) {
-        eng::NotificationCenter::getInstance()->addObserver(this, [this, name](eng::Ref*) { java_.note(name); }, name);
+        eng::NotificationCenter::getInstance()->addObserver(
+            this, [this, name](eng::Ref*) { java_.note(name); }, name);
     }
 
     PlatformTestWorld world_;
@@ -53,8 +54,8 @@ TEST_F(CPlatformDelegateClassTest, BannerShownWhileHiddenIsHiddenAgainAfterBothN
     world_.step(5.0f / 60.0f);
     EXPECT_TRUE(java_.calls().empty()) << "nothing happens inside the Java callback or before 0.1 s";
     world_.step(2.0f / 60.0f);
-    EXPECT_EQ(java_.calls(), (std::vector<std::string>{"BannerShow", "BannerShow2", "setBannerVisible (Z)V false",
-                                                       "BannerShowCall"}));
+    EXPECT_EQ(java_.calls(), (std::vector<std::string>{"BannerShow", "BannerShow2",
+                                                       "setBannerVisible (Z)V false", "BannerShowCall"}));
     world_.step(1.0f);
     EXPECT_EQ(java_.calls().size(), 4u) << "the timer ran once";
 }
@@ -72,7 +73,8 @@ TEST_F(CPlatformDelegateClassTest, BannerRequestsStoreTheWantedState) {
     p_->setBannerVisible(false);
     EXPECT_FALSE(p_->getBannerIsAtTop());
     EXPECT_FALSE(p_->getBannerIsVisible());
-    EXPECT_EQ(java_.calls(), (std::vector<std::string>{"setBannerIsTop (Z)V false", "setBannerVisible (Z)V false"}));
+    EXPECT_EQ(java_.calls(),
+              (std::vector<std::string>{"setBannerIsTop (Z)V false", "setBannerVisible (Z)V false"}));
 }
 
 TEST_F(CPlatformDelegateClassTest, CallActionSettersRetainAndRelease) {
@@ -81,7 +83,7 @@ TEST_F(CPlatformDelegateClassTest, CallActionSettersRetainAndRelease) {
     first->retain();
     second->retain();
     p_->setBannerShowCall(first);
-    p_->setBannerShowCall(first);  // the same again: no second owner
+    p_->setBannerShowCall(first);               // the same again: no second owner
     EXPECT_EQ(first->getReferenceCount(), 3u);  // ours, the pool's, the facade's
     p_->setBannerShowCall(second);
     EXPECT_EQ(first->getReferenceCount(), 2u);
@@ -142,10 +144,14 @@ TEST_F(CPlatformDelegateClassTest, TallScreensAreAtLeastTwiceAsHighAsWide) {
         float width, height;
         bool tall;
     };
-    for (const Case& c : std::vector<Case>{{720, 1440, true}, {720, 1439, false}, {720, 1280, false}, {720, 1560, true},
+    for (const Case& c : std::vector<Case>{{720, 1440, true},
+                                           {720, 1439, false},
+                                           {720, 1280, false},
+                                           {720, 1560, true},
                                            {1280, 720, false}}) {
         eng::Director::getInstance()->setFrameSize(c.width, c.height);
-        eng::Director::getInstance()->setDesignResolutionSize(c.width, c.height, eng::ResolutionPolicy::SHOW_ALL);
+        eng::Director::getInstance()->setDesignResolutionSize(c.width, c.height,
+                                                              eng::ResolutionPolicy::SHOW_ALL);
         EXPECT_EQ(p_->isDeviceIPhoneX(), c.tall) << c.width << "x" << c.height;
         EXPECT_EQ(p_->isDeviceIPhoneXSh(), c.tall ? -90 : 0);
         EXPECT_EQ(p_->isDeviceIPhoneXXh(), c.tall ? 70 : 0);
@@ -163,8 +169,9 @@ TEST_F(CPlatformDelegateClassTest, FacadeAdditions) {
     p_->doRate();
     p_->doShowInterstitialAd();
     p_->doCopyPictureToPhoto("a", "b", true);
-    EXPECT_EQ(java_.calls(), (std::vector<std::string>{"RateTouchCallBack", "doRate ()V", "doShowFullAdC (Z)V true",
-                                                       "copyToPhoto (Ljava/lang/String;Ljava/lang/String;)Z 'a' 'b'"}));
+    EXPECT_EQ(java_.calls(),
+              (std::vector<std::string>{"RateTouchCallBack", "doRate ()V", "doShowFullAdC (Z)V true",
+                                        "copyToPhoto (Ljava/lang/String;Ljava/lang/String;)Z 'a' 'b'"}));
     EXPECT_TRUE(p_->isShowBannerToPhone());
 }
 

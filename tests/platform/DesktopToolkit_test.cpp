@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformTestWorld.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
 #include "core/Log.h"
@@ -19,14 +20,13 @@
 #include "platform/RewardedAdsListener.h"
 #include "platform/ToolkitClasses.h"
 #include "render/Label.h"
-#include "PlatformTestWorld.h"
 
 using platform::PlatformBridge;
 
 namespace {
 
 class Events : public RewardedAdsListener {
-public:
+  public:
     std::vector<std::string> seen;
     void onRewardedAdLoaded() override { seen.push_back("loaded"); }
     void onRewardedAdViewed() override { seen.push_back("viewed"); }
@@ -35,19 +35,21 @@ public:
 };
 
 class DesktopToolkitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RewardedAdsListener::setCurrent(&events_); }
     void TearDown() override { RewardedAdsListener::setCurrent(nullptr); }
 
     bool videoLoaded() {
-        return platform::javaValueToBool(
-            PlatformBridge::callOr(platform::kRewardedAdsLibraryClass, "isRewardedAdLoaded", "(I)Z", {int32_t{1}}, false));
+        return platform::javaValueToBool(PlatformBridge::callOr(
+            platform::kRewardedAdsLibraryClass, "isRewardedAdLoaded", "(I)Z", {int32_t{1}}, false));
     }
     void rewarded(const char* method, platform::JavaArgs args = {}) {
         const std::string sig = args.empty() ? "()V" : "(I)V";
         PlatformBridge::callOr(platform::kRewardedAdsLibraryClass, method, sig, args, {});
     }
-    eng::Node* overlay() { return eng::Director::getInstance()->getRunningScene()->getChildByName(DesktopAdOverlay::kName); }
+    eng::Node* overlay() {
+        return eng::Director::getInstance()->getRunningScene()->getChildByName(DesktopAdOverlay::kName);
+    }
     // The start-up load: a video is ready 1 s after start-up.
     void waitForStartUpVideo() {
         world_.step(1.1f);
@@ -156,7 +158,8 @@ TEST_F(DesktopToolkitTest, TheOverlaySwallowsTouchesAndItsCloseButtonCancels) {
 
     eng::Node* close = overlay()->getChildByName(DesktopAdOverlay::kCloseButtonName);
     ASSERT_NE(close, nullptr);
-    const eng::Vec2 centre = close->convertToWorldSpace(eng::Vec2{close->getContentSize().width / 2, close->getContentSize().height / 2});
+    const eng::Vec2 centre = close->convertToWorldSpace(
+        eng::Vec2{close->getContentSize().width / 2, close->getContentSize().height / 2});
     world_.app().tap(centre.x, centre.y);
     EXPECT_EQ(events_.seen, std::vector<std::string>{"canceled"});
     world_.step(0.1f);
@@ -225,8 +228,8 @@ TEST_F(DesktopToolkitTest, AnalyticsEventsAreAppendedAsJsonLines) {
 
     const std::vector<std::string> lines = readLines(writable("analytics.log"));
     ASSERT_EQ(lines.size(), 4u);
-    const std::vector<std::string> events = {"First_Game", "Play_StartBtn_Song_3_\"Star\\\" \xF0\x9F\x8E\xB5\n\xEF\xBF\xBD",
-                                             "opengame", "unlock"};
+    const std::vector<std::string> events = {
+        "First_Game", "Play_StartBtn_Song_3_\"Star\\\" \xF0\x9F\x8E\xB5\n\xEF\xBF\xBD", "opengame", "unlock"};
     for (size_t i = 0; i < lines.size(); ++i) {
         rapidjson::Document doc;
         doc.Parse(lines[i].c_str());
@@ -246,8 +249,9 @@ TEST_F(DesktopToolkitTest, RemoteValuesComeFromTheFileOrTheDefaults) {
     RemoteConfigLibraryClass* remote = RemoteConfigLibraryClass::getInstance();
     EXPECT_EQ(remote->getLong("StageModeLifeCount", 3), 3);  // no file
 
-    writeFile(writable("remote_config.json"),
-              R"({"new_song": 2, "AdIntervalCount": "4", "big": 4294967301, "ratio": 0.5, "flag": true, "name": "x"})");
+    writeFile(
+        writable("remote_config.json"),
+        R"({"new_song": 2, "AdIntervalCount": "4", "big": 4294967301, "ratio": 0.5, "flag": true, "name": "x"})");
     EXPECT_EQ(remote->getLong("new_song", 1), 2);
     EXPECT_EQ(remote->getLong("AdIntervalCount", 2), 4);
     EXPECT_EQ(remote->getLong("big", 0), 5);

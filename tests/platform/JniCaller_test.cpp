@@ -5,9 +5,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformTestWorld.h"
 #include "core/ActionInstant.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -29,7 +30,6 @@
 #include "platform/RemoteConfigLibraryClass.h"
 #include "platform/RewardedAdsListener.h"
 #include "platform/ToolkitClasses.h"
-#include "PlatformTestWorld.h"
 
 using platform::JavaValue;
 using platform::JniCaller;
@@ -44,7 +44,7 @@ JNIEnv* g_env = nullptr;
 
 // One JVM per process (a JVM cannot be created twice), shared by every test of the binary.
 class JvmEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         static std::string classPath = std::string("-Djava.class.path=") + TREVALON_PLATFORM_JAVA_CLASSES;
         JavaVMOption options[] = {
@@ -65,10 +65,11 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment* const g_jvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_jvm =
+    ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
 class JniCallerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(g_env, nullptr);
         world_ = std::make_unique<PlatformTestWorld>();
@@ -85,10 +86,12 @@ protected:
     }
 
     // Calls the test-side recorder directly through a caller of its own.
-    JavaValue recorder(const std::string& method, const std::string& signature, const platform::JavaArgs& args) {
+    JavaValue recorder(const std::string& method, const std::string& signature,
+                       const platform::JavaArgs& args) {
         JniCaller caller(g_env);
         JavaValue out;
-        EXPECT_TRUE(caller.callStatic("cn/quorvel/toolkits/Recorder", method, signature, args, &out)) << method;
+        EXPECT_TRUE(caller.callStatic("cn/quorvel/toolkits/Recorder", method, signature, args, &out))
+            << method;
         return out;
     }
     void script(const std::string& method, const std::string& value) {
@@ -178,7 +181,8 @@ TEST_F(JniCallerTest, EveryCallShapeReachesItsJavaMethodWithItsArguments) {
     EngineJavaHelper::setTouchIndex(0);
     JniCaller caller(g_env);
     JavaValue engineCalls;
-    ASSERT_TRUE(caller.callStatic(platform::kEngineHelperClass, "takeCalls", "()Ljava/lang/String;", {}, &engineCalls));
+    ASSERT_TRUE(caller.callStatic(platform::kEngineHelperClass, "takeCalls", "()Ljava/lang/String;", {},
+                                  &engineCalls));
     EXPECT_EQ(platform::javaValueToString(engineCalls), "setTouchIndex|0\n");
 }
 
@@ -213,7 +217,8 @@ TEST_F(JniCallerTest, AnswersFromJavaReachTheGame) {
         const char* java;
         int32_t expected;
     };
-    for (const LongCase& c : std::vector<LongCase>{{"3", 3}, {"-1", -1}, {"4294967301", 5}, {"2147483648", INT32_MIN}}) {
+    for (const LongCase& c :
+         std::vector<LongCase>{{"3", 3}, {"-1", -1}, {"4294967301", 5}, {"2147483648", INT32_MIN}}) {
         script("getLong", c.java);
         EXPECT_EQ(remote->getLong("StageModeLifeCount", 3), c.expected) << c.java;
     }
@@ -229,8 +234,12 @@ TEST_F(JniCallerTest, AnswersFromJavaReachTheGame) {
 TEST_F(JniCallerTest, TextCrossesAsRealUtf16BothWays) {
     CPlatformDelegateClass* p = CPlatformDelegateClass::getInstance();
     // An emoji (outside the BMP), an accented letter and a stray byte in an event name.
-    track_firebase_event("Play_StartBtn_Song_3_\xF0\x9F\x8E\xB5" "\xC3\xA9" "\xFF");
-    EXPECT_EQ(lastCodePoints(), "50 6c 61 79 5f 53 74 61 72 74 42 74 6e 5f 53 6f 6e 67 5f 33 5f 1f3b5 e9 fffd");
+    track_firebase_event(
+        "Play_StartBtn_Song_3_\xF0\x9F\x8E\xB5"
+        "\xC3\xA9"
+        "\xFF");
+    EXPECT_EQ(lastCodePoints(),
+              "50 6c 61 79 5f 53 74 61 72 74 42 74 6e 5f 53 6f 6e 67 5f 33 5f 1f3b5 e9 fffd");
     p->doAlert("\xE4\xB8\xAD\xE6\x96\x87");  // two CJK characters
     EXPECT_EQ(lastCodePoints(), "4e2d 6587");
 
@@ -258,18 +267,24 @@ TEST_F(JniCallerTest, MissingMethodsGiveTheirFallbacks) {
     };
     const std::vector<Case> cases = {
         {[&] { java->callStaticVoidVoidFunction("startLoadAds"); }, "startLoadAds", true},
-        {[&] { EXPECT_FALSE(java->callStaticBoolVoidFunction("isFullAdFinished")); }, "isFullAdFinished", false},
-        {[&] { EXPECT_EQ(java->callStaticIntVoidFunction("getCurVersionCode"), 0); }, "getCurVersionCode", false},
-        {[&] { EXPECT_EQ(java->callStaticFloatVoidFunction("getBannerHeight"), 0.0f); }, "getBannerHeight", false},
-        {[&] { EXPECT_EQ(java->callStaticStringVoidFunction("getPackageInfo"), ""); }, "getPackageInfo", true},
+        {[&] { EXPECT_FALSE(java->callStaticBoolVoidFunction("isFullAdFinished")); }, "isFullAdFinished",
+         false},
+        {[&] { EXPECT_EQ(java->callStaticIntVoidFunction("getCurVersionCode"), 0); }, "getCurVersionCode",
+         false},
+        {[&] { EXPECT_EQ(java->callStaticFloatVoidFunction("getBannerHeight"), 0.0f); }, "getBannerHeight",
+         false},
+        {[&] { EXPECT_EQ(java->callStaticStringVoidFunction("getPackageInfo"), ""); }, "getPackageInfo",
+         true},
         {[&] { java->callStaticVoidBoolFunction("setBannerVisible", true); }, "setBannerVisible", false},
         {[&] { java->callStaticVoidIntFunction("setPlayerLevel", 1); }, "setPlayerLevel", true},
         {[&] { java->callStaticVoidIntForDoShake("doShake", 30); }, "doShake", true},
         {[&] { java->callStaticVoidStringFunction("openWebUrl", "u"); }, "openWebUrl", false},
         {[&] { java->callStaticVoidString_IntFunction("doEventVaule", "e", 1); }, "doEventVaule", true},
         {[&] { java->callStaticVoidString3Function("doShareImage", "a", "b", "c"); }, "doShareImage", false},
-        {[&] { EXPECT_EQ(java->callStaticString_StringFunction("downloadUrl", "u"), ""); }, "downloadUrl", false},
-        {[&] { EXPECT_FALSE(java->callStaticBoolString2Function("copyToPhoto", "a", "b")); }, "copyToPhoto", false},
+        {[&] { EXPECT_EQ(java->callStaticString_StringFunction("downloadUrl", "u"), ""); }, "downloadUrl",
+         false},
+        {[&] { EXPECT_FALSE(java->callStaticBoolString2Function("copyToPhoto", "a", "b")); }, "copyToPhoto",
+         false},
     };
     eng::clearRecentLogLines();
     for (const char* cls : {"cn/quorvel/toolkits/EmptyLibrary", "cn/quorvel/toolkits/NoSuchLibrary"}) {
@@ -300,7 +315,8 @@ TEST_F(JniCallerTest, MissingMethodsGiveTheirFallbacks) {
     JniCaller caller(g_env);
     EXPECT_TRUE(caller.hasStaticMethod(platform::kFunctionLibraryClass, "doShake", "(I)V"));
     EXPECT_FALSE(caller.hasStaticMethod("cn/quorvel/toolkits/EmptyLibrary", "doShake", "(I)V"));
-    EXPECT_TRUE(caller.hasStaticMethod("cn/quorvel/toolkits/EmptyLibrary", "doShake", "(Ljava/lang/String;)I"));
+    EXPECT_TRUE(
+        caller.hasStaticMethod("cn/quorvel/toolkits/EmptyLibrary", "doShake", "(Ljava/lang/String;)I"));
 }
 
 TEST_F(JniCallerTest, AJavaExceptionIsClearedAndGivesTheDefault) {
@@ -351,7 +367,7 @@ TEST_F(JniCallerTest, CallsLeaveNoLocalReferencesBehind) {
 // The native callbacks, called from Java as the device calls them. The JVM is bound to the
 // functions the executable exports under the exact callback names.
 class RecordingListener : public RewardedAdsListener {
-public:
+  public:
     std::vector<std::string> events;
     void onRewardedAdLoaded() override { events.push_back("loaded"); }
     void onRewardedAdViewed() override { events.push_back("viewed"); }
@@ -377,9 +393,11 @@ void bindExportedNatives(const char* cls, const std::vector<const char*>& method
 }
 
 TEST_F(JniCallerTest, NativeCallbacksCalledFromJavaReachTheirHandlers) {
-    bindExportedNatives("cn/quorvel/toolkits/FunctionLibrary", {"onBannerShow", "onVedioAdEnd", "onInterstitialClosed"});
-    bindExportedNatives("cn/quorvel/toolkits/RewardedAdsLibrary",
-                        {"onRewardedAdViewed", "onRewardedAdClicked", "onRewardedAdCanceled", "onNativeRewardedAdLoaded"});
+    bindExportedNatives("cn/quorvel/toolkits/FunctionLibrary",
+                        {"onBannerShow", "onVedioAdEnd", "onInterstitialClosed"});
+    bindExportedNatives(
+        "cn/quorvel/toolkits/RewardedAdsLibrary",
+        {"onRewardedAdViewed", "onRewardedAdClicked", "onRewardedAdCanceled", "onNativeRewardedAdLoaded"});
     bindExportedNatives("cn/quorvel/toolkits/AdmobNativeUtils", {"onBannerHeightMeasured"});
     auto fire = [&](const char* name) {
         recorder("fireNative", "(Ljava/lang/String;)V", {std::string(name)});
@@ -388,7 +406,8 @@ TEST_F(JniCallerTest, NativeCallbacksCalledFromJavaReachTheirHandlers) {
 
     CPlatformDelegateClass* p = CPlatformDelegateClass::getInstance();
     std::vector<std::string> seen;
-    eng::NotificationCenter::getInstance()->addObserver(this, [&](eng::Ref*) { seen.push_back("BannerShow"); }, "BannerShow");
+    eng::NotificationCenter::getInstance()->addObserver(
+        this, [&](eng::Ref*) { seen.push_back("BannerShow"); }, "BannerShow");
     fire("onBannerShow");
     EXPECT_TRUE(p->getIsBannerShow());
     world_->step(0.2f);
@@ -409,7 +428,8 @@ TEST_F(JniCallerTest, NativeCallbacksCalledFromJavaReachTheirHandlers) {
 
     RecordingListener listener;
     RewardedAdsListener::setCurrent(&listener);
-    for (const char* name : {"onNativeRewardedAdLoaded", "onRewardedAdViewed", "onRewardedAdClicked", "onRewardedAdCanceled"}) {
+    for (const char* name :
+         {"onNativeRewardedAdLoaded", "onRewardedAdViewed", "onRewardedAdClicked", "onRewardedAdCanceled"}) {
         fire(name);
     }
     RewardedAdsListener::setCurrent(nullptr);

@@ -22,14 +22,16 @@
 #include "testing/HeadlessApp.h"
 
 class PlatformTestWorld {
-public:
+  public:
     PlatformTestWorld() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "world";
+        std::string name =
+            info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "world";
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        dir_ = std::filesystem::path(TREVALON_BINARY_DIR) / "platform-tests" / ("d\xC3\xA9p\xC3\xB4t-" + name);
+        dir_ =
+            std::filesystem::path(TREVALON_BINARY_DIR) / "platform-tests" / ("d\xC3\xA9p\xC3\xB4t-" + name);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         app_ = std::make_unique<eng::testing::HeadlessApp>(TREVALON_STAGED_ASSETS, dir_.string(), 1);
@@ -61,7 +63,7 @@ public:
     eng::testing::HeadlessApp& app() { return *app_; }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<eng::testing::HeadlessApp> app_;
     long liveRefs_ = 0;

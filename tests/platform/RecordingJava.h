@@ -11,7 +11,7 @@
 #include "platform/JavaSignature.h"
 
 class RecordingJava : public platform::JavaCallInterface {
-public:
+  public:
     void answer(const std::string& method, platform::JavaValue value) { answers_[method] = std::move(value); }
     void setMissing(const std::string& method) { missing_.insert(method); }
     void setAllMissing(bool on) { allMissing_ = on; }
@@ -33,11 +33,12 @@ public:
         }
         return true;
     }
-    bool hasStaticMethod(const std::string&, const std::string& method, const std::string& signature) override {
+    bool hasStaticMethod(const std::string&, const std::string& method,
+                         const std::string& signature) override {
         return !allMissing_ && missing_.count(method) == 0 && platform::JavaSignature(signature).isValid();
     }
 
-private:
+  private:
     static std::string describe(const platform::JavaValue& v) {
         if (const auto* s = std::get_if<std::string>(&v)) return "'" + *s + "'";
         if (const auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";

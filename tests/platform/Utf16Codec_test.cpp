@@ -22,13 +22,19 @@ TEST(Utf16Codec, DecodesUtf8IntoUtf16WithSurrogatePairsAndReplacements) {
         {"outside the BMP", "\xF0\x9F\x8E\xB5", u"\xD83C\xDFB5"},
         {"highest code point", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},
         {"embedded zero", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-        {"stray continuation", "a\x80" "b", u"a\uFFFDb"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"invalid lead bytes", "\xC0\xC1\xF5\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"overlong slash", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"truncated at the end", "ok\xF0\x9F\x8E", u"ok\uFFFD"},
-        {"broken then valid", "\xE4\xB8" "A", u"\uFFFDA"},
+        {"broken then valid",
+         "\xE4\xB8"
+         "A",
+         u"\uFFFDA"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utf16Codec::utf8ToUtf16(c.utf8), c.utf16) << c.name;
@@ -55,10 +61,14 @@ TEST(Utf16Codec, EncodesUtf16AsUtf8CombiningPairsAndReplacingLoneSurrogates) {
 }
 
 TEST(Utf16Codec, ValidTextSurvivesTheRoundTripAndSanitizingKeepsIt) {
-    const std::string text = "Play_StartBtn_Song_12_\xE6\x98\x9F\xE6\x98\x9F \xF0\x9F\x8E\xB5\xF0\x9F\x98\x80 caf\xC3\xA9";
+    const std::string text =
+        "Play_StartBtn_Song_12_\xE6\x98\x9F\xE6\x98\x9F \xF0\x9F\x8E\xB5\xF0\x9F\x98\x80 caf\xC3\xA9";
     EXPECT_EQ(Utf16Codec::utf16ToUtf8(Utf16Codec::utf8ToUtf16(text)), text);
     EXPECT_EQ(Utf16Codec::sanitizeUtf8(text), text);
-    EXPECT_EQ(Utf16Codec::sanitizeUtf8("a\xFF" "b\xED\xA0\x80"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(Utf16Codec::sanitizeUtf8("a\xFF"
+                                       "b\xED\xA0\x80"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace
