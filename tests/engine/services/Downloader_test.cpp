@@ -122,6 +122,7 @@ TEST_F(DownloaderTest, FailedDownloadsLeaveNothingBehind) {
     server.setRoute("/cut", cut);
     server.setRoute("/stalled", stalled);
     server.setRoute("/error", {500, "<html>error page</html>"});
+    server.setRoute("/notmodified", {304, ""});
 
     struct Case {
         std::string path;
@@ -132,6 +133,7 @@ TEST_F(DownloaderTest, FailedDownloadsLeaveNothingBehind) {
         {"/error", Downloader::kErrorNetwork, 22},
         {"/cut", Downloader::kErrorNetwork, 18},      // body shorter than its length
         {"/stalled", Downloader::kErrorNetwork, 28},  // below the low-speed limit
+        {"/notmodified", Downloader::kErrorHttpStatus, 304},  // no error for libcurl, but no file either
     };
     for (const auto& c : cases) {
         Outcome o = fetch(c.path, dir.path() + "mp3/song.mp3");
