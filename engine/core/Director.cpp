@@ -81,14 +81,12 @@ void Director::step(float dt) {
     runningHooks_ = true;
     const size_t nHooks = hooks_.size();
     for (size_t i = 0; i < nHooks; ++i) {
-        if (hooks_[i].alive) {
-            auto fn = hooks_[i].fn;  // a copy: the hook may remove or replace itself
-            fn(dt);
-        }
+        if (!hooks_[i]->alive) continue;
+        std::shared_ptr<StepHook> h = hooks_[i];  // keeps the function alive if it removes itself
+        h->fn(dt);
     }
     runningHooks_ = false;
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const StepHook& h) { return !h.alive; }),
-                 hooks_.end());
+    dropDeadHooks();
 
     applyPendingScene();
     const float scaled = dt * scheduler_->getTimeScale();
@@ -141,22 +139,23 @@ void Director::setAnimationInterval(float seconds) {
 }
 
 void Director::addStepHook(const std::string& key, std::function<void(float)> fn) {
-    for (StepHook& h : hooks_) {
-        if (h.alive && h.key == key) h.alive = false;
+    for (auto& h : hooks_) {
+        if (h->key == key) h->alive = false;
     }
-    hooks_.push_back({key, std::move(fn), true});
-    if (!runningHooks_)
-        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const StepHook& h) { return !h.alive; }),
-                     hooks_.end());
+    hooks_.push_back(std::make_shared<StepHook>(StepHook{key, std::move(fn), true}));
+    if (!runningHooks_) dropDeadHooks();
 }
 
 void Director::removeStepHook(const std::string& key) {
-    for (StepHook& h : hooks_) {
-        if (h.key == key) h.alive = false;
+    for (auto& h : hooks_) {
+        if (h->key == key) h->alive = false;
     }
-    if (!runningHooks_)
-        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const StepHook& h) { return !h.alive; }),
-                     hooks_.end());
+    if (!runningHooks_) dropDeadHooks();
+}
+
+void Director::dropDeadHooks() {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const auto& h) { return !h->alive; }),
+                 hooks_.end());
 }
 
 void Director::reset() {

@@ -2,6 +2,7 @@
 // The Director runs the frame loop: one running scene, the scheduler, the action manager and
 // the event dispatcher, the window (frame) size and the design resolution.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ private:
     Director();
     ~Director();
     void applyPendingScene();
+    void dropDeadHooks();
     void updateViewport();
 
     Scene* runningScene_ = nullptr;
@@ -109,7 +111,7 @@ private:
         std::function<void(float)> fn;
         bool alive = true;
     };
-    std::vector<StepHook> hooks_;
+    std::vector<std::shared_ptr<StepHook>> hooks_;  // shared: a hook may remove itself while running
     bool runningHooks_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "core/Scene.h"
 #include "core/Scheduler.h"
 
@@ -50,6 +51,8 @@ Node::~Node() {
     d->getScheduler()->unscheduleAllForTarget(this);
     d->getActionManager()->removeAllActionsFromTarget(this);
     d->getEventDispatcher()->removeEventListenersForTarget(this);
+    // An observer registered with this node as target would otherwise call into freed memory.
+    NotificationCenter::getInstance()->removeAllObservers(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();

@@ -24,6 +24,8 @@ public:
 
     /// A new autoreleased empty node (anchor (0,0), content size 0x0).
     static Node* create();
+    /// Also drops every schedule, action, event listener and notification observer that has
+    /// this node as its target.
     ~Node() override;
 
     // --- children -------------------------------------------------------------------------

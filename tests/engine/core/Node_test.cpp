@@ -8,6 +8,7 @@
 #include "core/Director.h"
 #include "core/LayerColor.h"
 #include "core/Node.h"
+#include "core/NotificationCenter.h"
 #include "core/Scene.h"
 #include "support/RefLeakCheck.h"
 
@@ -246,6 +247,20 @@ TEST_F(NodeTest, LayerColorDrawsThroughTheHook) {
     LayerColor::setDrawHook(nullptr);
     Director::getInstance()->drawScene(nullptr);
     EXPECT_EQ(fills, (std::vector<Color4B>{Color4B(10, 20, 30, 200)}));
+}
+
+TEST_F(NodeTest, ADestroyedNodeLeavesNoObserverBehind) {
+    auto* nc = NotificationCenter::getInstance();
+    Node* n = Node::create();
+    scene->addChild(n);
+    int calls = 0;
+    nc->addObserver(n, [&](Ref*) { ++calls; }, "gold_up");
+    nc->postNotification("gold_up");
+    n->removeFromParent();
+    stepFrames(1);  // the pool lets go: the node is freed
+    nc->postNotification("gold_up");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(nc->observerCount("gold_up"), 0u);
 }
 
 }  // namespace
