@@ -80,6 +80,7 @@ void DesktopToolkit::reset() {
     videoLoaded_ = videoLoading_ = false;
     interstitialLoaded_ = interstitialLoading_ = false;
     showing_ = false;
+    analyticsWarned_ = false;
     remoteRead_ = false;
     remoteText_.clear();
     remote_.clear();
@@ -237,7 +238,10 @@ void DesktopToolkit::appendAnalytics(const std::string& event,
     const std::string path = eng::FileUtils::getInstance()->getWritablePath() + kAnalyticsFile;
     FILE* f = std::fopen(path.c_str(), "ab");
     if (f == nullptr) {
-        ENG_LOGW("desktop toolkit: cannot append to %s", path.c_str());
+        // Logged once: a read-only directory would otherwise log on every event.
+        if (!analyticsWarned_)
+            ENG_LOGW("desktop toolkit: cannot append to %s; events are dropped", path.c_str());
+        analyticsWarned_ = true;
         return;
     }
     std::fprintf(f, "%s\n", buffer.GetString());

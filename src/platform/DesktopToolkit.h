@@ -102,6 +102,7 @@ class DesktopToolkit : public platform::JavaCallInterface {
     bool interstitialLoading_ = false;
     bool showing_ = false;
 
+    bool analyticsWarned_ = false;
     std::string remoteText_;
     bool remoteRead_ = false;
     std::map<std::string, platform::JavaValue> remote_;

@@ -241,6 +241,17 @@ TEST_F(DesktopToolkitTest, AnalyticsEventsAreAppendedAsJsonLines) {
     EXPECT_NE(lines[3].find("\"key\":\"song\",\"value\":\"3\""), std::string::npos) << lines[3];
 }
 
+TEST_F(DesktopToolkitTest, AnUnwritableAnalyticsLogDropsEventsAndWarnsOnce) {
+    std::filesystem::create_directory(writable("analytics.log"));  // cannot be opened as a file
+    eng::clearRecentLogLines();
+    track_firebase_event("First_Game");
+    track_firebase_event("opengame");
+    int warnings = 0;
+    for (const std::string& line : eng::recentLogLines())
+        warnings += line.find("analytics.log") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
