@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/AutoreleasePool.h"
 #include "data/CStrinCfgClass.h"
 #include "data/DataTestDir.h"
 #include "data/DeviceLanguage.h"
@@ -29,6 +30,7 @@ public:
         CStrinCfgClass::getInstance()->clear_fuc();
         eng::UserDefault::destroyInstance();
         eng::FileUtils::getInstance()->setSearchPaths({});
+        eng::AutoreleasePool::drain();
     }
 
     /// Writes an asset file (path relative to the asset root).

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/AutoreleasePool.h"
 #include "data/DataTestDir.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
@@ -36,6 +37,7 @@ public:
         SongManagerClass::destroyInstance();
         eng::UserDefault::destroyInstance();
         eng::FileUtils::getInstance()->setSearchPaths({});
+        eng::AutoreleasePool::drain();
     }
 
     eng::UserDefault* store() const { return eng::UserDefault::getInstance(); }
