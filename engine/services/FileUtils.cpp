@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "core/Log.h"
 
@@ -73,6 +75,17 @@ bool readWhole(const std::string& path, std::vector<unsigned char>& out) {
     ::close(fd);
     out.resize(got);
     return ok;
+}
+
+// A file that is asked for every frame must not flood the log: one line per name and reason.
+void warnOnce(const std::string& what, const std::string& name, const char* detail) {
+    static std::mutex mutex;
+    static std::set<std::string> seen;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!seen.insert(what + '\n' + name).second) return;
+    }
+    ENG_LOGW("FileUtils: %s %s%s%s", what.c_str(), name.c_str(), detail ? ": " : "", detail ? detail : "");
 }
 
 }  // namespace
@@ -181,11 +194,11 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     std::vector<unsigned char> data;
     std::string full = fullPathForFilename(filename);
     if (full.empty()) {
-        ENG_LOGW("FileUtils: file not found: %s", filename.c_str());
+        warnOnce("file not found:", filename, nullptr);
         return data;
     }
     if (!readWhole(full, data)) {
-        ENG_LOGW("FileUtils: cannot read %s: %s", full.c_str(), std::strerror(errno));
+        warnOnce("cannot read", full, std::strerror(errno));
         data.clear();
         return data;
     }

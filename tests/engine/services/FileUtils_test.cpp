@@ -75,11 +75,13 @@ TEST_F(FileUtilsTest, ReadsWholeFilesExactlyAndFailsSoftly) {
     EXPECT_TRUE(fu->getDataFromFile("empty.txt").empty());
 
     eng::clearRecentLogLines();
-    EXPECT_TRUE(fu->getDataFromFile("nope.bin").empty());
-    EXPECT_EQ(fu->getStringFromFile("nope.txt"), "");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(fu->getDataFromFile("nope.bin").empty());
+        EXPECT_EQ(fu->getStringFromFile("nope.txt"), "");
+    }
     size_t logged = 0;
     for (const auto& line : eng::recentLogLines()) logged += line.find("nope.") != std::string::npos;
-    EXPECT_EQ(logged, 2u);
+    EXPECT_EQ(logged, 2u) << "one warning per missing name, however often it is asked for";
 }
 
 TEST_F(FileUtilsTest, DecodeHookRunsOnlyForRegisteredExtensionOfTheFullPath) {
