@@ -27,8 +27,9 @@ void BM_DirectorStepWithActions(benchmark::State& state) {
     for (auto _ : state) d->step(1.0f / 60.0f);
 
     // Seconds per node per frame (printed with an SI prefix, e.g. "28n" = 28 ns).
-    state.counters["per_node_per_frame"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_node_per_frame"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     d->reset();
 }
 BENCHMARK(BM_DirectorStepWithActions)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -13,7 +13,7 @@ class Node;
 constexpr double kActionTimeEpsilon = 1e-4;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     /// Binds the action to its target and resets it to the start (called by runAction).
@@ -34,29 +34,29 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Action() = default;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
 
-private:
+  private:
     int tag_ = INVALID_TAG;
 };
 
 /// An action with a known duration in seconds.
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float seconds) { duration_ = seconds; }
 
-protected:
+  protected:
     FiniteTimeAction() = default;
     float duration_ = 0.0f;
 };
 
 /// An action spread over its duration.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     /// Accumulates dt and applies the matching progress (1 once the duration has elapsed).
@@ -64,7 +64,7 @@ public:
     /// Seconds stepped since the start.
     double getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     ActionInterval() = default;
     /// Sets the duration (negative counts as 0).
     void initWithDuration(float seconds);
@@ -74,12 +74,12 @@ protected:
 
 /// An action that happens at once, on its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
     void step(float dt) override;
 
-protected:
+  protected:
     ActionInstant() = default;
     bool done_ = false;
 };

@@ -84,7 +84,9 @@ float EaseSineOut::ease(float t) const { return std::sin(t * kPi * 0.5f); }
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) { return wrap<EaseSineInOut>(action); }
 float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(kPi * t) - 1.0f); }
 
-EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) { return wrap<EaseExponentialIn>(action); }
+EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
+    return wrap<EaseExponentialIn>(action);
+}
 float EaseExponentialIn::ease(float t) const { return std::pow(2.0f, 10.0f * (t - 1.0f)); }
 
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {

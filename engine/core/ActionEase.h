@@ -6,7 +6,7 @@
 namespace eng {
 
 class ActionEase : public ActionInterval {
-public:
+  public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -17,97 +17,97 @@ public:
     /// Wraps action (retained) once, right after construction; false when it is null.
     bool initWithAction(ActionInterval* action);
 
-protected:
+  protected:
     ActionInterval* inner_ = nullptr;
 };
 
 /// Easings with a rate (power): t^rate and its mirror forms.
 class EaseRateAction : public ActionEase {
-protected:
+  protected:
     float rate_ = 2.0f;
 };
 
 class EaseIn : public EaseRateAction {
-public:
+  public:
     /// A new autoreleased easing; nullptr when action is null.
     static EaseIn* create(ActionInterval* action, float rate);
     float ease(float t) const override;
 };
 
 class EaseOut : public EaseRateAction {
-public:
+  public:
     static EaseOut* create(ActionInterval* action, float rate);
     float ease(float t) const override;
 };
 
 class EaseInOut : public EaseRateAction {
-public:
+  public:
     static EaseInOut* create(ActionInterval* action, float rate);
     float ease(float t) const override;
 };
 
 class EaseSineIn : public ActionEase {
-public:
+  public:
     static EaseSineIn* create(ActionInterval* action);
     float ease(float t) const override;
 };
 
 class EaseSineOut : public ActionEase {
-public:
+  public:
     static EaseSineOut* create(ActionInterval* action);
     float ease(float t) const override;
 };
 
 class EaseSineInOut : public ActionEase {
-public:
+  public:
     static EaseSineInOut* create(ActionInterval* action);
     float ease(float t) const override;
 };
 
 class EaseExponentialIn : public ActionEase {
-public:
+  public:
     static EaseExponentialIn* create(ActionInterval* action);
     float ease(float t) const override;
 };
 
 class EaseExponentialOut : public ActionEase {
-public:
+  public:
     static EaseExponentialOut* create(ActionInterval* action);
     float ease(float t) const override;
 };
 
 /// Goes slightly backwards before moving on.
 class EaseBackIn : public ActionEase {
-public:
+  public:
     static EaseBackIn* create(ActionInterval* action);
     float ease(float t) const override;
 };
 
 /// Overshoots the end and settles back ("overshoot").
 class EaseBackOut : public ActionEase {
-public:
+  public:
     static EaseBackOut* create(ActionInterval* action);
     float ease(float t) const override;
 };
 
 class EaseBackInOut : public ActionEase {
-public:
+  public:
     static EaseBackInOut* create(ActionInterval* action);
     float ease(float t) const override;
 };
 
 /// Springs past the end and oscillates to rest; period in progress units (default 0.3).
 class EaseElasticOut : public ActionEase {
-public:
+  public:
     static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
     float ease(float t) const override;
 
-private:
+  private:
     float period_ = 0.3f;
 };
 
 class EaseBounceOut : public ActionEase {
-public:
+  public:
     static EaseBounceOut* create(ActionInterval* action);
     float ease(float t) const override;
 };

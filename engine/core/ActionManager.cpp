@@ -13,7 +13,7 @@ struct ActionManager::Entry {
     std::vector<Action*> actions;  // retained; a null slot is a removed action awaiting compaction
     size_t live = 0;               // non-null slots
     bool paused = false;
-    bool dead = false;             // no live actions left; freed at the next compaction
+    bool dead = false;  // no live actions left; freed at the next compaction
 };
 
 ActionManager::ActionManager() = default;

@@ -14,7 +14,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -41,7 +41,7 @@ public:
     /// Advances every unpaused action by dt seconds.
     void update(float dt);
 
-private:
+  private:
     struct Entry;
     Entry* find(const Node* target) const;
     void removeAt(Entry* e, size_t index);

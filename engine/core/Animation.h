@@ -10,7 +10,7 @@
 namespace eng {
 
 class Animation : public Ref {
-public:
+  public:
     /// A new autoreleased animation; frames are retained. delayPerUnit in seconds.
     static Animation* create(const std::vector<Ref*>& frames, float delayPerUnit, unsigned loops = 1);
     /// Same from a vector of any Ref subclass (e.g. sprite frames).
@@ -34,7 +34,7 @@ public:
     /// Seconds of one loop.
     float getDuration() const { return delay_ * static_cast<float>(frames_.size()); }
 
-private:
+  private:
     Animation() = default;
     std::vector<Ref*> frames_;
     float delay_ = 0.1f;
@@ -43,7 +43,7 @@ private:
 };
 
 class Animate : public ActionInterval {
-public:
+  public:
     /// A new autoreleased action playing animation (retained); nullptr is refused (nullptr).
     static Animate* create(Animation* animation);
     ~Animate() override;
@@ -52,7 +52,7 @@ public:
     void stop() override;
     Animation* getAnimation() const { return animation_; }
 
-private:
+  private:
     Animation* animation_ = nullptr;
     Ref* originalFrame_ = nullptr;
     int lastIndex_ = -1;

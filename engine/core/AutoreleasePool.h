@@ -7,7 +7,7 @@ namespace eng {
 class Ref;
 
 class AutoreleasePool {
-public:
+  public:
     /// Queues one release of obj for the next drain (main thread only).
     static void add(Ref* obj);
     /// Releases every queued object, including the ones queued by destructors while draining.

@@ -5,12 +5,12 @@
 namespace eng {
 
 class Bool : public Ref {
-public:
+  public:
     /// A new autoreleased box holding v.
     static Bool* create(bool v);
     bool getValue() const { return value_; }
 
-private:
+  private:
     explicit Bool(bool v) : value_(v) {}
     bool value_;
 };

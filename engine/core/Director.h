@@ -23,7 +23,7 @@ enum class ResolutionPolicy {
 };
 
 class Director {
-public:
+  public:
     /// The one director (created on first use, lives for the process).
     static Director* getInstance();
 
@@ -84,7 +84,7 @@ public:
     /// the sizes, interval, time scale and frame count return to their defaults.
     void reset();
 
-private:
+  private:
     Director();
     ~Director();
     void applyPendingScene();

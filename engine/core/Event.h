@@ -5,7 +5,7 @@ namespace eng {
 class Node;
 
 class Event {
-public:
+  public:
     enum class Type { TOUCH, KEYBOARD };
     explicit Event(Type type) : type_(type) {}
 
@@ -17,7 +17,7 @@ public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     Type type_;
     Node* currentTarget_ = nullptr;
     bool stopped_ = false;

@@ -14,7 +14,7 @@ namespace {
 // A retained copy of the listeners to call, so callbacks may register and unregister
 // listeners (their own included) while the event is delivered.
 class ListenerSnapshot {
-public:
+  public:
     explicit ListenerSnapshot(std::vector<EventListener*> v) : v_(std::move(v)) {
         for (EventListener* l : v_) l->retain();
     }
@@ -25,7 +25,7 @@ public:
     ListenerSnapshot& operator=(const ListenerSnapshot&) = delete;
     const std::vector<EventListener*>& get() const { return v_; }
 
-private:
+  private:
     std::vector<EventListener*> v_;
 };
 
@@ -190,7 +190,9 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& p) {
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& p) { continueTouch(id, p, Phase::MOVED); }
 void EventDispatcher::dispatchTouchEnded(int id, const Vec2& p) { continueTouch(id, p, Phase::ENDED); }
-void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& p) { continueTouch(id, p, Phase::CANCELLED); }
+void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& p) {
+    continueTouch(id, p, Phase::CANCELLED);
+}
 
 void EventDispatcher::continueTouch(int id, const Vec2& p, Phase phase) {
     auto it = touches_.find(id);
@@ -198,7 +200,8 @@ void EventDispatcher::continueTouch(int id, const Vec2& p, Phase phase) {
     Touch* touch = it->second.touch;
     touch->retain();
     touch->moveTo(p);
-    ListenerSnapshot snap(std::vector<EventListener*>(it->second.claimers.begin(), it->second.claimers.end()));
+    ListenerSnapshot snap(
+        std::vector<EventListener*>(it->second.claimers.begin(), it->second.claimers.end()));
     if (phase != Phase::MOVED) endTouch(it);  // over before the callbacks: they may begin a new one
     Event ev(Event::Type::TOUCH);
     for (EventListener* l : snap.get()) {
@@ -207,8 +210,8 @@ void EventDispatcher::continueTouch(int id, const Vec2& p, Phase phase) {
         ev.setCurrentTarget(l->node_);
         // A copy: the callback may replace its own function.
         auto fn = phase == Phase::MOVED   ? tl->onTouchMoved
-                   : phase == Phase::ENDED ? tl->onTouchEnded
-                                           : tl->onTouchCancelled;
+                  : phase == Phase::ENDED ? tl->onTouchEnded
+                                          : tl->onTouchCancelled;
         if (fn) fn(touch, &ev);
         if (ev.isStopped()) break;
     }

@@ -21,7 +21,7 @@ namespace eng {
 class Node;
 
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -48,7 +48,7 @@ public:
     void dispatchTouchCancelled(int id, const Vec2& designPoint);
     void dispatchKey(KeyCode key, bool pressed);
 
-private:
+  private:
     enum class Phase { MOVED, ENDED, CANCELLED };
     struct ActiveTouch {
         Touch* touch = nullptr;

@@ -8,7 +8,7 @@ namespace eng {
 class Node;
 
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD };
 
     Type getType() const { return type_; }
@@ -20,10 +20,10 @@ public:
     int getFixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
 
-protected:
+  protected:
     explicit EventListener(Type type) : type_(type) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Type type_;
     bool enabled_ = true;

@@ -10,7 +10,7 @@ namespace eng {
 class Event;
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     /// A new autoreleased listener with no callbacks.
     static EventListenerKeyboard* create();
     /// A new autoreleased copy with the same callbacks (unregistered).
@@ -19,7 +19,7 @@ public:
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
 };
 

@@ -12,7 +12,7 @@ class Event;
 class Touch;
 
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     /// A new autoreleased listener with no callbacks (an unset onTouchBegan claims nothing).
     static EventListenerTouchOneByOne* create();
     /// A new autoreleased copy with the same callbacks and swallow flag (unregistered).
@@ -26,7 +26,7 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool swallow_ = false;
 };

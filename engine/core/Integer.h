@@ -5,12 +5,12 @@
 namespace eng {
 
 class Integer : public Ref {
-public:
+  public:
     /// A new autoreleased box holding v.
     static Integer* create(int v);
     int getValue() const { return value_; }
 
-private:
+  private:
     explicit Integer(int v) : value_(v) {}
     int value_;
 };

@@ -5,11 +5,11 @@
 namespace eng {
 
 class Layer : public Node {
-public:
+  public:
     /// A new autoreleased layer sized to Director::getVisibleSize().
     static Layer* create();
 
-protected:
+  protected:
     Layer();
 };
 

@@ -8,7 +8,7 @@
 namespace eng {
 
 class LayerColor : public Layer {
-public:
+  public:
     using DrawHook = std::function<void(Renderer*, const AffineTransform& world, const LayerColor*)>;
 
     /// A new autoreleased layer of the visible size filled with color (alpha = opacity).
@@ -28,10 +28,10 @@ public:
 
     void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
 
-protected:
+  protected:
     LayerColor();
 
-private:
+  private:
     BlendFunc blend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
 };
 

@@ -21,7 +21,7 @@ ActionManager* actions() { return Director::getInstance()->getActionManager(); }
 // Children are visited over a retained copy, so a callback that adds or removes siblings
 // (or the node itself) neither skips nor repeats anyone and never touches a freed node.
 class ChildSnapshot {
-public:
+  public:
     explicit ChildSnapshot(const std::vector<Node*>& children) : nodes_(children) {
         for (Node* n : nodes_) n->retain();
     }
@@ -32,7 +32,7 @@ public:
     ChildSnapshot& operator=(const ChildSnapshot&) = delete;
     const std::vector<Node*>& nodes() const { return nodes_; }
 
-private:
+  private:
     std::vector<Node*> nodes_;
 };
 }  // namespace

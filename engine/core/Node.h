@@ -18,7 +18,7 @@ class Renderer;  // defined by the drawing layer (render/Renderer.h)
 class Scene;
 
 class Node : public Ref {
-public:
+  public:
     /// The tag of a node that has none.
     static constexpr int INVALID_TAG = -1;
 
@@ -205,12 +205,12 @@ public:
     virtual void setPercentage(float percent);
     virtual float getPercentage() const;
 
-protected:
+  protected:
     Node();
     /// Sorts children by (z, insertion) if an order changed.
     void sortAllChildren() const;
 
-private:
+  private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
     bool schedulePaused() const { return !running_ || paused_; }

@@ -49,8 +49,9 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
 }
 
 size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<size_t>(std::count_if(observers_.begin(), observers_.end(),
-                                             [&](const std::shared_ptr<Observer>& o) { return o->name == name; }));
+    return static_cast<size_t>(
+        std::count_if(observers_.begin(), observers_.end(),
+                      [&](const std::shared_ptr<Observer>& o) { return o->name == name; }));
 }
 
 }  // namespace eng

@@ -12,7 +12,7 @@ namespace eng {
 class Ref;
 
 class NotificationCenter {
-public:
+  public:
     /// The one centre (created on first use, lives for the process).
     static NotificationCenter* getInstance();
 
@@ -28,7 +28,7 @@ public:
     /// Number of observers of name.
     size_t observerCount(const std::string& name) const;
 
-private:
+  private:
     NotificationCenter() = default;
     struct Observer {
         void* target;

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     /// The shared generator.
     static Random& shared();
 
@@ -19,7 +19,7 @@ public:
     /// The underlying engine (for std distributions).
     std::mt19937& engine() { return engine_; }
 
-private:
+  private:
     Random();
     std::mt19937 engine_;
 };

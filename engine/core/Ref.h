@@ -2,12 +2,13 @@
 // Intrusive reference counting for every engine object that the scene graph, actions and
 // listeners share. A new Ref starts with a count of 1 owned by its creator; create()
 // factories hand that ownership to the autorelease pool, which gives it up when
-// Director::step drains the pool at the end of the frame.
+// Director::step drains the pool at the end of the frame. Counts are not atomic: share a Ref
+// between threads only by handing it over (e.g. through Scheduler::performFunctionInMainThread).
 
 namespace eng {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -26,10 +27,10 @@ public:
     /// nothing is left after the world is torn down).
     static long liveCount();
 
-protected:
+  protected:
     Ref();
 
-private:
+  private:
     unsigned referenceCount_ = 1;
 };
 

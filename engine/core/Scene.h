@@ -5,11 +5,11 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     /// A new autoreleased scene sized to Director::getVisibleSize().
     static Scene* create();
 
-protected:
+  protected:
     Scene();
 };
 

@@ -82,8 +82,17 @@ void Scheduler::schedule(std::function<void(float)> fn, void* target, float inte
             break;
         }
     }
-    auto* t = new Timer{target, st, key, std::move(fn), std::max(0.0, static_cast<double>(interval)),
-                        std::max(0.0, static_cast<double>(delay)), 0.0, repeat, 0, delay > 0.0f, true};
+    auto* t = new Timer{target,
+                        st,
+                        key,
+                        std::move(fn),
+                        std::max(0.0, static_cast<double>(interval)),
+                        std::max(0.0, static_cast<double>(delay)),
+                        0.0,
+                        repeat,
+                        0,
+                        delay > 0.0f,
+                        true};
     st->timers.push_back(t);
     timers_.push_back(t);  // beyond the count being ticked: starts with the next frame
     if (!ticking_) compact();

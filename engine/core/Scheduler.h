@@ -21,7 +21,7 @@ constexpr unsigned kRepeatForever = UINT_MAX - 1;
 #endif
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -32,8 +32,8 @@ public:
     /// delay seconds after scheduling, otherwise one interval after. dt given to fn is the
     /// interval (or the frame time for interval 0). The same (key, target) again replaces
     /// the old entry. paused applies when the target has no entries yet.
-    void schedule(std::function<void(float)> fn, void* target, float interval, unsigned repeat,
-                  float delay, bool paused, const std::string& key);
+    void schedule(std::function<void(float)> fn, void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
     /// Calls fn(dt) every frame for target; lower priority runs first. Replaces an earlier
     /// update of the same target.
     void scheduleUpdate(void* target, int priority, bool paused, std::function<void(float)> fn);
@@ -66,7 +66,7 @@ public:
     /// priority order, then interval callbacks in scheduling order, then main-thread functions.
     void update(float dt);
 
-private:
+  private:
     struct TargetState;
     struct Timer;
     struct Update;

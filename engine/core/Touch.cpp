@@ -2,7 +2,8 @@
 
 namespace eng {
 
-Touch::Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
+Touch::Touch(int id, const Vec2& location)
+    : id_(id), location_(location), previous_(location), start_(location) {}
 
 void Touch::moveTo(const Vec2& location) {
     previous_ = location_;

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Touch : public Ref {
-public:
+  public:
     /// A new touch with count 1 owned by the caller (the dispatcher).
     Touch(int id, const Vec2& location);
 
@@ -20,7 +20,7 @@ public:
     /// Moves the touch (previous location = current one).
     void moveTo(const Vec2& location);
 
-private:
+  private:
     int id_;
     Vec2 location_;
     Vec2 previous_;

@@ -72,13 +72,11 @@ AffineTransform AffineTransform::rotation(float degreesClockwise) {
 }
 
 AffineTransform AffineTransform::multiply(const AffineTransform& r) const {
-    return {a * r.a + c * r.b,         b * r.a + d * r.b,         a * r.c + c * r.d,
-            b * r.c + d * r.d,         a * r.tx + c * r.ty + tx,  b * r.tx + d * r.ty + ty};
+    return {a * r.a + c * r.b, b * r.a + d * r.b,        a * r.c + c * r.d,
+            b * r.c + d * r.d, a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};
 }
 
-Vec2 AffineTransform::apply(const Vec2& p) const {
-    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
-}
+Vec2 AffineTransform::apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 
 Size AffineTransform::applyToSize(const Size& s) const {
     return {a * s.width + c * s.height, b * s.width + d * s.height};

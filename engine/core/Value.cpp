@@ -56,7 +56,11 @@ Value::Value(ValueMap&& v) : type_(Type::MAP), map_(std::make_unique<ValueMap>(s
 Value::Value(const Value& o) { copyFrom(o); }
 
 Value::Value(Value&& o) noexcept
-    : type_(o.type_), num_(o.num_), str_(std::move(o.str_)), vec_(std::move(o.vec_)), map_(std::move(o.map_)) {
+    : type_(o.type_),
+      num_(o.num_),
+      str_(std::move(o.str_)),
+      vec_(std::move(o.vec_)),
+      map_(std::move(o.map_)) {
     o.type_ = Type::NONE;
 }
 
@@ -106,21 +110,31 @@ void Value::copyFrom(const Value& o) {
 
 int Value::asInt() const {
     switch (type_) {
-        case Type::BOOLEAN: return num_.b ? 1 : 0;
-        case Type::INTEGER: return num_.i;
-        case Type::DOUBLE: return clampToInt(num_.d);
-        case Type::STRING: return clampToInt(parseNumber(str_));
-        default: return 0;
+        case Type::BOOLEAN:
+            return num_.b ? 1 : 0;
+        case Type::INTEGER:
+            return num_.i;
+        case Type::DOUBLE:
+            return clampToInt(num_.d);
+        case Type::STRING:
+            return clampToInt(parseNumber(str_));
+        default:
+            return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (type_) {
-        case Type::BOOLEAN: return num_.b ? 1.0 : 0.0;
-        case Type::INTEGER: return num_.i;
-        case Type::DOUBLE: return num_.d;
-        case Type::STRING: return parseNumber(str_);
-        default: return 0.0;
+        case Type::BOOLEAN:
+            return num_.b ? 1.0 : 0.0;
+        case Type::INTEGER:
+            return num_.i;
+        case Type::DOUBLE:
+            return num_.d;
+        case Type::STRING:
+            return parseNumber(str_);
+        default:
+            return 0.0;
     }
 }
 
@@ -128,21 +142,27 @@ float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 bool Value::asBool() const {
     switch (type_) {
-        case Type::BOOLEAN: return num_.b;
-        case Type::INTEGER: return num_.i != 0;
-        case Type::DOUBLE: return num_.d != 0.0;
+        case Type::BOOLEAN:
+            return num_.b;
+        case Type::INTEGER:
+            return num_.i != 0;
+        case Type::DOUBLE:
+            return num_.d != 0.0;
         case Type::STRING:
             if (str_ == "true" || str_ == "yes" || str_ == "YES" || str_ == "TRUE") return true;
             return parseNumber(str_) != 0.0;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 std::string Value::asString() const {
     char buf[64];
     switch (type_) {
-        case Type::BOOLEAN: return num_.b ? "true" : "false";
-        case Type::INTEGER: return std::to_string(num_.i);
+        case Type::BOOLEAN:
+            return num_.b ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(num_.i);
         case Type::DOUBLE:
             // The shortest text that reads back to the same number.
             for (int prec = 1; prec <= 17; ++prec) {
@@ -150,8 +170,10 @@ std::string Value::asString() const {
                 if (std::strtod(buf, nullptr) == num_.d) break;
             }
             return buf;
-        case Type::STRING: return str_;
-        default: return "";
+        case Type::STRING:
+            return str_;
+        default:
+            return "";
     }
 }
 
@@ -180,13 +202,20 @@ ValueMap& Value::asValueMap() {
 bool Value::operator==(const Value& o) const {
     if (type_ != o.type_) return false;
     switch (type_) {
-        case Type::NONE: return true;
-        case Type::BOOLEAN: return num_.b == o.num_.b;
-        case Type::INTEGER: return num_.i == o.num_.i;
-        case Type::DOUBLE: return num_.d == o.num_.d;
-        case Type::STRING: return str_ == o.str_;
-        case Type::VECTOR: return *vec_ == *o.vec_;
-        case Type::MAP: return *map_ == *o.map_;
+        case Type::NONE:
+            return true;
+        case Type::BOOLEAN:
+            return num_.b == o.num_.b;
+        case Type::INTEGER:
+            return num_.i == o.num_.i;
+        case Type::DOUBLE:
+            return num_.d == o.num_.d;
+        case Type::STRING:
+            return str_ == o.str_;
+        case Type::VECTOR:
+            return *vec_ == *o.vec_;
+        case Type::MAP:
+            return *map_ == *o.map_;
     }
     return false;
 }

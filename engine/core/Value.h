@@ -14,7 +14,7 @@ using ValueVector = std::vector<Value>;
 using ValueMap = std::unordered_map<std::string, Value>;
 
 class Value {
-public:
+  public:
     enum class Type { NONE, BOOLEAN, INTEGER, DOUBLE, STRING, VECTOR, MAP };
 
     Value();
@@ -57,7 +57,7 @@ public:
 
     static const Value Null;
 
-private:
+  private:
     void clear();
     void copyFrom(const Value& o);
     Type type_ = Type::NONE;

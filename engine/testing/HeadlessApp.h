@@ -15,7 +15,7 @@ class Scene;
 namespace eng::testing {
 
 class HeadlessApp {
-public:
+  public:
     /// Points FileUtils at assetRoot (packaged assets) and writableDir (player data), closes
     /// the settings store so the next use opens the one in writableDir, seeds Random::shared()
     /// and resets the Director to the standard canvas.
@@ -48,7 +48,7 @@ public:
     /// The running scene, or nullptr (not retained).
     eng::Scene* runningScene() const;
 
-private:
+  private:
     eng::headless::HeadlessInput input_;
 };
 

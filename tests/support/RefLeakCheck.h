@@ -7,13 +7,13 @@
 namespace trevalon::testsupport {
 
 class RefLeakTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     /// Steps the Director n frames of 1/60 s.
     static void stepFrames(int n);
 
-private:
+  private:
     long baseline_ = 0;
 };
 

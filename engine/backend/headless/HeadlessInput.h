@@ -8,7 +8,7 @@
 namespace eng::headless {
 
 class HeadlessInput {
-public:
+  public:
     /// Touch down / move / up / cancel of the simulated finger at a design point. A move or
     /// up without a touch down is ignored; a second down first ends the touch in progress.
     void touchDown(const Vec2& p);
@@ -19,7 +19,7 @@ public:
     /// Presses and releases a key by name ("back" or "menu"); false for another name.
     bool keyTap(const std::string& name);
 
-private:
+  private:
     bool down_ = false;
     Vec2 last_;
 };

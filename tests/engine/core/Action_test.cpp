@@ -5,9 +5,9 @@
 
 #include "core/Actions.h"
 #include "core/Director.h"
-#include "core/Scheduler.h"
 #include "core/Node.h"
 #include "core/Scene.h"
+#include "core/Scheduler.h"
 #include "support/RefLeakCheck.h"
 
 using namespace eng;
@@ -15,7 +15,7 @@ using namespace eng;
 namespace {
 
 class ActionTest : public trevalon::testsupport::RefLeakTest {
-protected:
+  protected:
     void SetUp() override {
         RefLeakTest::SetUp();
         scene = Scene::create();
@@ -83,9 +83,8 @@ TEST_F(ActionTest, RepeatForeverMoveCarriesOverTime) {
 
 TEST_F(ActionTest, RepeatRunsItsActionThatManyTimes) {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create({MoveBy::create(0.25f, Vec2(0, 4)),
-                                                     CallFunc::create([&] { ++calls; })}),
-                                   3));
+    node->runAction(Repeat::create(
+        Sequence::create({MoveBy::create(0.25f, Vec2(0, 4)), CallFunc::create([&] { ++calls; })}), 3));
     stepFrames(14);
     EXPECT_EQ(calls, 0);
     stepFrames(1);
@@ -97,9 +96,10 @@ TEST_F(ActionTest, RepeatRunsItsActionThatManyTimes) {
 
 TEST_F(ActionTest, SpawnRunsTogetherAndLastsAsLongAsTheLongest) {
     bool done = false;
-    node->runAction(Sequence::create({Spawn::create({MoveTo::create(0.5f, Vec2(50, 50)),
-                                                     ScaleTo::create(1.0f, 2.0f), RotateBy::create(0.25f, 90)}),
-                                      CallFunc::create([&] { done = true; })}));
+    node->runAction(
+        Sequence::create({Spawn::create({MoveTo::create(0.5f, Vec2(50, 50)), ScaleTo::create(1.0f, 2.0f),
+                                         RotateBy::create(0.25f, 90)}),
+                          CallFunc::create([&] { done = true; })}));
     stepFrames(30);
     EXPECT_EQ(node->getPosition(), Vec2(50, 50));
     EXPECT_NEAR(node->getScale(), 1.5f, 0.01f);
@@ -190,13 +190,11 @@ TEST_F(ActionTest, IntervalActionsReachTheirEndValues) {
 TEST_F(ActionTest, InstantActionsInOrder) {
     node->setVisible(false);
     std::vector<std::string> seen;
-    node->runAction(Sequence::create({Show::create(), CallFunc::create([&] {
-                                          seen.push_back(node->isVisible() ? "shown" : "hidden");
-                                      }),
-                                      Place::create(Vec2(7, 8)), Hide::create(),
-                                      CallFuncN::create([&](Node* n) {
-                                          seen.push_back(n == node && !n->isVisible() ? "target hidden" : "?");
-                                      })}));
+    node->runAction(Sequence::create(
+        {Show::create(), CallFunc::create([&] { seen.push_back(node->isVisible() ? "shown" : "hidden"); }),
+         Place::create(Vec2(7, 8)), Hide::create(), CallFuncN::create([&](Node* n) {
+             seen.push_back(n == node && !n->isVisible() ? "target hidden" : "?");
+         })}));
     stepFrames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"shown", "target hidden"}));
     EXPECT_EQ(node->getPosition(), Vec2(7, 8));
@@ -204,8 +202,8 @@ TEST_F(ActionTest, InstantActionsInOrder) {
 
 TEST_F(ActionTest, RemoveSelfInsideASequenceStopsTheRest) {
     bool after = false;
-    node->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(),
-                                      CallFunc::create([&] { after = true; })}));
+    node->runAction(Sequence::create(
+        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
     stepFrames(10);
     EXPECT_TRUE(scene->getChildren().empty());
     EXPECT_FALSE(after) << "removal cleans up the node's actions, the rest of the sequence included";
@@ -224,8 +222,8 @@ TEST_F(ActionTest, StoppingFromInsideAnActionSkipsTheRestAndFreesIt) {
     int started = 0, stepsOfNew = 0;
     other->runAction(CallFunc::create([&] {
         ++started;
-        other->runAction(RepeatForever::create(Sequence::create(
-            {DelayTime::create(0.0f), CallFunc::create([&] { ++stepsOfNew; })})));
+        other->runAction(RepeatForever::create(
+            Sequence::create({DelayTime::create(0.0f), CallFunc::create([&] { ++stepsOfNew; })})));
     }));
     stepFrames(1);
     EXPECT_EQ(a, 1);
@@ -261,7 +259,7 @@ TEST_F(ActionTest, TimeScaleSpeedsActionsUp) {
 
 // A node standing in for a sprite: records the frames an animation shows.
 class FrameNode : public Node {
-public:
+  public:
     static FrameNode* create() {
         auto* n = new FrameNode();
         n->autorelease();

@@ -1,17 +1,18 @@
 // Frame stepping, scene replacement, object lifetime and screen adaptation.
+#include "core/Director.h"
+
 #include <string>
 #include <vector>
 
+#include "core/ActionManager.h"
 #include "core/Actions.h"
 #include "core/AutoreleasePool.h"
 #include "core/Bool.h"
-#include "core/ActionManager.h"
-#include "core/Director.h"
 #include "core/EventDispatcher.h"
-#include "core/Scheduler.h"
 #include "core/Integer.h"
 #include "core/Layer.h"
 #include "core/Scene.h"
+#include "core/Scheduler.h"
 #include "support/RefLeakCheck.h"
 
 using namespace eng;
@@ -21,7 +22,7 @@ namespace {
 using DirectorTest = trevalon::testsupport::RefLeakTest;
 
 class LoggingScene : public Scene {
-public:
+  public:
     static LoggingScene* create(std::vector<std::string>* log, const std::string& name) {
         auto* s = new LoggingScene();
         s->log_ = log;
@@ -38,7 +39,7 @@ public:
         Scene::onExit();
     }
 
-private:
+  private:
     std::vector<std::string>* log_ = nullptr;
     std::string name_;
 };
@@ -61,13 +62,16 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheNextFrameBoundary) {
 
     // Asked during a frame: switched at the end of that frame; the last request wins.
     Scene* four = LoggingScene::create(&log, "four");
-    two->scheduleOnce([&](float) {
-        d->replaceScene(LoggingScene::create(&log, "three"));
-        d->replaceScene(four);
-    }, 0.0f, "swap");
+    two->scheduleOnce(
+        [&](float) {
+            d->replaceScene(LoggingScene::create(&log, "three"));
+            d->replaceScene(four);
+        },
+        0.0f, "swap");
     stepFrames(1);
     EXPECT_EQ(d->getRunningScene(), four);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter one", "exit one", "enter two", "exit two", "enter four"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"enter one", "exit one", "enter two", "exit two", "enter four"}));
     d->reset();  // the scene logs on exit: tear down while the log still exists
 }
 
@@ -118,8 +122,8 @@ TEST_F(DirectorTest, ShowAllLetterboxesAndConvertsFramePixelsTable) {
     const Case cases[] = {
         {{720, 1280}, 1.0f, {0, 0, 720, 1280}, {0, 0}, {0, 1280}},
         {{360, 640}, 0.5f, {0, 0, 360, 640}, {180, 320}, {360, 640}},
-        {{1080, 1280}, 1.0f, {180, 0, 720, 1280}, {180, 1280}, {0, 0}},     // bars left and right
-        {{720, 1440}, 1.0f, {0, 80, 720, 1280}, {720, 80}, {720, 1280}},    // bars top and bottom
+        {{1080, 1280}, 1.0f, {180, 0, 720, 1280}, {180, 1280}, {0, 0}},   // bars left and right
+        {{720, 1440}, 1.0f, {0, 80, 720, 1280}, {720, 80}, {720, 1280}},  // bars top and bottom
         {{1440, 2560}, 2.0f, {0, 0, 1440, 2560}, {720, 1280}, {360, 640}},
     };
     Director* d = Director::getInstance();

@@ -1,9 +1,10 @@
 // Touch and key delivery: who is asked first, who keeps a touch, who gets nothing.
+#include "core/EventDispatcher.h"
+
 #include <string>
 #include <vector>
 
 #include "core/Director.h"
-#include "core/EventDispatcher.h"
 #include "core/Node.h"
 #include "core/Scene.h"
 #include "support/RefLeakCheck.h"
@@ -13,7 +14,7 @@ using namespace eng;
 namespace {
 
 class EventDispatcherTest : public trevalon::testsupport::RefLeakTest {
-protected:
+  protected:
     void SetUp() override {
         RefLeakTest::SetUp();
         scene = Scene::create();
@@ -31,8 +32,7 @@ protected:
         l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
         l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
         l->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + ":cancelled"); };
-        if (node)
-            d->addEventListenerWithSceneGraphPriority(l, node);
+        if (node) d->addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
     Node* child(Node* parent, int z, const std::string& name) {
@@ -76,7 +76,11 @@ TEST_F(EventDispatcherTest, ClaimingSwallowingAndOwnershipTable) {
          false,
          true,
          {"top:began", "bottom:began", "top:moved", "bottom:moved", "top:ended", "bottom:ended"}},
-        {"a refusal passes it on", false, true, true, {"top:began", "bottom:began", "bottom:moved", "bottom:ended"}},
+        {"a refusal passes it on",
+         false,
+         true,
+         true,
+         {"top:began", "bottom:began", "bottom:moved", "bottom:ended"}},
         {"nobody claims", false, false, false, {"top:began", "bottom:began"}},
     };
     for (const Case& c : cases) {
@@ -155,7 +159,8 @@ TEST_F(EventDispatcherTest, FixedPrioritiesGoAroundTheSceneGraph) {
         d->addEventListenerWithFixedPriority(l, p);
     }
     d->dispatchTouchBegan(0, Vec2(0, 0));
-    EXPECT_EQ(log, (std::vector<std::string>{"p-10:began", "p-3:began", "graph:began", "p1:began", "p5:began"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"p-10:began", "p-3:began", "graph:began", "p1:began", "p5:began"}));
 }
 
 TEST_F(EventDispatcherTest, ListenersRemovedOrAddedInsideCallbacks) {

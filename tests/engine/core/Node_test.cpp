@@ -1,5 +1,7 @@
 // Scene-graph behaviour: drawing order, transforms, cascaded looks, stage callbacks and
 // changes made to the tree from inside callbacks.
+#include "core/Node.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "core/Actions.h"
 #include "core/Director.h"
 #include "core/LayerColor.h"
-#include "core/Node.h"
 #include "core/NotificationCenter.h"
 #include "core/Scene.h"
 #include "support/RefLeakCheck.h"
@@ -17,7 +18,7 @@ using namespace eng;
 namespace {
 
 class NodeTest : public trevalon::testsupport::RefLeakTest {
-protected:
+  protected:
     void SetUp() override {
         RefLeakTest::SetUp();
         scene = Scene::create();
@@ -29,7 +30,7 @@ protected:
 
 // Records draw calls and stage callbacks into a shared log.
 class Probe : public Node {
-public:
+  public:
     static Probe* create(std::vector<std::string>* log, const std::string& name) {
         auto* p = new Probe();
         p->log_ = log;
@@ -49,7 +50,7 @@ public:
     }
     std::function<void()> onEnterHook;
 
-private:
+  private:
     std::vector<std::string>* log_ = nullptr;
 };
 
@@ -203,10 +204,12 @@ TEST_F(NodeTest, ANodeRemovingItselfFromItsOwnCallbackIsSafe) {
     stepFrames(1);  // the pool lets go: only the scene keeps them
     for (int i = 0; i < 3; ++i) {
         Node* n = nodes[static_cast<size_t>(i)];
-        n->schedule([&ran, n, i](float) {
-            ran.push_back(i);
-            n->removeFromParent();
-        }, "self");
+        n->schedule(
+            [&ran, n, i](float) {
+                ran.push_back(i);
+                n->removeFromParent();
+            },
+            "self");
     }
     const long alive = Ref::liveCount();
     stepFrames(3);
@@ -235,9 +238,8 @@ TEST_F(NodeTest, LookupsAndRefusals) {
 
 TEST_F(NodeTest, LayerColorDrawsThroughTheHook) {
     std::vector<Color4B> fills;
-    LayerColor::setDrawHook([&](Renderer*, const AffineTransform&, const LayerColor* l) {
-        fills.push_back(l->getFillColor());
-    });
+    LayerColor::setDrawHook(
+        [&](Renderer*, const AffineTransform&, const LayerColor* l) { fills.push_back(l->getFillColor()); });
     LayerColor* l = LayerColor::create(Color4B(10, 20, 30, 200), 50, 60);
     EXPECT_EQ(l->getContentSize(), Size(50, 60));
     scene->addChild(l);
@@ -254,7 +256,8 @@ TEST_F(NodeTest, ADestroyedNodeLeavesNoObserverBehind) {
     Node* n = Node::create();
     scene->addChild(n);
     int calls = 0;
-    nc->addObserver(n, [&](Ref*) { ++calls; }, "gold_up");
+    nc->addObserver(
+        n, [&](Ref*) { ++calls; }, "gold_up");
     nc->postNotification("gold_up");
     n->removeFromParent();
     stepFrames(1);  // the pool lets go: the node is freed

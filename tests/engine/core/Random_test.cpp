@@ -1,10 +1,10 @@
 // The shared generator: inclusive whole numbers, half-open reals, repeatable with a seed.
-#include <set>
-#include <vector>
+#include "core/Random.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Random.h"
+#include <set>
+#include <vector>
 
 using eng::Random;
 
@@ -47,7 +47,8 @@ TEST(RandomTest, RealsStayBelowTheUpperEnd) {
 TEST(RandomTest, TheSameSeedGivesTheSameDraws) {
     auto draw = [] {
         std::vector<double> v;
-        for (int i = 0; i < 20; ++i) v.push_back(i % 2 ? Random::shared().intIn(0, 1000) : Random::shared().realIn(0, 1));
+        for (int i = 0; i < 20; ++i)
+            v.push_back(i % 2 ? Random::shared().intIn(0, 1000) : Random::shared().realIn(0, 1));
         return v;
     };
     Random::shared().seed(42);

@@ -1,5 +1,7 @@
 // Scheduler semantics the game leans on: when interval callbacks fire, how often, and what
 // happens when callbacks change the schedule while it runs.
+#include "core/Scheduler.h"
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -8,7 +10,6 @@
 #include "core/Director.h"
 #include "core/Node.h"
 #include "core/Scene.h"
-#include "core/Scheduler.h"
 #include "support/RefLeakCheck.h"
 
 using namespace eng;
@@ -16,7 +17,7 @@ using namespace eng;
 namespace {
 
 class SchedulerTest : public trevalon::testsupport::RefLeakTest {
-protected:
+  protected:
     void SetUp() override {
         RefLeakTest::SetUp();
         scene = Scene::create();
@@ -49,16 +50,16 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelayTable) {
         {0.5f, kRepeatForever, 0.0f, {30, 60, 90}},  // first call one interval after scheduling
         {0.5f, 1, 0.0f, {30, 60}},                   // repeat = extra calls
         {0.5f, 0, 0.0f, {30}},
-        {0.5f, 2, 0.25f, {15, 45, 75}},              // a delay moves the first call
-        {0.0f, 2, 0.0f, {1, 2, 3}},                  // interval 0: every frame
-        {0.0f, 0, 1.0f, {60}},                       // once, after a delay
+        {0.5f, 2, 0.25f, {15, 45, 75}},  // a delay moves the first call
+        {0.0f, 2, 0.0f, {1, 2, 3}},      // interval 0: every frame
+        {0.0f, 0, 1.0f, {60}},           // once, after a delay
         {1.0f / 60.0f, 3, 0.0f, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         int calls = 0;
         node->schedule([&](float) { ++calls; }, c.interval, c.repeat, c.delay, "k");
-        EXPECT_EQ(firingFrames(100, calls), c.frames) << "interval " << c.interval << " repeat " << c.repeat
-                                                      << " delay " << c.delay;
+        EXPECT_EQ(firingFrames(100, calls), c.frames)
+            << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay;
         node->unschedule("k");
     }
 }
@@ -78,10 +79,12 @@ TEST_F(SchedulerTest, OnceRunsOnceAndThenIsNoLongerScheduled) {
 
 TEST_F(SchedulerTest, ALargeFrameCatchesUpMissedCalls) {
     int calls = 0;
-    node->schedule([&](float dt) {
-        EXPECT_FLOAT_EQ(dt, 0.1f);
-        ++calls;
-    }, 0.1f, "k");
+    node->schedule(
+        [&](float dt) {
+            EXPECT_FLOAT_EQ(dt, 0.1f);
+            ++calls;
+        },
+        0.1f, "k");
     Director::getInstance()->step(0.35f);
     EXPECT_EQ(calls, 3);
 }
@@ -106,19 +109,25 @@ TEST_F(SchedulerTest, CallbacksMayChangeTheScheduleWhileItRuns) {
     scene->addChild(n2);
     std::vector<std::string> log;
     int aCalls = 0;
-    node->schedule([&](float) {
-        log.push_back("a");
-        if (++aCalls == 2) node->unschedule("a");
-    }, "a");
-    node->schedule([&](float) {
-        log.push_back("b");
-        n2->unschedule("c");
-    }, "b");
+    node->schedule(
+        [&](float) {
+            log.push_back("a");
+            if (++aCalls == 2) node->unschedule("a");
+        },
+        "a");
+    node->schedule(
+        [&](float) {
+            log.push_back("b");
+            n2->unschedule("c");
+        },
+        "b");
     n2->schedule([&](float) { log.push_back("c"); }, "c");
-    n2->schedule([&](float) {
-        log.push_back("d");
-        if (!n2->isScheduled("e")) n2->schedule([&](float) { log.push_back("e"); }, "e");
-    }, "d");
+    n2->schedule(
+        [&](float) {
+            log.push_back("d");
+            if (!n2->isScheduled("e")) n2->schedule([&](float) { log.push_back("e"); }, "e");
+        },
+        "d");
     stepFrames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d", "a", "b", "d", "e", "b", "d", "e"}));
 }

@@ -1,7 +1,7 @@
 // The affine transform algebra the scene graph is built on.
-#include <gtest/gtest.h>
-
 #include "core/Types.h"
+
+#include <gtest/gtest.h>
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 // Lenient conversions of plist-like values.
-#include <gtest/gtest.h>
-
 #include "core/Value.h"
+
+#include <gtest/gtest.h>
 
 using eng::Value;
 using eng::ValueMap;

@@ -1,9 +1,11 @@
 // The headless test driver: whole frames, input on the right frames, node look-up, teardown.
+#include "testing/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -12,14 +14,13 @@
 #include "core/Ref.h"
 #include "core/Scene.h"
 #include "services/UserDefault.h"
-#include "testing/HeadlessApp.h"
 
 using eng::testing::HeadlessApp;
 
 namespace {
 
 class HeadlessAppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Director::getInstance()->reset();
         baseline = eng::Ref::liveCount();
@@ -38,8 +39,9 @@ protected:
         auto* l = eng::EventListenerTouchOneByOne::create();
         auto record = [this](const char* phase, eng::Touch* t) {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "%s %llu %g,%g", phase, eng::Director::getInstance()->getTotalFrames(),
-                          t->getLocation().x, t->getLocation().y);
+            std::snprintf(buf, sizeof buf, "%s %llu %g,%g", phase,
+                          eng::Director::getInstance()->getTotalFrames(), t->getLocation().x,
+                          t->getLocation().y);
             log.push_back(buf);
         };
         l->onTouchBegan = [record](eng::Touch* t, eng::Event*) {
@@ -78,8 +80,8 @@ TEST_F(HeadlessAppTest, DragMovesOncePerFrameAlongTheLine) {
     HeadlessApp app(TREVALON_STAGED_ASSETS, dir, 1);
     sceneWithRecorder();
     app.drag(0, 100, 60, 40, 0.05f);  // 3 frames
-    EXPECT_EQ(log, (std::vector<std::string>{"began 0 0,100", "moved 1 20,80", "moved 2 40,60", "moved 3 60,40",
-                                             "ended 3 60,40"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0 0,100", "moved 1 20,80", "moved 2 40,60",
+                                             "moved 3 60,40", "ended 3 60,40"}));
     log.clear();
     app.drag(5, 5, 9, 9, 0.0f);  // at least one frame
     EXPECT_EQ(log, (std::vector<std::string>{"began 3 5,5", "moved 4 9,9", "ended 4 9,9"}));
@@ -90,7 +92,9 @@ TEST_F(HeadlessAppTest, KeysByName) {
     eng::Scene* s = sceneWithRecorder();
     auto* k = eng::EventListenerKeyboard::create();
     k->onKeyPressed = [this](eng::KeyCode code, eng::Event*) {
-        log.push_back(code == eng::KeyCode::KEY_BACK ? "back" : code == eng::KeyCode::KEY_MENU ? "menu" : "?");
+        log.push_back(code == eng::KeyCode::KEY_BACK   ? "back"
+                      : code == eng::KeyCode::KEY_MENU ? "menu"
+                                                       : "?");
     };
     k->onKeyReleased = [this](eng::KeyCode, eng::Event*) { log.push_back("up"); };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(k, s);
