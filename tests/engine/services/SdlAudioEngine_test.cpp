@@ -70,6 +70,11 @@ TEST(SdlAudioEngine, PlaysGeneratedMp3WithAMovingPosition) {
     EXPECT_TRUE(audio->isEffectPlaying(fx));
     audio->stopEffect(fx);
     EXPECT_FALSE(audio->isEffectPlaying(fx));
+    unsigned mp3Effect = audio->playEffect("cv/2 s.mp3");  // the game's effects are MP3 files
+    EXPECT_NE(mp3Effect, 0u);
+    EXPECT_TRUE(audio->isEffectPlaying(mp3Effect));
+    audio->unloadEffect("cv/2 s.mp3");
+    EXPECT_FALSE(audio->isEffectPlaying(mp3Effect));
 
     // Bad input: silence, no crash.
     audio->playBackgroundMusic("cv/bad.mp3", true);

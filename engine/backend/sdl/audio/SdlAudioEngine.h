@@ -3,7 +3,8 @@
 // and loaded as MP3 by type (never by sniffing). Mix_GetMusicPosition moves in whole chunks
 // (23.2 ms), so getMusicPosition adds the time since the last mixed chunk. Effects are decoded
 // chunks on mixer channels: pan by Mix_SetPanning, gain by channel volume; pitch is not
-// supported by SDL2_mixer and is ignored (effects play at their recorded rate).
+// supported by SDL2_mixer and is ignored (effects play at their recorded rate). Only one track
+// is held at a time, so preloadBackgroundMusic while a track plays does nothing.
 #include <atomic>
 #include <map>
 #include <set>
