@@ -20,6 +20,12 @@
 
 namespace {
 
+// A data directory of this test alone, so tests running in parallel never share a store.
+std::string testDataDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+}
+
 class AppDelegateTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -29,7 +35,7 @@ protected:
         // The cache outlives the world; textures left in it would outlive the test.
         eng::TextureCache::getInstance()->removeAllTextures();
     }
-    eng::testing::HeadlessApp app_{TREVALON_STAGED_ASSETS, TREVALON_BINARY_DIR "/test-data/app_delegate", 5};
+    eng::testing::HeadlessApp app_{TREVALON_STAGED_ASSETS, testDataDir(), 5};
     AppDelegate delegate_;
 };
 

@@ -6,9 +6,16 @@
 #include "app/CSceneExClass.h"
 #include "core/Director.h"
 #include "core/LayerColor.h"
+#include "support/RefLeakCheck.h"
 #include "testing/HeadlessApp.h"
 
 namespace {
+
+// A data directory of this test alone, so tests running in parallel never share a store.
+std::string testDataDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+}
 
 // Records what the base scene forwards to its hooks.
 class ProbeScene : public CSceneExClass {
@@ -40,10 +47,14 @@ private:
     bool claim_ = false;
 };
 
-class CSceneExTest : public ::testing::Test {
+// Every scene, layer and listener made here must be gone once the world is torn down.
+class CSceneExTest : public trevalon::testsupport::RefLeakTest {
 protected:
-    void TearDown() override { CSceneExClass::setEnableBgColor_fuc(false); }
-    eng::testing::HeadlessApp app_{TREVALON_STAGED_ASSETS, TREVALON_BINARY_DIR "/test-data/app_scene", 1};
+    void TearDown() override {
+        CSceneExClass::setEnableBgColor_fuc(false);
+        RefLeakTest::TearDown();
+    }
+    eng::testing::HeadlessApp app_{TREVALON_STAGED_ASSETS, testDataDir(), 1};
     eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
 };
 

@@ -12,6 +12,12 @@
 
 namespace {
 
+// A data directory of this test alone, so tests running in parallel never share a store.
+std::string testDataDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+}
+
 using Bytes = std::vector<unsigned char>;
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -87,9 +93,7 @@ TEST(DataDecodeFun, PlistVariantTerminatesDescrambledText) {
 class InstalledDecodeHook : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("trevalon_decode_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                std::to_string(reinterpret_cast<uintptr_t>(this)) + "_ü");
+        dir_ = testDataDir();
         std::filesystem::create_directories(dir_);
         fu_ = eng::FileUtils::getInstance();
         oldPaths_ = fu_->getSearchPaths();

@@ -8,10 +8,16 @@
 
 namespace {
 
+// A data directory of this test alone, so tests running in parallel never share a store.
+std::string testDataDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+}
+
 class GameConfigTest : public ::testing::Test {
 protected:
     void SetUp() override { GameConfigClass::setDesignDeviceSize(eng::Size(720.0f, 1280.0f)); }
-    eng::testing::HeadlessApp app_{TREVALON_STAGED_ASSETS, TREVALON_BINARY_DIR "/test-data/app_gameconfig", 1};
+    eng::testing::HeadlessApp app_{TREVALON_STAGED_ASSETS, testDataDir(), 1};
 };
 
 struct ScreenCase {

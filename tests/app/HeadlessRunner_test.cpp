@@ -12,8 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A data directory of this test alone, so tests running in parallel never share a store.
+std::string testDataDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+}
+
 TEST(HeadlessRunner, VideoCommandsScriptTheToolkit) {
-    const fs::path dir = fs::path(TREVALON_BINARY_DIR) / "test-data" / "app_headless_runner";
+    const fs::path dir = fs::path(testDataDir());
     fs::create_directories(dir);
     struct Case {
         const char* script;

@@ -11,10 +11,17 @@
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
 #include "services/UserDefault.h"
+#include "support/RefLeakCheck.h"
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
 
 namespace {
+
+// A data directory of this test alone, so tests running in parallel never share a store.
+std::string testDataDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+}
 
 using eng::testing::InputScript;
 using eng::testing::InputScriptHooks;
@@ -110,9 +117,10 @@ TEST(InputScriptParse, UnreadableFileIsAnError) {
 }
 
 // A scene whose listener counts touches, for the runner tests.
-class InputScriptRun : public ::testing::Test {
+class InputScriptRun : public trevalon::testsupport::RefLeakTest {
 protected:
     void SetUp() override {
+        RefLeakTest::SetUp();
         scene_ = eng::Scene::create();
         auto* listener = eng::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
@@ -135,7 +143,7 @@ protected:
         return script.run(app_, hooks, error);
     }
 
-    std::filesystem::path dir_ = std::filesystem::path(TREVALON_BINARY_DIR) / "test-data" / "driver_script_ü";
+    std::filesystem::path dir_ = std::filesystem::path(testDataDir());
     eng::testing::HeadlessApp app_{TREVALON_STAGED_ASSETS, dir_.string(), 7};
     eng::Scene* scene_ = nullptr;
     int began_ = 0, moved_ = 0, ended_ = 0;

@@ -24,23 +24,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRoot = fs::path(TREVALON_BINARY_DIR) / "test-data" / "driver_dump_ü";
+// A data directory of this test alone, so tests running in parallel never share a store.
+std::string testDataDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+}
 
 // An asset root holding one small picture, made before the world exists.
-std::string makeAssetRoot() {
-    fs::create_directories(kRoot / "pics");
+std::string makeAssetRoot(const fs::path& root) {
+    fs::create_directories(root / "pics");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 10, 10, 255));
-    eng::savePng(s, (kRoot / "pics" / "dot.png").string());
+    eng::savePng(s, (root / "pics" / "dot.png").string());
     SDL_FreeSurface(s);
-    return kRoot.string();
+    return root.string();
 }
 
 class SceneDumpTest : public ::testing::Test {
 protected:
     // The cache outlives the world; textures left in it would outlive the test.
     void TearDown() override { eng::TextureCache::getInstance()->removeAllTextures(); }
-    eng::testing::HeadlessApp app_{makeAssetRoot(), (kRoot / "data").string(), 2};
+    fs::path root_ = testDataDir();
+    eng::testing::HeadlessApp app_{makeAssetRoot(root_), (root_ / "data").string(), 2};
 };
 
 TEST_F(SceneDumpTest, TreeCarriesWhatTestsLookFor) {
