@@ -1,0 +1,114 @@
+// libFuzzer target for the data files read from outside: CSV tables, text files (XML),
+// the configuration (JSON) and Base64 protected values. The first byte picks the reader; the
+// rest is the file. Every input must parse or fall back without a crash and keep the readers'
+// invariants. Build with clang (see tests/fuzz/README.md):
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow \
+//     -DRAPIDJSON_HAS_STDSTRING=1 -I$S/engine -I$S/src $S/tests/fuzz/data_files_fuzz.cpp \
+//     $S/src/data/GCCsvHelperClass.cpp $S/src/data/CStrinCfgClass.cpp $S/src/data/XmlDepthCheck.cpp \
+//     $S/src/state/GameInitManagerClass.cpp $S/src/state/LumoDataCodec.cpp \
+//     $S/engine/services/FileUtils.cpp $S/engine/core/Ref.cpp $S/engine/core/AutoreleasePool.cpp \
+//     $S/engine/core/Log.cpp -ltinyxml2 -o data_files_fuzz
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "data/CStrinCfgClass.h"
+#include "data/GCCsvHelperClass.h"
+#include "services/FileUtils.h"
+#include "state/GameInitManagerClass.h"
+#include "state/LumoDataCodec.h"
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+const std::string& scratchDir() {
+    static const std::string dir = [] {
+        eng::setLogToStderr(false);
+        const auto path = std::filesystem::temp_directory_path() / ("trevalon-data-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path / "data");
+        eng::FileUtils::getInstance()->setSearchPaths({path.string()});
+        return path.string() + "/";
+    }();
+    return dir;
+}
+
+void writeFile(const std::string& relative, const std::string& bytes) {
+    std::ofstream(scratchDir() + relative, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void fuzzCsv(const std::string& text) {
+    writeFile("data/t.csv", text);
+    GCCsvHelperClass csv;
+    const bool read = csv.openAndResolveFile_fuc("data/t.csv");
+    check(read == !text.empty());
+    unsigned widest = 0;
+    for (unsigned r = 0; r < csv.getRowCount(); ++r) {
+        for (unsigned c = 0; c <= csv.getColumnCount(); ++c) {
+            const char* cell = csv.getData(r, c);
+            check(cell != nullptr);
+            if (*cell != '\0') widest = std::max(widest, c + 1);
+        }
+    }
+    check(widest <= csv.getColumnCount());
+    check(*csv.getData(csv.getRowCount(), 0) == '\0');
+    // A split line never yields more text than it had.
+    std::vector<std::string> lines;
+    csv.rowSplit_fuc(lines, text, '\n');
+    for (const std::string& line : lines) {
+        check(!line.empty());
+        std::vector<std::string> fields;
+        csv.fieldSplit_fuc(fields, line);
+        size_t total = 0;
+        for (const std::string& f : fields) total += f.size();
+        check(total <= line.size());
+    }
+}
+
+void fuzzTexts(const std::string& text) {
+    writeFile("data/s.xml", text);
+    CStrinCfgClass::setStringFile_fuc("data/s.xml");
+    CStrinCfgClass::getInstance()->loadString_fuc();
+    check(getLocalString_fuc("\x01missing") == "\x01missing");
+}
+
+void fuzzConfiguration(const std::string& text) {
+    writeFile("data/init.json", text);
+    GameInitManagerClass* init = GameInitManagerClass::getInstance();
+    init->loadFromFile_fuc("data/init.json");
+    check(init->getReviveDiamondCosts_fuc().size() <= 1024);
+    check(init->getLotteryRewardTypes_fuc().size() == init->getLotteryRewardValues_fuc().size());
+}
+
+void fuzzBase64(const std::string& text) {
+    const std::string bytes = lumoParseData_sum(text);
+    check(bytes.size() <= text.size() * 3 / 4 + 1);
+    check(lumoParseData_old(lumoSaveData_old(bytes)) == bytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 4) {
+        case 0: fuzzCsv(text); break;
+        case 1: fuzzTexts(text); break;
+        case 2: fuzzConfiguration(text); break;
+        default: fuzzBase64(text); break;
+    }
+    return 0;
+}
