@@ -233,4 +233,18 @@ TEST_F(EventDispatcherTest, ADestroyedNodeTakesItsListenersAlong) {
     EXPECT_EQ(log, (std::vector<std::string>{"n:began"}));
 }
 
+TEST_F(EventDispatcherTest, CancelledAndLostTouches) {
+    Node* n = child(scene, 0, "n");
+    listen(n, "n", true, true);
+    d->dispatchTouchBegan(0, Vec2(0, 0));
+    d->dispatchTouchCancelled(0, Vec2(1, 1));
+    d->dispatchTouchEnded(0, Vec2(1, 1));  // already over
+    // A second "began" for a finger still down: the lost touch is cancelled first.
+    d->dispatchTouchBegan(1, Vec2(0, 0));
+    d->dispatchTouchBegan(1, Vec2(5, 5));
+    d->dispatchTouchEnded(1, Vec2(5, 5));
+    EXPECT_EQ(log, (std::vector<std::string>{"n:began", "n:cancelled", "n:began", "n:cancelled", "n:began",
+                                             "n:ended"}));
+}
+
 }  // namespace
