@@ -19,7 +19,11 @@ public:
 
     ~CSceneExClass() override;
 
+    /// Entering the stage: sets the active flag and installs the keyboard listener (and the
+    /// touch listeners its switches ask for). Subclasses chain to it.
     void onEnter() override;
+    /// Leaving the stage: removes and forgets every listener it installed, clears the active
+    /// flag. Subclasses chain to it.
     void onExit() override;
 
     /// Key pressed: nothing in the base.
