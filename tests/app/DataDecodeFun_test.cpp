@@ -133,7 +133,9 @@ TEST_F(InstalledDecodeHook, OnlyLowerCasePngAndJpgAreDescrambled) {
     };
     for (const auto& c : cases) write(c.name, c.content);
     for (const auto& c : cases) {
+        // Found along the search paths, and by absolute path as downloaded files are read.
         EXPECT_EQ(fu_->getDataFromFile(c.name), c.expected) << c.name;
+        EXPECT_EQ(fu_->getDataFromFile((dir_ / c.name).string()), c.expected) << c.name << " (absolute)";
     }
 }
 
