@@ -142,6 +142,9 @@ int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch
     {
         SdlRenderer renderer(sdl, true);
         syncFrameSize(sdl);
+        // Making the renderer may hide and show the window again; those are not the player's doing.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
         if (onLaunch && !onLaunch()) {
             ENG_LOGE("window: start-up failed");
             code = 1;
