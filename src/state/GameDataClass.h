@@ -28,6 +28,8 @@ public:
     ~GameDataClass() override;
 
     // ---- Slot-ordered accessors ---------------------------------------------------------------
+    // Getter/setter pairs of one field each. Setters of persisted values write their settings key
+    // at once (named below); the others only change the run-time value.
 
     /// Shared tile-press particle frame, or null (not owned by the caller).
     virtual eng::SpriteFrame* getParticleTilePressFrame() const;
@@ -38,14 +40,17 @@ public:
     /// Board scroll speed shared with the play scene, in points per second.
     virtual float getBlockMoveSpeed() const;
     virtual void setBlockMoveSpeed(float v);
+    /// "IsUpdateBy15" (written, never read back: false at every launch).
     virtual bool getIsUpdateBy15() const;
     virtual void setIsUpdateBy15(bool v);
     virtual bool getUnLockHint() const;
     virtual void setUnLockHint(bool v);
     virtual bool getIsEnterSongsGame() const;
     virtual void setIsEnterSongsGame(bool v);
+    /// "IsRate": the player has rated the app.
     virtual bool getIsRate() const;
     virtual void setIsRate(bool v);
+    /// "IsSignIn": the daily sign-in is unlocked.
     virtual bool getIsSignIn() const;
     virtual void setIsSignIn(bool v);
     virtual int getPassGameNumber() const;
@@ -67,37 +72,50 @@ public:
     virtual void setCanPlayBgMusic(bool v);
     virtual int getCanUnlockCount() const;
     virtual void setCanUnlockCount(int v);
+    /// "recommend_times": how often a song recommendation was shown.
     virtual int getRecommendTimes() const;
     virtual void setRecommendTimes(int v);
+    /// "best_tiles": best tile count.
     virtual int getBestTiles() const;
     /// Stores n only when it beats the best so far.
     virtual void setBestTiles(int n);
+    /// "voice_enable": sound effects on.
     virtual bool getIsVoiceEnable() const;
     virtual void setIsVoiceEnable(bool v);
+    /// "rank_challenge".
     virtual int getChallengeRankType() const;
     virtual void setChallengeRankType(int v);
     virtual int getGameFailTimes() const;
     virtual void setGameFailTimes(int v);
     virtual int getLastAdsShowTime() const;
     virtual void setLastAdsShowTime(int v);
+    /// "battle_points".
     virtual int getBattlePoints() const;
     virtual void setBattlePoints(int v);
+    /// "battle_points_sec", stored as a protected (Base64) value.
     virtual int getBattlePointsSec() const;
     virtual void setBattlePointsSec(int v);
+    /// "battle_win".
     virtual int getBattleWinTimes() const;
     /// Stores n only when it is greater than the current count.
     virtual void setBattleWinTimes(int n);
+    /// "battle_itmes" (spelled so in the store).
     virtual int getBattleTotalTimes() const;
     /// Stores n only when it is greater than the current count.
     virtual void setBattleTotalTimes(int n);
+    /// "battle_rewarded".
     virtual bool getIsBattleWinRewarded() const;
     virtual void setIsBattleWinRewarded(bool v);
+    /// "fb_invited".
     virtual bool getIsFBInvited() const;
     virtual void setIsFBInvited(bool v);
+    /// "first_song": the first-song guide has been shown.
     virtual bool getIsFirstSongGuided() const;
     virtual void setIsFirstSongGuided(bool v);
+    /// "consent_dialog" (written, never read back: false at every launch).
     virtual bool getConsentDialogAccepted() const;
     virtual void setConsentDialogAccepted(bool v);
+    /// "bgm_mp3_enable": background music enabled.
     virtual bool getIsBGMBackgroundEnable() const;
     virtual void setIsBGMBackgroundEnable(bool v);
     /// The run-time song index as it is (the non-const form clamps it).
