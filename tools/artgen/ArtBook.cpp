@@ -119,7 +119,7 @@ bool ArtBook::load(const std::string& path) {
                 for (auto& kv : varsOf(item["args"])) vars[kv.first] = substitute(kv.second, base);
             }
             auto e = std::make_unique<Entry>();
-            copySubst(item, e->spec, e->spec.GetAllocator(), vars);
+            copySubst(item, e->desc, e->desc.GetAllocator(), vars);
             if (item.HasMember("use") && templates && item["use"].IsString() &&
                 templates->HasMember(item["use"].GetString())) {
                 const rapidjson::Value& t = (*templates)[item["use"].GetString()];
@@ -130,26 +130,26 @@ bool ArtBook::load(const std::string& path) {
                     for (auto& kv : tv) kv.second = substitute(kv.second, tv);
                     for (auto it = t.MemberBegin(); it != t.MemberEnd(); ++it) {
                         const std::string key = it->name.GetString();
-                        if (key == "defaults" || e->spec.HasMember(key.c_str())) continue;
-                        rapidjson::Value k(key.c_str(), e->spec.GetAllocator()), val;
-                        copySubst(it->value, val, e->spec.GetAllocator(), tv);
-                        e->spec.AddMember(k, val, e->spec.GetAllocator());
+                        if (key == "defaults" || e->desc.HasMember(key.c_str())) continue;
+                        rapidjson::Value k(key.c_str(), e->desc.GetAllocator()), val;
+                        copySubst(it->value, val, e->desc.GetAllocator(), tv);
+                        e->desc.AddMember(k, val, e->desc.GetAllocator());
                     }
-                    if (e->spec.HasMember("layers") && t.HasMember("layers") && item.HasMember("extra")) {
+                    if (e->desc.HasMember("layers") && t.HasMember("layers") && item.HasMember("extra")) {
                         // "extra" layers go on top of the template's layers.
                         rapidjson::Value extra;
-                        copySubst(item["extra"], extra, e->spec.GetAllocator(), tv);
+                        copySubst(item["extra"], extra, e->desc.GetAllocator(), tv);
                         if (extra.IsArray())
                             for (auto& l : extra.GetArray()) {
                                 rapidjson::Value cp;
-                                cp.CopyFrom(l, e->spec.GetAllocator());
-                                e->spec["layers"].PushBack(cp, e->spec.GetAllocator());
+                                cp.CopyFrom(l, e->desc.GetAllocator());
+                                e->desc["layers"].PushBack(cp, e->desc.GetAllocator());
                             }
                     }
                 }
             }
-            if (!e->spec.HasMember("name") || !e->spec["name"].IsString()) continue;
-            e->name = e->spec["name"].GetString();
+            if (!e->desc.HasMember("name") || !e->desc["name"].IsString()) continue;
+            e->name = e->desc["name"].GetString();
             if (byName_.count(e->name)) {
                 error_ = "picture defined twice: " + e->name;
                 return false;
@@ -160,20 +160,20 @@ bool ArtBook::load(const std::string& path) {
     }
     if (doc_.HasMember("sheets") && doc_["sheets"].IsArray()) {
         for (const auto& s : doc_["sheets"].GetArray()) {
-            SheetSpec spec;
-            if (s.HasMember("name") && s["name"].IsString()) spec.name = s["name"].GetString();
+            SheetDesc desc;
+            if (s.HasMember("name") && s["name"].IsString()) desc.name = s["name"].GetString();
             if (s.HasMember("langs") && s["langs"].IsArray())
                 for (const auto& l : s["langs"].GetArray())
-                    if (l.IsString()) spec.langs.push_back(l.GetString());
+                    if (l.IsString()) desc.langs.push_back(l.GetString());
             if (s.HasMember("frames") && s["frames"].IsArray())
                 for (const auto& f : s["frames"].GetArray())
-                    if (f.IsString()) spec.frames.push_back(f.GetString());
-            for (const auto& f : spec.frames)
+                    if (f.IsString()) desc.frames.push_back(f.GetString());
+            for (const auto& f : desc.frames)
                 if (!byName_.count(f)) {
-                    error_ = "sheet " + spec.name + " names an unknown picture " + f;
+                    error_ = "sheet " + desc.name + " names an unknown picture " + f;
                     return false;
                 }
-            sheets_.push_back(std::move(spec));
+            sheets_.push_back(std::move(desc));
         }
     }
     return true;
@@ -374,15 +374,15 @@ std::unique_ptr<Canvas> ArtBook::render(const std::string& name, const std::stri
         std::fprintf(stderr, "artgen: unknown picture %s\n", name.c_str());
         return nullptr;
     }
-    const rapidjson::Value& spec = entries_[it->second]->spec;
-    if (!spec.HasMember("size") || !spec["size"].IsArray() || spec["size"].Size() != 2 ||
-        !spec["size"][0].IsNumber() || !spec["size"][1].IsNumber()) {
+    const rapidjson::Value& desc = entries_[it->second]->desc;
+    if (!desc.HasMember("size") || !desc["size"].IsArray() || desc["size"].Size() != 2 ||
+        !desc["size"][0].IsNumber() || !desc["size"][1].IsNumber()) {
         std::fprintf(stderr, "artgen: %s: \"size\" must be [w, h]\n", name.c_str());
         return nullptr;
     }
-    auto canvas = std::make_unique<Canvas>(spec["size"][0].GetInt(), spec["size"][1].GetInt());
-    if (spec.HasMember("layers") && spec["layers"].IsArray())
-        for (const auto& layer : spec["layers"].GetArray())
+    auto canvas = std::make_unique<Canvas>(desc["size"][0].GetInt(), desc["size"][1].GetInt());
+    if (desc.HasMember("layers") && desc["layers"].IsArray())
+        for (const auto& layer : desc["layers"].GetArray())
             if (!drawLayer(*canvas, layer, lang, name)) return nullptr;
     return canvas;
 }

@@ -13,7 +13,7 @@
 
 namespace artgen {
 
-struct SheetSpec {
+struct SheetDesc {
     std::string name;                 // e.g. "language/{lang}/multilanguage" before substitution
     std::vector<std::string> langs;   // one sheet per language
     std::vector<std::string> frames;  // picture names drawn into the sheet
@@ -30,12 +30,12 @@ public:
     /// Renders a picture; lang picks the texts of "@key" text layers ("" = the default language).
     /// Null (with a message on stderr) for an unknown name or a malformed layer.
     std::unique_ptr<Canvas> render(const std::string& name, const std::string& lang);
-    const std::vector<SheetSpec>& sheets() const { return sheets_; }
+    const std::vector<SheetDesc>& sheets() const { return sheets_; }
 
 private:
     struct Entry {
         std::string name;
-        rapidjson::Document spec;  // the entry with variables substituted and the template merged
+        rapidjson::Document desc;  // the entry with variables substituted and the template merged
     };
     bool drawLayer(Canvas& c, const rapidjson::Value& layer, const std::string& lang, const std::string& where);
     double num(const rapidjson::Value& v, const char* key, double def, const Canvas& c, bool& ok) const;
@@ -50,7 +50,7 @@ private:
     std::map<std::string, std::string> palette_, fonts_, langFont_;
     std::map<std::string, std::map<std::string, std::string>> texts_;
     std::string defaultLang_ = "english";
-    std::vector<SheetSpec> sheets_;
+    std::vector<SheetDesc> sheets_;
     TextPainter painter_;
     std::string error_;
 };

@@ -79,13 +79,13 @@ std::string rectText(int x, int y, int w, int h) {
 }
 
 // One sheet texture plus its frame list for one language.
-bool writeSheet(artgen::ArtBook& book, const artgen::SheetSpec& spec, const std::string& lang, const fs::path& out) {
-    std::string base = spec.name;
+bool writeSheet(artgen::ArtBook& book, const artgen::SheetDesc& desc, const std::string& lang, const fs::path& out) {
+    std::string base = desc.name;
     const size_t at = base.find("{lang}");
     if (at != std::string::npos) base.replace(at, 6, lang);
     std::vector<artgen::PackedFrame> frames;
     std::vector<std::unique_ptr<Canvas>> pics;
-    for (const auto& name : spec.frames) {
+    for (const auto& name : desc.frames) {
         auto c = book.render(name, lang);
         if (!c) return false;
         frames.push_back({name, c->width(), c->height(), 0, 0});
