@@ -1,6 +1,8 @@
 // Screen adaptation of GameConfigClass for phone, tablet and desktop frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/GameConfigClass.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -8,10 +10,14 @@
 
 namespace {
 
-// A data directory of this test alone, so tests running in parallel never share a store.
+// A fresh data directory of this test alone: no state from an earlier run, and tests running
+// in parallel never share a store.
 std::string testDataDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+    const std::string dir =
+        std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+    std::filesystem::remove_all(dir);
+    return dir;
 }
 
 class GameConfigTest : public ::testing::Test {

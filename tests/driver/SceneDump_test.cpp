@@ -24,10 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A data directory of this test alone, so tests running in parallel never share a store.
+// A fresh data directory of this test alone: no state from an earlier run, and tests running
+// in parallel never share a store.
 std::string testDataDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+    const std::string dir =
+        std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
+    std::filesystem::remove_all(dir);
+    return dir;
 }
 
 // An asset root holding one small picture, made before the world exists.
