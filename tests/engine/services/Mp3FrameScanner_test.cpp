@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <random>
+#include <set>
 
 #include "engine/services/Mp3Fixture.h"
 #include "engine/services/TempDir.h"
@@ -91,6 +94,30 @@ TEST(Mp3FrameScanner, DamagedAndForeignDataNeverReadsOutOfBounds) {
     };
     for (size_t i = 0; i < foreign.size(); ++i) EXPECT_FALSE(scanBytes(foreign[i]).valid) << i;
     EXPECT_FALSE(Mp3FrameScanner::scan(nullptr, 100).valid);
+}
+
+// Downloaded files are outside data: random damage must give a sane answer, never a bad read
+// (run under the sanitizer build to see the reads).
+TEST(Mp3FrameScanner, RandomDamageGivesSaneAnswers) {
+    trevalon_test::TempDir dir("mp3rand");
+    std::string path = dir.path() + "tone.mp3";
+    ASSERT_TRUE(trevalon_test::makeSineMp3(path, 22050, 44100, 2, {"-b", "128", "--resample", "44.1"}));
+    const auto good = readBytes(path);
+    const std::set<int> rates = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 400; ++round) {
+        auto bytes = good;
+        int edits = std::uniform_int_distribution<int>(1, 40)(rng);
+        for (int e = 0; e < edits; ++e)
+            bytes[std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(rng)] = static_cast<unsigned char>(rng());
+        bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size())(rng));
+        Mp3Info info = scanBytes(bytes);
+        if (!info.valid) continue;
+        EXPECT_TRUE(rates.count(info.sampleRate)) << round;
+        EXPECT_TRUE(std::isfinite(info.duration) && info.duration > 0) << round;
+        // Every frame holds at least 4 bytes, so no answer can claim more frames than that.
+        EXPECT_LE(info.frames, bytes.size() / 4) << round;
+    }
 }
 
 }  // namespace
