@@ -42,6 +42,18 @@ TEST(Catalogue, EverySongFileAgreesWithItsRowAndPlaysToTheEnd) {
         EXPECT_EQ(stats.tilesNum, s->getTilesNum());
         EXPECT_EQ(stats.fullScore, s->getFullScore());
 
+        // The accompaniment is rendered beside the melody period by period: a period whose two
+        // tracks differ in length would shift the accompaniment off the tiles from there on.
+        int period = 0;
+        for (const SongChapterModel* ch : mgr->getSong()->getChapters())
+            for (const SongPeriodModel* p : ch->getPeriods()) {
+                double mainTime = 0, secondTime = 0;
+                for (const SongNoteModel* n : p->getMainNotes()) mainTime += n->getPlayTime();
+                for (const SongNoteModel* n : p->getSecondNotes()) secondTime += n->getPlayTime();
+                EXPECT_NEAR(secondTime, mainTime, 1e-3) << "period " << period;
+                ++period;
+            }
+
         int tiles = 0;
         double seconds = 0;
         std::vector<SongNoteModel*> list;
