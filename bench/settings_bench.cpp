@@ -23,6 +23,8 @@ void reportLatency(benchmark::State& state, std::vector<double>& us) {
     std::sort(us.begin(), us.end());
     state.counters["median_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    // The WAL is checkpointed into the main file about every 1000 commits: that is the tail.
+    state.counters["p999_us"] = us[std::min(us.size() - 1, us.size() * 999 / 1000)];
 }
 
 template <class Set>
