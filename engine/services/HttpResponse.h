@@ -20,6 +20,7 @@ public:
     /// Why it failed ("" on success).
     const std::string& getErrorBuffer() const { return error_; }
 
+    /// Filled in by HttpClient (and by test doubles that answer in its place).
     void setHttpRequest(const HttpRequest& r) { request_ = r; }
     void setSucceed(bool v) { succeed_ = v; }
     void setResponseCode(long c) { code_ = c; }
