@@ -35,6 +35,8 @@ protected:
 };
 
 TEST_F(MultiLangLabelTTFTest, FollowsLanguageChangesInItsOwnFont) {
+    eng::AutoreleasePool::drain();
+    const long live = eng::Ref::liveCount();
     MultiLangLabelTTF* label = MultiLangLabelTTF::create("hello", 35, eng::Color3B(108, 108, 108));
     label->retain();
     EXPECT_EQ(label->getString(), "Hello");
@@ -52,6 +54,9 @@ TEST_F(MultiLangLabelTTFTest, FollowsLanguageChangesInItsOwnFont) {
     label->updateView_fuc("unknown_key");
     EXPECT_EQ(label->getString(), "unknown_key");
     label->release();
+    eng::AutoreleasePool::drain();
+    EXPECT_EQ(eng::Ref::liveCount(), live);
+    EXPECT_EQ(eng::NotificationCenter::getInstance()->observerCount("notify_language"), baseline_);
 }
 
 TEST_F(MultiLangLabelTTFTest, BoxedLabelAndLiteralLabel) {
