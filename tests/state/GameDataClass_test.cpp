@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AutoreleasePool.h"
 #include "data/MultiLanguageManagerClass.h"
 #include "state/GameDataFixture.h"
 #include "state/GetStartAtcData.h"
@@ -364,6 +365,23 @@ TEST_F(GameDataClassTest, StartRecordAndParticleFrameAreOwned) {
     EXPECT_EQ(d->getStartAtcData()->getSongId(), 103);
     d->setParticleTilePressFrame(nullptr);
     EXPECT_EQ(d->getParticleTilePressFrame(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameDataClassLifetimeTest, RelaunchLeavesNoObjectBehind) {
+    datatest::GameDataFixture fx;
+    GameDataClass* first = fx.data();
+    first->setStartAtcData(GetStartAtcData::create());
+    fx.relaunch();
+    eng::AutoreleasePool::drain();
+    const long live = eng::Ref::liveCount();
+    fx.data()->setStartAtcData(GetStartAtcData::create());
+    fx.relaunch();
+    eng::AutoreleasePool::drain();
+    EXPECT_EQ(eng::Ref::liveCount(), live);
 }
 
 }  // namespace
