@@ -3,7 +3,6 @@
 // launch counter written), as one figure. The settings store itself is already open, as it is
 // after the language manager's start.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,19 +20,20 @@
 namespace {
 
 class BenchWorld {
-public:
+  public:
     BenchWorld() {
         eng::setLogToStderr(false);
-        root_ = std::filesystem::temp_directory_path() / ("trevalon-data-bench-" + std::to_string(::getpid()));
+        root_ =
+            std::filesystem::temp_directory_path() / ("trevalon-data-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "assets/data");
         std::ofstream songs(root_ / "assets/data/song_list.csv");
         songs << "Index,ID,FileName,UnlockType,UnlockVal,TilesNum,FullScore,BPM,Author,IsDownload,IsUnLock,"
                  "UnLockCoin,NewBpm,IconType,IsHot,IsFreeAndNodown,IsBottom\r\n";
         for (int i = 0; i < 300; ++i) {
-            songs << i << ',' << 1000 + i << ",\"Song " << i << ", part one\"," << i % 4 << ',' << i * 3 << ','
-                  << 200 + i << ',' << 6000 + i * 7 << ',' << 90 + i % 60 << ".5,Author " << i << ',' << i % 2 << ','
-                  << i % 4 << ',' << i * 10 << ',' << 100 + i % 40 << ',' << i % 3 << ',' << i % 2 << ",0,"
-                  << (i == 299) << "\r\n";
+            songs << i << ',' << 1000 + i << ",\"Song " << i << ", part one\"," << i % 4 << ',' << i * 3
+                  << ',' << 200 + i << ',' << 6000 + i * 7 << ',' << 90 + i % 60 << ".5,Author " << i << ','
+                  << i % 2 << ',' << i % 4 << ',' << i * 10 << ',' << 100 + i % 40 << ',' << i % 3 << ','
+                  << i % 2 << ",0," << (i == 299) << "\r\n";
         }
         std::ofstream levels(root_ / "assets/data/difficulty.csv");
         levels << "Level";
@@ -41,7 +41,8 @@ public:
         levels << "\n";
         for (int r = 0; r < 41; ++r) {
             levels << r;
-            for (int c = 1; c < 18; ++c) levels << ',' << (c % 3 == 0 ? std::to_string(r * 0.25 + c) : std::to_string(r + c));
+            for (int c = 1; c < 18; ++c)
+                levels << ',' << (c % 3 == 0 ? std::to_string(r * 0.25 + c) : std::to_string(r + c));
             levels << "\n";
         }
         levels.close();
@@ -67,7 +68,7 @@ public:
         std::filesystem::remove_all(root_, ec);
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

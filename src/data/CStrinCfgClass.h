@@ -7,7 +7,7 @@
 #include "platform/CSingletonClass.h"
 
 class CStrinCfgClass : public CSingletonClass<CStrinCfgClass> {
-public:
+  public:
     /// Sets the class-wide text file (resource-relative name) that loadString_fuc reads.
     static void setStringFile_fuc(const std::string& path);
     /// The class-wide text file; initially "language/chinese/strMap.xml".
@@ -25,7 +25,7 @@ public:
     /// Removes every text (tests).
     void clear_fuc();
 
-private:
+  private:
     friend class CSingletonClass<CStrinCfgClass>;
     CStrinCfgClass();
 

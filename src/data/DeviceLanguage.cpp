@@ -35,7 +35,8 @@ bool isTraditionalChinese(const std::string& rest) {
         for (size_t at = r.find(tag); at != std::string::npos; at = r.find(tag, at + 1)) {
             const bool startOk = at > 0 && (r[at - 1] == '_' || r[at - 1] == '-');
             const size_t end = at + tag.size();
-            const bool endOk = end == r.size() || r[end] == '.' || r[end] == '@' || r[end] == '_' || r[end] == '-';
+            const bool endOk =
+                end == r.size() || r[end] == '.' || r[end] == '@' || r[end] == '_' || r[end] == '-';
             if (startOk && endOk) {
                 return true;
             }

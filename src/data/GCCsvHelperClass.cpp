@@ -59,7 +59,8 @@ unsigned int GCCsvHelperClass::getRowCount() const { return static_cast<unsigned
 
 unsigned int GCCsvHelperClass::getColumnCount() const { return columnCount_; }
 
-void GCCsvHelperClass::rowSplit_fuc(std::vector<std::string>& rows, const std::string& text, char delimiter) const {
+void GCCsvHelperClass::rowSplit_fuc(std::vector<std::string>& rows, const std::string& text,
+                                    char delimiter) const {
     size_t pos = 0;
     const size_t length = text.size();
     while (pos < length) {
@@ -129,7 +130,8 @@ int GCCsvHelperClass::getFieldWithQuoted_fuc(const std::string& line, std::strin
 int GCCsvHelperClass::getFieldNoQuoted_fuc(const std::string& line, std::string& field, int index) const {
     const size_t start = index < 0 ? 0 : std::min(static_cast<size_t>(index), line.size());
     // One separator (the usual case) is a plain character search, far cheaper than a set search.
-    size_t end = separators_.size() == 1 ? line.find(separators_[0], start) : line.find_first_of(separators_, start);
+    size_t end =
+        separators_.size() == 1 ? line.find(separators_[0], start) : line.find_first_of(separators_, start);
     if (end == std::string::npos) {
         end = line.size();
     }

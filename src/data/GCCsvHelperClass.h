@@ -9,7 +9,7 @@
 #include <vector>
 
 class GCCsvHelperClass {
-public:
+  public:
     GCCsvHelperClass();
 
     /// Reads and parses a file by resource-relative name (e.g. "data/song_list.csv") through the
@@ -40,7 +40,7 @@ public:
     /// separator that ends it, or the line length.
     int getFieldNoQuoted_fuc(const std::string& line, std::string& field, int index) const;
 
-private:
+  private:
     std::string separators_;
     std::vector<std::vector<std::string>> rows_;
     uint32_t columnCount_ = 0;

@@ -4,7 +4,7 @@
 #include <string>
 
 struct LanguageDisplayName_S {
-    int32_t type = 0;      // language number (data/LanguageType.h)
-    std::string name;      // the language's own display name
+    int32_t type = 0;  // language number (data/LanguageType.h)
+    std::string name;  // the language's own display name
     bool supported = false;
 };

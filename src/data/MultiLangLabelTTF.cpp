@@ -4,7 +4,8 @@
 #include "data/CStrinCfgClass.h"
 #include "data/MultiLanguageManagerClass.h"
 
-MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontSize, const eng::Color3B& colour) {
+MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontSize,
+                                             const eng::Color3B& colour) {
     auto* label = new MultiLangLabelTTF();
     label->bind(key, fontSize, eng::Size::ZERO, eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
     label->setColor(colour);
@@ -12,8 +13,9 @@ MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontS
     return label;
 }
 
-MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontSize, const eng::Size& dimensions,
-                                             eng::TextHAlignment hAlign, eng::TextVAlignment vAlign) {
+MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontSize,
+                                             const eng::Size& dimensions, eng::TextHAlignment hAlign,
+                                             eng::TextVAlignment vAlign) {
     auto* label = new MultiLangLabelTTF();
     label->bind(key, fontSize, dimensions, hAlign, vAlign);
     label->autorelease();

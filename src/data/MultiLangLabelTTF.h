@@ -8,7 +8,7 @@
 #include "render/Label.h"
 
 class MultiLangLabelTTF : public eng::Label {
-public:
+  public:
     /// An autoreleased label showing the text of key at fontSize points in colour, in the current
     /// language's font.
     static MultiLangLabelTTF* create(const std::string& key, float fontSize, const eng::Color3B& colour);
@@ -22,10 +22,10 @@ public:
     const std::string& getLocalStringKey() const { return localStringKey_; }
     void setLocalStringKey(const std::string& key) { localStringKey_ = key; }
 
-protected:
+  protected:
     MultiLangLabelTTF() = default;
 
-private:
+  private:
     void bind(const std::string& key, float fontSize, const eng::Size& dimensions, eng::TextHAlignment hAlign,
               eng::TextVAlignment vAlign);
     std::string localStringKey_;

@@ -53,14 +53,16 @@ void MultiLanguageManagerClass::init(const std::string& path) {
                 const auto name = entry.FindMember("name");
                 LanguageDisplayName_S language;
                 language.type = parse(type->value.GetString());
-                language.name = name != entry.MemberEnd() && name->value.IsString() ? name->value.GetString() : "";
+                language.name =
+                    name != entry.MemberEnd() && name->value.IsString() ? name->value.GetString() : "";
                 language.supported = true;
                 languages_.push_back(std::move(language));
                 ++supportLanguageCount_;
             }
         }
     }
-    const int saved = eng::UserDefault::getInstance()->getIntegerForKey(kLanguageKey, getDeviceLanguageType_fuc());
+    const int saved =
+        eng::UserDefault::getInstance()->getIntegerForKey(kLanguageKey, getDeviceLanguageType_fuc());
     loadLanguage_fuc(saved, false);
 }
 
@@ -68,7 +70,8 @@ void MultiLanguageManagerClass::loadLanguage_fuc(int language, bool save) {
     // The atlas of the folder that was really loaded goes, not that of the previous number's own
     // folder: a language without files of its own loaded the English atlas, and leaving that in
     // the cache would keep stale pictures under the next language's frame names.
-    if (!loadedFolder_.empty() && eng::TextureCache::getInstance()->getTextureForKey(atlasTexture(loadedFolder_))) {
+    if (!loadedFolder_.empty() &&
+        eng::TextureCache::getInstance()->getTextureForKey(atlasTexture(loadedFolder_))) {
         eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(atlasPlist(loadedFolder_));
     }
     curLanguageType_ = language;
@@ -98,26 +101,46 @@ std::string MultiLanguageManagerClass::getCurLanguageString_fuc() const { return
 
 std::string MultiLanguageManagerClass::toString(int language) {
     switch (language) {
-        case kLanguageChinese: return "chinese";
-        case kLanguageFrench: return "french";
-        case kLanguageItalian: return "italian";
-        case kLanguageGerman: return "german";
-        case kLanguageSpanish: return "spanish";
-        case kLanguageDutch: return "dutch";
-        case kLanguageRussian: return "russian";
-        case kLanguageKorean: return "korean";
-        case kLanguageJapanese: return "japanese";
-        case kLanguageHungarian: return "hungarian";
-        case kLanguagePortuguese: return "portuguese";
-        case kLanguageArabic: return "arabic";
-        case kLanguageNorwegian: return "norwegian";
-        case kLanguagePolish: return "polish";
-        case kLanguageTurkish: return "turkish";
-        case kLanguageVietnamese: return "vietnamese";
-        case kLanguageChineseTradition: return "chinese_tradition";
-        case kLanguageThai: return "thai";
-        case kLanguageIndonesia: return "indonesia";
-        default: return "english";
+        case kLanguageChinese:
+            return "chinese";
+        case kLanguageFrench:
+            return "french";
+        case kLanguageItalian:
+            return "italian";
+        case kLanguageGerman:
+            return "german";
+        case kLanguageSpanish:
+            return "spanish";
+        case kLanguageDutch:
+            return "dutch";
+        case kLanguageRussian:
+            return "russian";
+        case kLanguageKorean:
+            return "korean";
+        case kLanguageJapanese:
+            return "japanese";
+        case kLanguageHungarian:
+            return "hungarian";
+        case kLanguagePortuguese:
+            return "portuguese";
+        case kLanguageArabic:
+            return "arabic";
+        case kLanguageNorwegian:
+            return "norwegian";
+        case kLanguagePolish:
+            return "polish";
+        case kLanguageTurkish:
+            return "turkish";
+        case kLanguageVietnamese:
+            return "vietnamese";
+        case kLanguageChineseTradition:
+            return "chinese_tradition";
+        case kLanguageThai:
+            return "thai";
+        case kLanguageIndonesia:
+            return "indonesia";
+        default:
+            return "english";
     }
 }
 
@@ -128,14 +151,21 @@ int MultiLanguageManagerClass::parse(const std::string& folder) {
         const char* folder;
         int language;
     } kFolders[] = {
-        {"english", kLanguageEnglish},       {"chinese", kLanguageChinese},
+        {"english", kLanguageEnglish},
+        {"chinese", kLanguageChinese},
         {"chinese_tradition", kLanguageChineseTradition},
-        {"spanish", kLanguageSpanish},       {"portuguese", kLanguagePortuguese},
-        {"arabic", kLanguageArabic},         {"russian", kLanguageRussian},
-        {"german", kLanguageGerman},         {"french", kLanguageFrench},
-        {"italian", kLanguageItalian},       {"japanese", kLanguageJapanese},
-        {"korean", kLanguageKorean},         {"vietnamese", kLanguageVietnamese},
-        {"thai", kLanguageThai},             {"indonesia", kLanguageIndonesia},
+        {"spanish", kLanguageSpanish},
+        {"portuguese", kLanguagePortuguese},
+        {"arabic", kLanguageArabic},
+        {"russian", kLanguageRussian},
+        {"german", kLanguageGerman},
+        {"french", kLanguageFrench},
+        {"italian", kLanguageItalian},
+        {"japanese", kLanguageJapanese},
+        {"korean", kLanguageKorean},
+        {"vietnamese", kLanguageVietnamese},
+        {"thai", kLanguageThai},
+        {"indonesia", kLanguageIndonesia},
         {"turkish", kLanguageTurkish},
     };
     for (const auto& f : kFolders) {
@@ -155,11 +185,15 @@ bool MultiLanguageManagerClass::isLanguageSupport_fuc(int language) const {
     return false;
 }
 
-const std::vector<LanguageDisplayName_S>& MultiLanguageManagerClass::getDisplayNameList() const { return languages_; }
+const std::vector<LanguageDisplayName_S>& MultiLanguageManagerClass::getDisplayNameList() const {
+    return languages_;
+}
 
 int MultiLanguageManagerClass::getSupportLanguageCount() const { return supportLanguageCount_; }
 
-const std::string& MultiLanguageManagerClass::getLanguageFont_fuc() const { return getLanguageFont_fuc(curLanguageType_); }
+const std::string& MultiLanguageManagerClass::getLanguageFont_fuc() const {
+    return getLanguageFont_fuc(curLanguageType_);
+}
 
 const std::string& MultiLanguageManagerClass::getLanguageFont_fuc(int language) const {
     if (language < 0 || language >= kLanguageSlotCount) {

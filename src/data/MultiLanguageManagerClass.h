@@ -10,7 +10,7 @@
 #include "data/LanguageType.h"
 
 class MultiLanguageManagerClass : public eng::Ref {
-public:
+  public:
     /// The one instance, created on first use; never freed.
     static MultiLanguageManagerClass* getInstance();
 
@@ -55,10 +55,10 @@ public:
     /// Folder whose atlas and texts were loaded last ("" before the first load).
     const std::string& getLoadedFolder_fuc() const;
 
-protected:
+  protected:
     MultiLanguageManagerClass();
 
-private:
+  private:
     std::array<std::string, kLanguageSlotCount> fonts_;
     std::vector<LanguageDisplayName_S> languages_;
     int curLanguageType_ = kLanguageEnglish;

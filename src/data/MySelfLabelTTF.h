@@ -5,13 +5,13 @@
 #include "render/Label.h"
 
 class MySelfLabelTTF : public eng::Label {
-public:
+  public:
     /// An autoreleased label of text at fontSize points with a text box (points) and alignment.
     static MySelfLabelTTF* create(const std::string& text, float fontSize, const eng::Size& dimensions,
                                   eng::TextHAlignment hAlign, eng::TextVAlignment vAlign);
     /// Replaces the text.
     void updateView_fuc(const std::string& text);
 
-protected:
+  protected:
     MySelfLabelTTF() = default;
 };

@@ -132,8 +132,8 @@ void GameDataClass::initKey_fuc() {
     fullNum_ = s->getIntegerForKey("mFullNumber", 0);
     isMainSceneLoaded_ = false;
 
-    const bool brandNew = !isFirstSongGuided_ && goldNum_ <= 0 && bestTiles_ <= 0 && challengeRankType_ <= 0 &&
-                          battleTotalTimes_ <= 0;
+    const bool brandNew = !isFirstSongGuided_ && goldNum_ <= 0 && bestTiles_ <= 0 &&
+                          challengeRankType_ <= 0 && battleTotalTimes_ <= 0;
     if (brandNew) {
         isOpenAppFirstTime_ = 1.0f;
     } else {
@@ -162,10 +162,18 @@ void GameDataClass::initKey_fuc() {
 
 // ---- Typed writers ------------------------------------------------------------------------------
 
-void GameDataClass::setBoolForKey_fuc(const std::string& key, bool value) { store()->setBoolForKey(key, value); }
-void GameDataClass::setIntegerForKey_fuc(const std::string& key, int value) { store()->setIntegerForKey(key, value); }
-void GameDataClass::setFloatForKey_fuc(const std::string& key, float value) { store()->setFloatForKey(key, value); }
-void GameDataClass::setDoubleForKey_fuc(const std::string& key, double value) { store()->setDoubleForKey(key, value); }
+void GameDataClass::setBoolForKey_fuc(const std::string& key, bool value) {
+    store()->setBoolForKey(key, value);
+}
+void GameDataClass::setIntegerForKey_fuc(const std::string& key, int value) {
+    store()->setIntegerForKey(key, value);
+}
+void GameDataClass::setFloatForKey_fuc(const std::string& key, float value) {
+    store()->setFloatForKey(key, value);
+}
+void GameDataClass::setDoubleForKey_fuc(const std::string& key, double value) {
+    store()->setDoubleForKey(key, value);
+}
 void GameDataClass::setStringForKey_fuc(const std::string& key, const std::string& value) {
     store()->setStringForKey(key, value);
 }
@@ -193,10 +201,12 @@ void GameDataClass::saveFloatDataByKeyValue_fuc(const std::string& key, float va
 float GameDataClass::loadFloatDataByKey_fuc(const std::string& key, float defaultValue) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(defaultValue));
-    return static_cast<float>(songs_text::parseLeadingDecimal(loadStringDataByKey_fuc(key, lumoSaveData_old(text))));
+    return static_cast<float>(
+        songs_text::parseLeadingDecimal(loadStringDataByKey_fuc(key, lumoSaveData_old(text))));
 }
 
-std::string GameDataClass::loadStringDataByKey_fuc(const std::string& key, const std::string& encodedDefault) {
+std::string GameDataClass::loadStringDataByKey_fuc(const std::string& key,
+                                                   const std::string& encodedDefault) {
     return lumoParseData_old(store()->getStringForKey(key, encodedDefault));
 }
 
@@ -411,7 +421,9 @@ int GameDataClass::getBpmNum_fuc() const { return bpmNum_; }
 void GameDataClass::setBpmNum_fuc(int v) { bpmNum_ = v; }
 
 int GameDataClass::getCurCheckpointDifficulty_fuc() const { return curCheckpointDifficulty_; }
-void GameDataClass::setCurCheckpointDifficulty_fuc(int level) { curCheckpointDifficulty_ = std::clamp(level, 0, 40); }
+void GameDataClass::setCurCheckpointDifficulty_fuc(int level) {
+    curCheckpointDifficulty_ = std::clamp(level, 0, 40);
+}
 
 int GameDataClass::getVideoCallbackNum_fuc() const { return videoCallbackNum_; }
 void GameDataClass::setVideoCallbackNum_fuc(int result) { videoCallbackNum_ = result; }
@@ -446,7 +458,8 @@ std::vector<int> GameDataClass::getHaveSongs_n(int flag) const {
     const auto& list = songs->getSongList_fuc();
     const int count = std::min<int>(songs->getSongCount(), static_cast<int>(list.size()));
     for (int i = 0; i < count; ++i) {
-        if (list[static_cast<size_t>(i)] != nullptr && list[static_cast<size_t>(i)]->getIsDownload() == flag) {
+        if (list[static_cast<size_t>(i)] != nullptr &&
+            list[static_cast<size_t>(i)]->getIsDownload() == flag) {
             ids.push_back(list[static_cast<size_t>(i)]->getID());
         }
     }
@@ -476,15 +489,15 @@ void GameDataClass::setParticleTilePressFrame(eng::SpriteFrame* frame) {
     particleTilePressFrame_ = frame;
 }
 
-#define TREVALON_PLAIN(Type, Name, field)                           \
-    Type GameDataClass::get##Name() const { return field; }         \
+#define TREVALON_PLAIN(Type, Name, field)                   \
+    Type GameDataClass::get##Name() const { return field; } \
     void GameDataClass::set##Name(Type v) { field = v; }
 
-#define TREVALON_STORED(Type, Name, field, writer, key)             \
-    Type GameDataClass::get##Name() const { return field; }         \
-    void GameDataClass::set##Name(Type v) {                         \
-        field = v;                                                  \
-        writer(key, v);                                             \
+#define TREVALON_STORED(Type, Name, field, writer, key)     \
+    Type GameDataClass::get##Name() const { return field; } \
+    void GameDataClass::set##Name(Type v) {                 \
+        field = v;                                          \
+        writer(key, v);                                     \
     }
 
 TREVALON_PLAIN(bool, IsMainSceneLoaded, isMainSceneLoaded_)

@@ -16,7 +16,7 @@ class SpriteFrame;
 class GetStartAtcData;
 
 class GameDataClass : public eng::Ref {
-public:
+  public:
     /// The one instance: created on first use, published, then loaded (initData_fuc), so a call
     /// that reaches getInstance() during loading sees it. Needs the song catalogue and the
     /// language manager (it reads both while loading). Never freed in the game.
@@ -285,10 +285,10 @@ public:
     /// Reward box kind: 1.
     int getCurRewardBxType_fuc() const;
 
-protected:
+  protected:
     GameDataClass();
 
-private:
+  private:
     void initKey_fuc();
 
     // Persistent values (one per settings key).

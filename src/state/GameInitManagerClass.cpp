@@ -118,8 +118,8 @@ const std::vector<int>& GameInitManagerClass::getReviveDiamondCosts_fuc() const 
 const std::vector<int>& GameInitManagerClass::getLotteryRewardTypes_fuc() const { return lotteryRewardType_; }
 const std::vector<int>& GameInitManagerClass::getLotteryRewardValues_fuc() const { return lotteryRewardVal_; }
 
-#define TREVALON_INIT_ACCESSORS(Type, Name, field)                       \
-    Type GameInitManagerClass::get##Name() const { return field; }       \
+#define TREVALON_INIT_ACCESSORS(Type, Name, field)                 \
+    Type GameInitManagerClass::get##Name() const { return field; } \
     void GameInitManagerClass::set##Name(Type v) { field = v; }
 
 TREVALON_INIT_ACCESSORS(bool, IsImageEncrypted, isImageEncrypted_)

@@ -8,7 +8,7 @@
 #include "core/Ref.h"
 
 class GameInitManagerClass : public eng::Ref {
-public:
+  public:
     /// The one instance, created (and "data/init.json" read) on first use; never freed.
     static GameInitManagerClass* getInstance();
 
@@ -71,10 +71,10 @@ public:
     const std::vector<int>& getLotteryRewardTypes_fuc() const;
     const std::vector<int>& getLotteryRewardValues_fuc() const;
 
-protected:
+  protected:
     GameInitManagerClass();
 
-private:
+  private:
     void resetToDefaults();
 
     bool isImageEncrypted_ = false;

@@ -3,7 +3,7 @@
 #include "core/Ref.h"
 
 class GetStartAtcData : public eng::Ref {
-public:
+  public:
     /// A new record (song id 0, start count 0), autoreleased.
     static GetStartAtcData* create();
 
@@ -12,10 +12,10 @@ public:
     virtual int getStartCount() const { return startCount_; }
     virtual void setStartCount(int count) { startCount_ = count; }
 
-protected:
+  protected:
     GetStartAtcData() = default;
 
-private:
+  private:
     int songId_ = 0;
     int startCount_ = 0;
 };

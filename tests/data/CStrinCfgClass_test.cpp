@@ -10,7 +10,7 @@
 namespace {
 
 class CStrinCfgClassTest : public ::testing::Test {
-protected:
+  protected:
     bool load(const std::string& relative) {
         CStrinCfgClass::setStringFile_fuc(relative);
         return CStrinCfgClass::getInstance()->loadString_fuc();
@@ -19,14 +19,15 @@ protected:
 };
 
 TEST_F(CStrinCfgClassTest, ReadsItemsAndAnswersKeyWhenMissing) {
-    fx_.texts("english", "<item key=\"coin\" value=\"Coins\"/>\n<item key=\"quote\" value=\"a &amp; &quot;b&quot;\"/>\n"
-                         "<item key=\"empty\" value=\"\"/>\n<item key=\"uni\" value=\"Münze 金币\"/>\n");
+    fx_.texts("english",
+              "<item key=\"coin\" value=\"Coins\"/>\n<item key=\"quote\" value=\"a &amp; &quot;b&quot;\"/>\n"
+              "<item key=\"empty\" value=\"\"/>\n<item key=\"uni\" value=\"Münze 金币\"/>\n");
     ASSERT_TRUE(load("language/english/strMap.xml"));
     const struct {
         const char* key;
         const char* text;
-    } cases[] = {{"coin", "Coins"}, {"quote", "a & \"b\""}, {"empty", ""}, {"uni", "Münze 金币"},
-                 {"no_such_key", "no_such_key"}, {"", ""}};
+    } cases[] = {{"coin", "Coins"},     {"quote", "a & \"b\""},         {"empty", ""},
+                 {"uni", "Münze 金币"}, {"no_such_key", "no_such_key"}, {"", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(getLocalString_fuc(c.key), c.text) << c.key;
     }
@@ -59,10 +60,14 @@ TEST_F(CStrinCfgClassTest, DamagedTextFilesLeaveTextsAsTheyWere) {
         {"empty", "", false, "Old"},
         {"wrong root", "<strings><item key=\"coin\" value=\"New\"/></strings>", false, "Old"},
         {"deep nesting", deep, false, "Old"},
-        {"missing attributes", "<string><item key=\"coin\"/><item value=\"x\"/><item/></string>", true, "Old"},
-        {"other children ignored", "<string><entry key=\"coin\" value=\"No\"/><g><item key=\"coin\" value=\"No\"/></g>"
-                                   "<item key=\"coin\" value=\"New\"/></string>", true, "New"},
-        {"only the first root read", "<string/><string><item key=\"coin\" value=\"No\"/></string>", true, "Old"},
+        {"missing attributes", "<string><item key=\"coin\"/><item value=\"x\"/><item/></string>", true,
+         "Old"},
+        {"other children ignored",
+         "<string><entry key=\"coin\" value=\"No\"/><g><item key=\"coin\" value=\"No\"/></g>"
+         "<item key=\"coin\" value=\"New\"/></string>",
+         true, "New"},
+        {"only the first root read", "<string/><string><item key=\"coin\" value=\"No\"/></string>", true,
+         "Old"},
     };
     for (const auto& c : cases) {
         fx_.texts("english", "<item key=\"coin\" value=\"Old\"/>");

@@ -12,11 +12,12 @@
 namespace datatest {
 
 class DataTestDir {
-public:
+  public:
     DataTestDir() {
         std::random_device rd;
-        root_ = std::filesystem::temp_directory_path() /
-                std::filesystem::path("trevalon-données-曲-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        root_ =
+            std::filesystem::temp_directory_path() /
+            std::filesystem::path("trevalon-données-曲-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(root_);
     }
     ~DataTestDir() {
@@ -43,7 +44,7 @@ public:
         std::filesystem::remove(root_ / std::filesystem::path(relative), ec);
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

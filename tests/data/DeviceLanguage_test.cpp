@@ -47,7 +47,7 @@ TEST(DeviceLanguageTest, MapsLocaleNamesToLanguageNumbers) {
 
 // Sets or clears the three locale variables for one test and puts them back afterwards.
 class LocaleEnv {
-public:
+  public:
     LocaleEnv() {
         for (int i = 0; i < 3; ++i) {
             const char* v = std::getenv(kNames[i]);
@@ -68,7 +68,7 @@ public:
     }
     static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
 
-private:
+  private:
     std::optional<std::string> saved_[3];
 };
 

@@ -81,10 +81,8 @@ TEST(GCCsvHelperClassTest, LogsMalformedQuoting) {
 }
 
 class GCCsvHelperFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::FileUtils::getInstance()->setSearchPaths({dir_.path()});
-    }
+  protected:
+    void SetUp() override { eng::FileUtils::getInstance()->setSearchPaths({dir_.path()}); }
     void TearDown() override { eng::FileUtils::getInstance()->setSearchPaths({}); }
     datatest::DataTestDir dir_;
 };

@@ -16,7 +16,7 @@
 namespace datatest {
 
 class LanguageFixture {
-public:
+  public:
     LanguageFixture() {
         eng::FileUtils* files = eng::FileUtils::getInstance();
         files->setWritablePath(dir_.path() + "writable/");
@@ -34,7 +34,9 @@ public:
     }
 
     /// Writes an asset file (path relative to the asset root).
-    void asset(const std::string& relative, const std::string& bytes) const { dir_.write("assets/" + relative, bytes); }
+    void asset(const std::string& relative, const std::string& bytes) const {
+        dir_.write("assets/" + relative, bytes);
+    }
 
     /// Writes "language/<folder>/strMap.xml" with the given item elements.
     void texts(const std::string& folder, const std::string& items) const {
@@ -49,10 +51,12 @@ public:
         auto frame = [](const std::string& name, int w) {
             return "<key>" + name + "</key><dict><key>frame</key><string>{{0,0},{" + std::to_string(w) +
                    ",1}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-                   "<key>sourceSize</key><string>{" + std::to_string(w) + ",1}</string></dict>";
+                   "<key>sourceSize</key><string>{" +
+                   std::to_string(w) + ",1}</string></dict>";
         };
         asset(base + ".plist",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+              "version=\"1.0\"><dict><key>frames</key><dict>" +
                   frame("title.png", width) + frame(extraFrame, 1) +
                   "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
                   "<key>textureFileName</key><string>multilanguage.png</string></dict></dict></plist>\n");
@@ -63,7 +67,7 @@ public:
 
     const DataTestDir& dir() const { return dir_; }
 
-private:
+  private:
     DataTestDir dir_;
 };
 

@@ -11,7 +11,7 @@
 namespace {
 
 class MultiLangLabelTTFTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fx_.texts("english", "<item key=\"hello\" value=\"Hello\"/>");
         fx_.texts("german", "<item key=\"hello\" value=\"Hallo\"/><item key=\"bye\" value=\"Tschüss\"/>");
@@ -60,16 +60,16 @@ TEST_F(MultiLangLabelTTFTest, FollowsLanguageChangesInItsOwnFont) {
 }
 
 TEST_F(MultiLangLabelTTFTest, BoxedLabelAndLiteralLabel) {
-    MultiLangLabelTTF* boxed = MultiLangLabelTTF::create("hello", 27, eng::Size(300, 80), eng::TextHAlignment::CENTER,
-                                                         eng::TextVAlignment::BOTTOM);
+    MultiLangLabelTTF* boxed = MultiLangLabelTTF::create(
+        "hello", 27, eng::Size(300, 80), eng::TextHAlignment::CENTER, eng::TextVAlignment::BOTTOM);
     EXPECT_EQ(boxed->getString(), "Hello");
     EXPECT_EQ(boxed->getDimensions().width, 300);
     EXPECT_EQ(boxed->getHorizontalAlignment(), eng::TextHAlignment::CENTER);
     EXPECT_EQ(boxed->getVerticalAlignment(), eng::TextVAlignment::BOTTOM);
 
     mgr()->changeLanguage_fuc(kLanguageGerman);
-    MySelfLabelTTF* literal = MySelfLabelTTF::create("hello", 40, eng::Size(200, 0), eng::TextHAlignment::LEFT,
-                                                     eng::TextVAlignment::TOP);
+    MySelfLabelTTF* literal = MySelfLabelTTF::create("hello", 40, eng::Size(200, 0),
+                                                     eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
     EXPECT_EQ(literal->getString(), "hello");
     EXPECT_EQ(literal->getFontFile(), "fonts/de.ttf");
     mgr()->changeLanguage_fuc(kLanguageEnglish);

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kList = "data/language_support.json";
 
 class MultiLanguageManagerClassTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fx_.texts("english", "<item key=\"hello\" value=\"Hello\"/><item key=\"coin\" value=\"Coins\"/>");
         fx_.texts("chinese", "<item key=\"hello\" value=\"你好\"/><item key=\"coin\" value=\"金币\"/>");
@@ -39,12 +39,12 @@ TEST_F(MultiLanguageManagerClassTest, FolderNamesBothWays) {
         const char* folder;
         int parsed;  // parse(folder)
     } cases[] = {
-        {0, "english", 0},      {1, "chinese", 1},    {2, "french", 2},      {3, "italian", 3},
-        {4, "german", 4},       {5, "spanish", 5},    {6, "dutch", 0},       {7, "russian", 7},
-        {8, "korean", 8},       {9, "japanese", 9},   {10, "hungarian", 0},  {11, "portuguese", 11},
-        {12, "arabic", 12},     {13, "norwegian", 0}, {14, "polish", 0},     {15, "turkish", 15},
-        {16, "english", 0},     {19, "english", 0},   {20, "vietnamese", 20}, {21, "chinese_tradition", 21},
-        {22, "thai", 22},       {23, "indonesia", 23}, {24, "english", 0},   {-1, "english", 0},
+        {0, "english", 0},  {1, "chinese", 1},     {2, "french", 2},       {3, "italian", 3},
+        {4, "german", 4},   {5, "spanish", 5},     {6, "dutch", 0},        {7, "russian", 7},
+        {8, "korean", 8},   {9, "japanese", 9},    {10, "hungarian", 0},   {11, "portuguese", 11},
+        {12, "arabic", 12}, {13, "norwegian", 0},  {14, "polish", 0},      {15, "turkish", 15},
+        {16, "english", 0}, {19, "english", 0},    {20, "vietnamese", 20}, {21, "chinese_tradition", 21},
+        {22, "thai", 22},   {23, "indonesia", 23}, {24, "english", 0},     {-1, "english", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MultiLanguageManagerClass::toString(c.number), c.folder) << c.number;
@@ -57,11 +57,12 @@ TEST_F(MultiLanguageManagerClassTest, FolderNamesBothWays) {
 TEST_F(MultiLanguageManagerClassTest, StartsInSavedOrDeviceLanguage) {
     const std::string withTraditional =
         R"([{"type":"english","name":"English"},{"type":"chinese_tradition","name":"繁體中文"}])";
-    const std::string withoutTraditional = R"([{"type":"english","name":"English"},{"type":"german","name":"Deutsch"}])";
+    const std::string withoutTraditional =
+        R"([{"type":"english","name":"English"},{"type":"german","name":"Deutsch"}])";
     const struct {
         const char* name;
         std::string list;
-        int saved;   // -1: no saved choice
+        int saved;  // -1: no saved choice
         int device;
         int current;
         const char* folder;
@@ -94,11 +95,13 @@ TEST_F(MultiLanguageManagerClassTest, StartsInSavedOrDeviceLanguage) {
 }
 
 TEST_F(MultiLanguageManagerClassTest, ChangeSavesNotifiesAndKeepsTextsTheNewFileLacks) {
-    offer(R"([{"type":"english","name":"English"},{"type":"chinese","name":"中文"},{"type":"german","name":"Deutsch"}])");
+    offer(
+        R"([{"type":"english","name":"English"},{"type":"chinese","name":"中文"},{"type":"german","name":"Deutsch"}])");
     mgr()->init(kList);
     mgr()->changeLanguage_fuc(kLanguageChinese);
     int notified = 0;
-    eng::NotificationCenter::getInstance()->addObserver(this, [&](eng::Ref*) { ++notified; }, "notify_language");
+    eng::NotificationCenter::getInstance()->addObserver(
+        this, [&](eng::Ref*) { ++notified; }, "notify_language");
     mgr()->changeLanguage_fuc(kLanguageGerman);
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
     EXPECT_EQ(notified, 1);
@@ -126,8 +129,8 @@ TEST_F(MultiLanguageManagerClassTest, DamagedLanguageListsOfferWhatIsValid) {
         {"object root", R"({"type":"german","name":"Deutsch"})", true, 0},
         {"truncated", R"([{"type":"german","name":"Deu)", true, 0},
         {"deep nesting", std::string(50000, '[') + std::string(50000, ']'), true, 0},
-        {"bad entries skipped", R"([1, "german", {"name":"x"}, {"type":4}, {"type":"german"}, {"type":"thai","name":7}])",
-         true, 2},
+        {"bad entries skipped",
+         R"([1, "german", {"name":"x"}, {"type":4}, {"type":"german"}, {"type":"thai","name":7}])", true, 2},
         {"capped at 24", many, true, 24},
     };
     for (const auto& c : cases) {
@@ -206,9 +209,11 @@ TEST(ShippedLanguageDataTest, EveryOfferedLanguageHasEveryText) {
     CStrinCfgClass* texts = CStrinCfgClass::getInstance();
     texts->clear_fuc();
     ASSERT_TRUE(texts->loadString_fuc());
-    const std::string englishXml = eng::FileUtils::getInstance()->getStringFromFile("language/english/strMap.xml");
+    const std::string englishXml =
+        eng::FileUtils::getInstance()->getStringFromFile("language/english/strMap.xml");
     std::vector<std::string> keys;
-    for (size_t at = englishXml.find("key=\""); at != std::string::npos; at = englishXml.find("key=\"", at + 5)) {
+    for (size_t at = englishXml.find("key=\""); at != std::string::npos;
+         at = englishXml.find("key=\"", at + 5)) {
         keys.push_back(englishXml.substr(at + 5, englishXml.find('"', at + 5) - at - 5));
     }
     ASSERT_FALSE(keys.empty());

@@ -36,7 +36,8 @@ void check(bool ok) {
 const std::string& scratchDir() {
     static const std::string dir = [] {
         eng::setLogToStderr(false);
-        const auto path = std::filesystem::temp_directory_path() / ("trevalon-data-fuzz-" + std::to_string(::getpid()));
+        const auto path =
+            std::filesystem::temp_directory_path() / ("trevalon-data-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path / "data");
         eng::FileUtils::getInstance()->setSearchPaths({path.string()});
         return path.string() + "/";
@@ -105,10 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 4) {
-        case 0: fuzzCsv(text); break;
-        case 1: fuzzTexts(text); break;
-        case 2: fuzzConfiguration(text); break;
-        default: fuzzBase64(text); break;
+        case 0:
+            fuzzCsv(text);
+            break;
+        case 1:
+            fuzzTexts(text);
+            break;
+        case 2:
+            fuzzConfiguration(text);
+            break;
+        default:
+            fuzzBase64(text);
+            break;
     }
     return 0;
 }

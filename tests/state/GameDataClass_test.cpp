@@ -15,7 +15,7 @@
 namespace {
 
 class GameDataClassTest : public ::testing::Test {
-protected:
+  protected:
     datatest::GameDataFixture fx_;
     eng::UserDefault* store() { return fx_.store(); }
     GameDataClass* data() { return fx_.data(); }
@@ -114,23 +114,51 @@ TEST_F(GameDataClassTest, SettersFollowTheirStorageRules) {
         const char* key;
         int expectedStored;  // -999: key not written
     } cases[] = {
-        {"best tiles only rises", [](GameDataClass* d) { d->setBestTiles(12); d->setBestTiles(10); },
+        {"best tiles only rises",
+         [](GameDataClass* d) {
+             d->setBestTiles(12);
+             d->setBestTiles(10);
+         },
          [](GameDataClass* d) { return d->getBestTiles(); }, 12, "best_tiles", 12},
-        {"stars add up", [](GameDataClass* d) { d->setSaveGetStarCount(3); d->setSaveGetStarCount(3); },
+        {"stars add up",
+         [](GameDataClass* d) {
+             d->setSaveGetStarCount(3);
+             d->setSaveGetStarCount(3);
+         },
          [](GameDataClass* d) { return d->getSaveGetStarCount(); }, 6, "mSaveGetStarCount", 6},
-        {"negative stars ignored", [](GameDataClass* d) { d->setSaveGetStarCount(2); d->setSaveGetStarCount(-5); },
+        {"negative stars ignored",
+         [](GameDataClass* d) {
+             d->setSaveGetStarCount(2);
+             d->setSaveGetStarCount(-5);
+         },
          [](GameDataClass* d) { return d->getSaveGetStarCount(); }, 2, "mSaveGetStarCount", 2},
-        {"negative box count ignored", [](GameDataClass* d) { d->setCurCountBx_fuc(4); d->setCurCountBx_fuc(-1); },
+        {"negative box count ignored",
+         [](GameDataClass* d) {
+             d->setCurCountBx_fuc(4);
+             d->setCurCountBx_fuc(-1);
+         },
          [](GameDataClass* d) { return d->getCurCountBx_fuc(); }, 4, "mCurCountBx_n", 4},
-        {"sign-in day outside 0..6 stored as 0", [](GameDataClass* d) { d->setCurSignInDay_fuc(5); d->setCurSignInDay_fuc(7); },
+        {"sign-in day outside 0..6 stored as 0",
+         [](GameDataClass* d) {
+             d->setCurSignInDay_fuc(5);
+             d->setCurSignInDay_fuc(7);
+         },
          [](GameDataClass* d) { return d->getCurSignInDay_fuc(); }, 0, "mCurSignInDay_n", 0},
         {"sign-in day in range", [](GameDataClass* d) { d->setCurSignInDay_fuc(6); },
          [](GameDataClass* d) { return d->getCurSignInDay_fuc(); }, 6, "mCurSignInDay_n", 6},
         {"revive videos: 1 not stored", [](GameDataClass* d) { d->setShowVideoNum_fuc(1); },
          [](GameDataClass* d) { return d->getShowVideoNum_fuc(); }, 1, "mShowVideoNum_n", -999},
-        {"revive videos: 2 stored", [](GameDataClass* d) { d->setShowVideoNum_fuc(1); d->setShowVideoNum_fuc(2); },
+        {"revive videos: 2 stored",
+         [](GameDataClass* d) {
+             d->setShowVideoNum_fuc(1);
+             d->setShowVideoNum_fuc(2);
+         },
          [](GameDataClass* d) { return d->getShowVideoNum_fuc(); }, 2, "mShowVideoNum_n", 2},
-        {"revive videos: 3 keeps the stored 2", [](GameDataClass* d) { d->setShowVideoNum_fuc(2); d->setShowVideoNum_fuc(3); },
+        {"revive videos: 3 keeps the stored 2",
+         [](GameDataClass* d) {
+             d->setShowVideoNum_fuc(2);
+             d->setShowVideoNum_fuc(3);
+         },
          [](GameDataClass* d) { return d->getShowVideoNum_fuc(); }, 3, "mShowVideoNum_n", 2},
         {"bought songs: same rule", [](GameDataClass* d) { d->setBuySongNum_fuc(1); },
          [](GameDataClass* d) { return d->getBuySongNum_fuc(); }, 1, "mBuySongNum_n", -999},
@@ -138,9 +166,17 @@ TEST_F(GameDataClassTest, SettersFollowTheirStorageRules) {
          [](GameDataClass* d) { return d->getBattleRank(); }, 0, "battle_rank", 5},
         {"battle rank in memory too", [](GameDataClass* d) { d->setBattleRank(5, true); },
          [](GameDataClass* d) { return d->getBattleRank(); }, 5, "battle_rank", 5},
-        {"battles only rise", [](GameDataClass* d) { d->setBattleTotalTimes(4); d->setBattleTotalTimes(2); },
+        {"battles only rise",
+         [](GameDataClass* d) {
+             d->setBattleTotalTimes(4);
+             d->setBattleTotalTimes(2);
+         },
          [](GameDataClass* d) { return d->getBattleTotalTimes(); }, 4, "battle_itmes", 4},
-        {"battle wins only rise", [](GameDataClass* d) { d->setBattleWinTimes(3); d->setBattleWinTimes(1); },
+        {"battle wins only rise",
+         [](GameDataClass* d) {
+             d->setBattleWinTimes(3);
+             d->setBattleWinTimes(1);
+         },
          [](GameDataClass* d) { return d->getBattleWinTimes(); }, 3, "battle_win", 3},
         {"song index setter writes curr_play_song", [](GameDataClass* d) { d->setCurrPlaySongIndex(9); },
          [](GameDataClass* d) { return static_cast<const GameDataClass*>(d)->getCurrPlaySongIndex(); }, 9,
@@ -192,7 +228,8 @@ TEST_F(GameDataClassTest, CoinsAreStoredAsBase64Text) {
         int set;
         int field;
         const char* stored;
-    } cases[] = {{100, 100, "MTAw"}, {-5, 0, "MA=="}, {0, 0, "MA=="}, {2147483647, 2147483647, "MjE0NzQ4MzY0Nw=="}};
+    } cases[] = {
+        {100, 100, "MTAw"}, {-5, 0, "MA=="}, {0, 0, "MA=="}, {2147483647, 2147483647, "MjE0NzQ4MzY0Nw=="}};
     for (const auto& c : cases) {
         data()->setGoldNum_fuc(c.set);
         EXPECT_EQ(data()->getGoldNum_n(), c.field) << c.set;
@@ -217,10 +254,10 @@ TEST_F(GameDataClassTest, DamagedProtectedValuesLoadTheirValidPrefix) {
     } cases[] = {
         {"MTAw!junk", 100},
         {"MTIzNA==", 1234},
-        {"MTIz NA==", 123},      // decoding stops at the space, after "123"
+        {"MTIz NA==", 123},  // decoding stops at the space, after "123"
         {"", 0},
         {"=====", 0},
-        {"YWJj", 0},             // "abc": no digits
+        {"YWJj", 0},                       // "abc": no digits
         {"OTk5OTk5OTk5OTk5", 2147483647},  // "999999999999" saturates
         {lumoSaveData_old("-40"), -40},
         {std::string("\xff\xfe\0M", 4), 0},
@@ -280,12 +317,15 @@ TEST_F(GameDataClassTest, FirstOpenWeightOnlyForABrandNewPlayer) {
         bool guided;
     } cases[] = {
         {"nothing", [](eng::UserDefault*) {}, 1.0f, false},
-        {"one coin", [](eng::UserDefault* s) { s->setStringForKey("golds_sec", lumoSaveData_old("1")); }, 0.0f, true},
+        {"one coin", [](eng::UserDefault* s) { s->setStringForKey("golds_sec", lumoSaveData_old("1")); },
+         0.0f, true},
         {"a best score", [](eng::UserDefault* s) { s->setIntegerForKey("best_tiles", 3); }, 0.0f, true},
-        {"a challenge rank", [](eng::UserDefault* s) { s->setIntegerForKey("rank_challenge", 1); }, 0.0f, true},
+        {"a challenge rank", [](eng::UserDefault* s) { s->setIntegerForKey("rank_challenge", 1); }, 0.0f,
+         true},
         {"a battle", [](eng::UserDefault* s) { s->setIntegerForKey("battle_itmes", 1); }, 0.0f, true},
         {"guided already", [](eng::UserDefault* s) { s->setBoolForKey("first_song", true); }, 0.0f, true},
-        {"negative coins", [](eng::UserDefault* s) { s->setStringForKey("golds_sec", lumoSaveData_old("-2")); }, 1.0f, false},
+        {"negative coins",
+         [](eng::UserDefault* s) { s->setStringForKey("golds_sec", lumoSaveData_old("-2")); }, 1.0f, false},
     };
     for (const auto& c : cases) {
         for (const auto& [key, value] : store()->allValues()) {
@@ -344,7 +384,8 @@ TEST_F(GameDataClassTest, LanguageAndRemoteValuesAtLoad) {
     EXPECT_EQ(data()->getStageModeLifeCount_fuc(), 3);
     EXPECT_EQ(data()->getAdIntervalCount_fuc(), 2);
 
-    fx_.dir().write("writable/remote_config.json", R"({"new_song": 2, "StageModeLifeCount": 5, "AdIntervalCount": 4})");
+    fx_.dir().write("writable/remote_config.json",
+                    R"({"new_song": 2, "StageModeLifeCount": 5, "AdIntervalCount": 4})");
     fx_.relaunch();
     EXPECT_TRUE(data()->getFireABTextType());
     EXPECT_EQ(data()->getStageModeLifeCount_fuc(), 5);

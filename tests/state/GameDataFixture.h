@@ -14,7 +14,7 @@
 namespace datatest {
 
 class GameDataFixture {
-public:
+  public:
     // Columns: index, ID, name, unlock type, unlock value, tiles, score, BPM, author, download flag.
     static constexpr const char* kSongList =
         "Index,ID,Name,UnlockType,UnlockVal,Tiles,Score,BPM,Author,IsDownload\n"
@@ -57,7 +57,7 @@ public:
 
     const DataTestDir& dir() const { return dir_; }
 
-private:
+  private:
     DataTestDir dir_;
 };
 

@@ -31,14 +31,10 @@ TEST(GameDataProtectedValueTest, DamagedTextDecodesToItsValidPrefix) {
         const char* text;
         std::string decoded;
     } cases[] = {
-        {"MTAw!junk", "100"},
-        {"MTA=w", "10"},     // stops at the first '='
-        {"MT Aw", "1"},      // a space is damage too
-        {"MTAwM", "100"},    // a lone trailing character carries no whole byte
-        {"*MTAw", ""},
-        {"M", ""},
-        {"MTAw\n", "100"},
-        {"\xc3\xa9MTAw", ""},
+        {"MTAw!junk", "100"}, {"MTA=w", "10"},  // stops at the first '='
+        {"MT Aw", "1"},                         // a space is damage too
+        {"MTAwM", "100"},                       // a lone trailing character carries no whole byte
+        {"*MTAw", ""},        {"M", ""},       {"MTAw\n", "100"}, {"\xc3\xa9MTAw", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lumoParseData_sum(c.text), c.decoded) << c.text;

@@ -12,7 +12,7 @@
 namespace {
 
 class GameInitManagerClassTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { eng::FileUtils::getInstance()->setSearchPaths({dir_.path()}); }
     void TearDown() override {
         eng::FileUtils::getInstance()->setSearchPaths({});
@@ -42,12 +42,12 @@ TEST_F(GameInitManagerClassTest, ReadsEveryKey) {
     EXPECT_TRUE(g->getIsSongListEncrypted());
     EXPECT_TRUE(g->getIsSongDataEncrypted());
     const std::vector<int> ints = {
-        g->getGoldForFirstPlay(),     g->getDiamondForFirstPlay(),  g->getDiamondForAds(),
-        g->getGoldForAds(),           g->getGoldForSignInInit(),    g->getGoldForSignInACC(),
-        g->getGoldForSignInMAX(),     g->getDiamondForSignInInit(), g->getDiamondForSignInACC(),
-        g->getDiamondForSignInMAX(),  g->getReviveDownTimeSec(),    g->getReviveMAXTimes(),
-        g->getRevivieScoreLeast(),    g->getRevivieTwiceScoreLeast(), g->getLotteryRewardCount(),
-        g->getGoldForWinBattle(),     g->getGoldForLoseBattle(),    g->getDiamondForWinBattle(),
+        g->getGoldForFirstPlay(),    g->getDiamondForFirstPlay(),    g->getDiamondForAds(),
+        g->getGoldForAds(),          g->getGoldForSignInInit(),      g->getGoldForSignInACC(),
+        g->getGoldForSignInMAX(),    g->getDiamondForSignInInit(),   g->getDiamondForSignInACC(),
+        g->getDiamondForSignInMAX(), g->getReviveDownTimeSec(),      g->getReviveMAXTimes(),
+        g->getRevivieScoreLeast(),   g->getRevivieTwiceScoreLeast(), g->getLotteryRewardCount(),
+        g->getGoldForWinBattle(),    g->getGoldForLoseBattle(),      g->getDiamondForWinBattle(),
         g->getScoreForWinBattle()};
     EXPECT_EQ(ints, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2, 13, 14, 2, 15, 16, 17, 18}));
     EXPECT_EQ(g->getReviveDiamondCosts_fuc(), (std::vector<int>{20, 40}));
@@ -59,8 +59,8 @@ TEST_F(GameInitManagerClassTest, SwitchIsOnOnlyForLiteralTrue) {
     const struct {
         const char* value;
         bool on;
-    } cases[] = {{"true", true}, {"1", false}, {"\"true\"", false}, {"false", false}, {"null", false},
-                 {"[true]", false}};
+    } cases[] = {{"true", true},   {"1", false},    {"\"true\"", false},
+                 {"false", false}, {"null", false}, {"[true]", false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(load(std::string(R"({"song_data_encrypt": )") + c.value + "}")) << c.value;
         EXPECT_EQ(init()->getIsSongDataEncrypted(), c.on) << c.value;
@@ -78,9 +78,14 @@ TEST_F(GameInitManagerClassTest, TablesTakeTheirLengthFromTheCount) {
         {R"({"revive_max_times": 3, "revive_diamond_cost": [1, "x", 2.5]})", {1, 0, 0}, {}, {}},
         {R"({"revive_max_times": -2, "revive_diamond_cost": [1]})", {}, {}, {}},
         {R"({"revive_diamond_cost": [1, 2]})", {}, {}, {}},
-        {R"({"lottery_reward_count": 0, "lottery_reward_type": [1, 2], "lottery_reward_val": [9]})", {}, {}, {}},
+        {R"({"lottery_reward_count": 0, "lottery_reward_type": [1, 2], "lottery_reward_val": [9]})",
+         {},
+         {},
+         {}},
         {R"({"lottery_reward_count": 3, "lottery_reward_type": [1, 2], "lottery_reward_val": [9]})",
-         {}, {1, 2, 0}, {9, 0, 0}},
+         {},
+         {1, 2, 0},
+         {9, 0, 0}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(load(c.json)) << c.json;
@@ -113,11 +118,13 @@ TEST_F(GameInitManagerClassTest, DamagedFilesKeepAllDefaults) {
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
         {"deep nesting", deep, false},
         {"wrong types", R"({"revive_max_times": "3", "gold_for_ads": 2.5, "img_encrypt": 1,
-                            "diamond_for_ads": 99999999999, "revive_downtime_sec": null})", true},
+                            "diamond_for_ads": 99999999999, "revive_downtime_sec": null})",
+         true},
     };
     for (const auto& c : cases) {
         // A good file first, so that a damaged one must really reset the values.
-        ASSERT_TRUE(load(R"({"revive_max_times": 3, "gold_for_ads": 5, "img_encrypt": true, "diamond_for_ads": 1,
+        ASSERT_TRUE(
+            load(R"({"revive_max_times": 3, "gold_for_ads": 5, "img_encrypt": true, "diamond_for_ads": 1,
                              "revive_downtime_sec": 4})"));
         EXPECT_EQ(load(c.bytes), c.parsed) << c.name;
         EXPECT_EQ(init()->getReviveMAXTimes(), 0) << c.name;
@@ -140,7 +147,8 @@ TEST(ShippedConfigurationTest, PackagedFileParses) {
     eng::FileUtils::getInstance()->setSearchPaths({std::string(TREVALON_SOURCE_DIR) + "/assets/"});
     GameInitManagerClass* init = GameInitManagerClass::getInstance();
     EXPECT_TRUE(init->loadFromFile_fuc("data/init.json"));
-    EXPECT_EQ(init->getReviveDiamondCosts_fuc().size(), static_cast<size_t>(std::max(0, init->getReviveMAXTimes())));
+    EXPECT_EQ(init->getReviveDiamondCosts_fuc().size(),
+              static_cast<size_t>(std::max(0, init->getReviveMAXTimes())));
     EXPECT_EQ(init->getLotteryRewardTypes_fuc().size(),
               static_cast<size_t>(std::max(0, init->getLotteryRewardCount())));
     eng::FileUtils::getInstance()->setSearchPaths({});
