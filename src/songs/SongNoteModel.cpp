@@ -1,5 +1,6 @@
 #include "songs/SongNoteModel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -41,26 +42,35 @@ SongNoteModel* SongNoteModel::createEmpty(int beats)
     return note;
 }
 
+namespace {
+
+// Beat units of one duration letter (0 for any other character).
+int letterValue(char c)
+{
+    switch (c) {
+    case 'G': return 256;
+    case 'H': return 128;
+    case 'I': return 64;
+    case 'J': return 32;
+    case 'K': return 16;
+    case 'L': return 8;
+    case 'M': return 4;
+    case 'N': return 2;
+    case 'O': return 1;
+    default: return 0;
+    }
+}
+
+// A hostile token of millions of letters must not wrap around into a negative length.
+constexpr int64_t kMaxBeats = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
 int SongNoteModel::getDurationByChar(std::string_view letters)
 {
     int64_t sum = 0;
     for (char c : letters) {
-        switch (c) {
-        case 'G': sum += 256; break;
-        case 'H': sum += 128; break;
-        case 'I': sum += 64; break;
-        case 'J': sum += 32; break;
-        case 'K': sum += 16; break;
-        case 'L': sum += 8; break;
-        case 'M': sum += 4; break;
-        case 'N': sum += 2; break;
-        case 'O': sum += 1; break;
-        default: break;
-        }
-        // A hostile token of millions of letters must not wrap around into a negative length.
-        if (sum > std::numeric_limits<int32_t>::max()) {
-            return std::numeric_limits<int32_t>::max();
-        }
+        sum = std::min(sum + letterValue(c), kMaxBeats);
     }
     return static_cast<int>(sum);
 }
@@ -75,7 +85,7 @@ void SongNoteModel::parseToken_fuc(std::string_view token)
     mIsEmpty = false;
 
     std::string name;
-    std::string letters;
+    int64_t beats = 0;  // letters since the last "["
     bool inDuration = false;
     auto addName = [this, &name]() {
         if (name == "O") {
@@ -112,16 +122,16 @@ void SongNoteModel::parseToken_fuc(std::string_view token)
                 mLength += 1.0f;
             }
             inDuration = true;
-            letters.clear();
+            beats = 0;
             break;
         case ']':
-            mNoteBeats = getDurationByChar(letters);
-            letters.clear();
+            mNoteBeats = static_cast<int32_t>(beats);
+            beats = 0;
             inDuration = false;
             break;
         default:
             if (inDuration) {
-                letters.push_back(c);
+                beats = std::min(beats + letterValue(c), kMaxBeats);
             } else {
                 name.push_back(c);
             }
