@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/AutoreleasePool.h"
 #include "songs/SongChapterModel.h"
 #include "songs/SongFileParserClass.h"
 #include "songs/SongModel.h"
@@ -71,6 +72,8 @@ bool SongScore::parse(const std::string& json, double bpm) {
     }
     const bool good = ok && !song->getChapters().empty();
     song->release();
+    // No frame loop runs here to empty the pool: drain it, which frees the song and its notes.
+    eng::AutoreleasePool::drain();
     return good;
 }
 
