@@ -75,7 +75,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
     for (size_t i = 0; i < e->actions.size(); ++i) removeAt(e, i);
-    compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -85,7 +84,6 @@ void ActionManager::removeAction(Action* action) {
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] == action) {
             removeAt(e, i);
-            compact();
             return;
         }
     }
@@ -97,7 +95,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] && e->actions[i]->getTag() == tag) {
             removeAt(e, i);
-            compact();
             return;
         }
     }
@@ -109,7 +106,6 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] && e->actions[i]->getTag() == tag) removeAt(e, i);
     }
-    compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -140,6 +136,7 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
+    compact();
     ticking_ = true;
     // Entries and actions added during the frame lie beyond the counts taken here.
     const size_t nEntries = entries_.size();
@@ -159,6 +156,8 @@ void ActionManager::update(float dt) {
     ticking_ = false;
     compact();
 }
+
+void ActionManager::purgeStopped() { compact(); }
 
 void ActionManager::compact() {
     if (!needsCompact_ || ticking_) return;

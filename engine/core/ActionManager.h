@@ -2,7 +2,8 @@
 // Runs the actions of every node, one vector per target, in the order they were started.
 // Actions and targets stay alive while they run (retained); actions may be started and
 // stopped from inside actions and callbacks: stopped ones are skipped at once and freed after
-// the frame, ones started during a frame take their first step in the next frame.
+// the frame, ones started during a frame take their first step in the next frame. A node is
+// released by the manager at the end of the frame in which its last action stopped.
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -40,6 +41,10 @@ class ActionManager {
 
     /// Advances every unpaused action by dt seconds.
     void update(float dt);
+    /// Lets go of the targets whose actions have all been stopped. Stopping between frames
+    /// only flags them (so that tearing down a big scene stays linear); update() and
+    /// removeAllActions() purge too, and Director::step once more before the pool drains.
+    void purgeStopped();
 
   private:
     struct Entry;

@@ -95,6 +95,7 @@ void Director::step(float dt) {
     scheduler_->update(scaled);
     actionManager_->update(scaled);
     applyPendingScene();
+    actionManager_->purgeStopped();  // the nodes of a scene that just left may go with the pool
 
     AutoreleasePool::drain();
     stepping_ = false;

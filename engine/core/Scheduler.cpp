@@ -95,7 +95,6 @@ void Scheduler::schedule(std::function<void(float)> fn, void* target, float inte
                         true};
     st->timers.push_back(t);
     timers_.push_back(t);  // beyond the count being ticked: starts with the next frame
-    if (!ticking_) compact();
 }
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, std::function<void(float)> fn) {
@@ -104,7 +103,6 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, std::fun
     auto* u = new Update{target, st, priority, std::move(fn), true};
     st->update = u;
     pendingUpdates_.push_back(u);
-    if (!ticking_) compact();
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -117,7 +115,6 @@ void Scheduler::unschedule(const std::string& key, void* target) {
         }
     }
     dropStateIfEmpty(target);
-    if (!ticking_) compact();
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -125,7 +122,6 @@ void Scheduler::unscheduleUpdate(void* target) {
     if (it == targets_.end() || !it->second->update) return;
     killUpdate(it->second->update);
     dropStateIfEmpty(target);
-    if (!ticking_) compact();
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
@@ -135,7 +131,6 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     while (!st->timers.empty()) killTimer(st->timers.back());
     if (st->update) killUpdate(st->update);
     targets_.erase(it);
-    if (!ticking_) compact();
 }
 
 void Scheduler::unscheduleAll() {
@@ -233,6 +228,9 @@ void Scheduler::tick(Timer* t, float dt) {
 }
 
 void Scheduler::update(float dt) {
+    // Removals between frames are only flagged (freeing them one by one would make tearing
+    // down a big scene quadratic); entries scheduled between frames join here.
+    compact();
     ticking_ = true;
     // Updates and timers added during this frame sit beyond these counts.
     const size_t nUpdates = updates_.size();

@@ -189,7 +189,10 @@ TEST_F(NodeTest, RemovalStopsActionsAndCallbacks) {
     stepFrames(30);
     EXPECT_EQ(n->getPositionX(), x);
     EXPECT_EQ(calls, before);
+    const long alive = Ref::liveCount();
     n->release();
+    stepFrames(1);
+    EXPECT_EQ(Ref::liveCount(), alive - 1) << "nothing keeps a removed node once its owner lets go";
 }
 
 TEST_F(NodeTest, ANodeRemovingItselfFromItsOwnCallbackIsSafe) {
