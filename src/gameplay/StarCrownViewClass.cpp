@@ -10,8 +10,7 @@ namespace {
 
 // Pictures are looked up first as sprite frames, then as files; a missing one gives an empty
 // sprite. (The UI kit's shared look-up will replace this once it exists.)
-eng::Sprite* createPictureSprite(const std::string& name)
-{
+eng::Sprite* createPictureSprite(const std::string& name) {
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         return eng::Sprite::createWithSpriteFrame(frame);
     }
@@ -19,8 +18,7 @@ eng::Sprite* createPictureSprite(const std::string& name)
 }
 
 // Shows picture `name` on an existing icon; a missing picture leaves the icon as it was.
-void showPicture(eng::Sprite* icon, const std::string& name)
-{
+void showPicture(eng::Sprite* icon, const std::string& name) {
     eng::Sprite* source = createPictureSprite(name);
     if (eng::SpriteFrame* frame = source->getSpriteFrame()) {
         icon->setSpriteFrame(frame);
@@ -31,8 +29,7 @@ void showPicture(eng::Sprite* icon, const std::string& name)
 
 StarCrownViewClass* StarCrownViewClass::create(int count, const std::string& starPng,
                                                const std::string& starDisablePng, const std::string& crownPng,
-                                               const std::string& crownDisablePng, bool showDisabled)
-{
+                                               const std::string& crownDisablePng, bool showDisabled) {
     auto* view = new StarCrownViewClass();
     view->mStarCount = count;
     view->mStarPng = starPng;
@@ -48,8 +45,7 @@ StarCrownViewClass* StarCrownViewClass::create(int count, const std::string& sta
     return view;
 }
 
-bool StarCrownViewClass::initView_fuc()
-{
+bool StarCrownViewClass::initView_fuc() {
     for (eng::Sprite*& icon : mIcons) {
         icon = createPictureSprite(mStarDisablePng);
     }
@@ -65,8 +61,7 @@ bool StarCrownViewClass::initView_fuc()
     return true;
 }
 
-void StarCrownViewClass::updateView_fuc(int count)
-{
+void StarCrownViewClass::updateView_fuc(int count) {
     mStarCount = count;
     const bool crowns = count >= 4;
     // A damaged count must not give a negative width or more than three lit icons.
@@ -76,7 +71,8 @@ void StarCrownViewClass::updateView_fuc(int count)
     for (int j = 0; j < 3; ++j) {
         eng::Sprite* icon = mIcons[static_cast<size_t>(j)];
         // The extra 20 points per icon spread the row beyond the content size on purpose.
-        icon->setPosition(step * (static_cast<float>(j) + 0.5f) + 20.0f * static_cast<float>(j), mCellHeight / 2.0f);
+        icon->setPosition(step * (static_cast<float>(j) + 0.5f) + 20.0f * static_cast<float>(j),
+                          mCellHeight / 2.0f);
         if (j < lit) {
             showPicture(icon, crowns ? mCrownPng : mStarPng);
             icon->setVisible(true);
@@ -87,14 +83,12 @@ void StarCrownViewClass::updateView_fuc(int count)
     }
 }
 
-void StarCrownViewClass::setStarPos_fuc(float d)
-{
+void StarCrownViewClass::setStarPos_fuc(float d) {
     mIcons[0]->setPositionX(mIcons[0]->getPositionX() - d);
     mIcons[2]->setPositionX(mIcons[2]->getPositionX() + d);
 }
 
-void StarCrownViewClass::setOpacity(uint8_t opacity)
-{
+void StarCrownViewClass::setOpacity(uint8_t opacity) {
     eng::Node::setOpacity(opacity);
     for (eng::Sprite* icon : mIcons) {
         if (icon != nullptr) {
@@ -103,7 +97,6 @@ void StarCrownViewClass::setOpacity(uint8_t opacity)
     }
 }
 
-eng::Sprite* StarCrownViewClass::getIcon_fuc(int j) const
-{
+eng::Sprite* StarCrownViewClass::getIcon_fuc(int j) const {
     return j >= 0 && j < 3 ? mIcons[static_cast<size_t>(j)] : nullptr;
 }

@@ -12,13 +12,13 @@ class Sprite;
 }
 
 class StarCrownViewClass : public eng::Node {
-public:
+  public:
     /// A view showing `count` (0..3 stars, 4..6 = 1..3 crowns) with the four pictures (sprite
     /// frame names or files; a missing picture gives an empty icon). `showDisabled` shows the
     /// unlit icons too. Autoreleased; null if the view cannot be built.
-    static StarCrownViewClass* create(int count, const std::string& starPng, const std::string& starDisablePng,
-                                      const std::string& crownPng, const std::string& crownDisablePng,
-                                      bool showDisabled);
+    static StarCrownViewClass* create(int count, const std::string& starPng,
+                                      const std::string& starDisablePng, const std::string& crownPng,
+                                      const std::string& crownDisablePng, bool showDisabled);
 
     /// Shows another count: stores it, sizes the content to the shown cells (three when unlit
     /// icons are shown, else the lit ones) and gives each icon its picture and visibility.
@@ -51,12 +51,12 @@ public:
     virtual const std::string& getCrownDisablePng() const { return mCrownDisablePng; }
     virtual void setCrownDisablePng(const std::string& name) { mCrownDisablePng = name; }
 
-protected:
+  protected:
     StarCrownViewClass() = default;
     /// Builds the three icons from the unlit star picture and measures the cell.
     bool initView_fuc();
 
-private:
+  private:
     int mStarCount = 0;
     bool mIsDisableShow = true;
     std::string mStarPng;

@@ -9,7 +9,7 @@
 using DATA_MODEL_TYPE = int32_t;
 
 class BaseDataModel : public eng::Ref {
-public:
+  public:
     ~BaseDataModel() override = default;
 
     TRV_MODEL_FIELD(DATA_MODEL_TYPE, ModelType, 0)

@@ -5,7 +5,7 @@
 #include "songs/BaseDataModel.h"
 
 class DifficultyModel : public BaseDataModel {
-public:
+  public:
     /// A model holding the defaults below; autoreleased.
     static DifficultyModel* create();
 

@@ -10,8 +10,7 @@
 namespace songs_text {
 namespace {
 
-size_t skipSpace(std::string_view text)
-{
+size_t skipSpace(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
         ++i;
@@ -23,13 +22,13 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // For a decimal text that does not fit a double: true when it is too large (rather than too
 // close to zero), judged by the decimal position of its first significant digit.
-bool overflows(std::string_view number)
-{
+bool overflows(std::string_view number) {
     const size_t e = number.find_first_of("eE");
     const std::string_view mantissa = number.substr(0, e);
     const size_t dot = mantissa.find('.');
     const std::string_view intPart = mantissa.substr(0, dot);
-    const std::string_view fracPart = dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
+    const std::string_view fracPart =
+        dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
     int64_t position = 0;
     const size_t firstInt = intPart.find_first_not_of('0');
     if (firstInt != std::string_view::npos) {
@@ -44,8 +43,7 @@ bool overflows(std::string_view number)
 
 }  // namespace
 
-int parseLeadingInt(std::string_view text)
-{
+int parseLeadingInt(std::string_view text) {
     size_t i = skipSpace(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -65,8 +63,7 @@ int parseLeadingInt(std::string_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
-double parseLeadingDecimal(std::string_view text)
-{
+double parseLeadingDecimal(std::string_view text) {
     size_t start = skipSpace(text);
     size_t i = start;
     bool negative = false;
@@ -109,18 +106,18 @@ double parseLeadingDecimal(std::string_view text)
     }
     double value = 0.0;
     // from_chars is locale-independent, unlike strtod; it reports out-of-range values.
-    auto result = std::from_chars(text.data() + numberStart, text.data() + i, value,
-                                  std::chars_format::general);
+    auto result =
+        std::from_chars(text.data() + numberStart, text.data() + i, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        value = overflows(text.substr(numberStart, i - numberStart)) ? std::numeric_limits<double>::max() : 0.0;
+        value =
+            overflows(text.substr(numberStart, i - numberStart)) ? std::numeric_limits<double>::max() : 0.0;
     } else if (result.ec != std::errc()) {
         value = 0.0;
     }
     return negative ? -value : value;
 }
 
-float parseLeadingFloat(std::string_view text)
-{
+float parseLeadingFloat(std::string_view text) {
     const double value = parseLeadingDecimal(text);
     const double limit = std::numeric_limits<float>::max();
     return static_cast<float>(value > limit ? limit : (value < -limit ? -limit : value));

@@ -10,7 +10,7 @@ class SongModel;
 class SongPeriodModel;
 
 class SongChapterModel : public eng::Ref {
-public:
+  public:
     /// An empty chapter; autoreleased.
     static SongChapterModel* create();
     ~SongChapterModel() override;
@@ -31,7 +31,7 @@ public:
     TRV_MODEL_FIELD(int32_t, PeriodLength, 0)
     TRV_MODEL_FIELD(int32_t, CurPeriodIndex, 0)
 
-protected:
+  protected:
     std::vector<SongPeriodModel*> mPeriods;
 
     TRV_MODEL_FIELD(SongModel*, Song, nullptr)

@@ -16,15 +16,13 @@
 namespace {
 
 // The member `name` of an object, or null.
-const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
-{
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
     const auto it = object.FindMember(name);
     return it != object.MemberEnd() ? &it->value : nullptr;
 }
 
 // A member as a float: 0 when absent or not a number, clamped to the float range.
-float numberMember(const rapidjson::Value& object, const char* name)
-{
+float numberMember(const rapidjson::Value& object, const char* name) {
     const rapidjson::Value* number = member(object, name);
     if (number == nullptr || !number->IsNumber()) {
         return 0.0f;
@@ -40,8 +38,7 @@ struct TrackTiming {
 };
 
 // Splits a track at commas and appends a note per non-empty token. Answers the number kept.
-int readTrack(std::string_view track, SongPeriodModel* period, const TrackTiming& timing, bool main)
-{
+int readTrack(std::string_view track, SongPeriodModel* period, const TrackTiming& timing, bool main) {
     int kept = 0;
     size_t start = 0;
     while (start <= track.size()) {
@@ -67,7 +64,8 @@ int readTrack(std::string_view track, SongPeriodModel* period, const TrackTiming
         }
         note->setPlayTime(static_cast<float>(playTime));
         note->setTileIndex(kept);
-        note->setTileLength(timing.baseBeats > 0.0 ? static_cast<float>(2.0 * beats / timing.baseBeats) : 0.0f);
+        note->setTileLength(timing.baseBeats > 0.0 ? static_cast<float>(2.0 * beats / timing.baseBeats)
+                                                   : 0.0f);
         if (main) {
             period->addMainNote_fuc(note);
         } else {
@@ -80,8 +78,7 @@ int readTrack(std::string_view track, SongPeriodModel* period, const TrackTiming
 }
 
 // The text of a track member; empty when it is missing or not a string.
-std::string_view trackMember(const rapidjson::Value& object, const char* name, bool& damaged)
-{
+std::string_view trackMember(const rapidjson::Value& object, const char* name, bool& damaged) {
     const rapidjson::Value* track = member(object, name);
     if (track == nullptr || !track->IsString()) {
         damaged = true;
@@ -92,8 +89,7 @@ std::string_view trackMember(const rapidjson::Value& object, const char* name, b
 
 }  // namespace
 
-bool SongFileParserClass::parse_fuc(std::string_view jsonText, SongModel* song)
-{
+bool SongFileParserClass::parse_fuc(std::string_view jsonText, SongModel* song) {
     if (song == nullptr) {
         return false;
     }
@@ -141,11 +137,13 @@ bool SongFileParserClass::parse_fuc(std::string_view jsonText, SongModel* song)
             chapter->setPeriodLength(chapter->getPeriodLength() + 1);
             period->setChapterModel(chapter);
             period->setMainLength(readTrack(trackMember(periodJson, "main", badTrack), period, timing, true));
-            period->setSecondLength(readTrack(trackMember(periodJson, "second", badTrack), period, timing, false));
+            period->setSecondLength(
+                readTrack(trackMember(periodJson, "second", badTrack), period, timing, false));
         }
     }
     if (badTrack) {
-        ENG_LOGW("song %d: a period lacks a \"main\" or \"second\" string; read as an empty track", song->getID());
+        ENG_LOGW("song %d: a period lacks a \"main\" or \"second\" string; read as an empty track",
+                 song->getID());
     }
     if (badBase) {
         ENG_LOGW("song %d: a chapter's \"baseBeats\" is not above 0; its notes get no length", song->getID());
@@ -153,8 +151,7 @@ bool SongFileParserClass::parse_fuc(std::string_view jsonText, SongModel* song)
     return true;
 }
 
-SongFileStats SongFileParserClass::computeStats_fuc(const SongModel* song)
-{
+SongFileStats SongFileParserClass::computeStats_fuc(const SongModel* song) {
     SongFileStats stats;
     if (song == nullptr) {
         return stats;
@@ -172,7 +169,8 @@ SongFileStats SongFileParserClass::computeStats_fuc(const SongModel* song)
                 const double length = note->getTileLength();
                 ++tiles;
                 // Casting only after the clamp keeps an absurd tile length from overflowing.
-                const double tileScore = length <= 1.0 ? 1.0 : std::min(std::ceil(length) + 1.0, static_cast<double>(kMax));
+                const double tileScore =
+                    length <= 1.0 ? 1.0 : std::min(std::ceil(length) + 1.0, static_cast<double>(kMax));
                 score = std::min(score + static_cast<int64_t>(tileScore), kMax);
             }
         }
@@ -182,8 +180,7 @@ SongFileStats SongFileParserClass::computeStats_fuc(const SongModel* song)
     return stats;
 }
 
-SongFileStats SongFileParserClass::computeStats_fuc(std::string_view jsonText)
-{
+SongFileStats SongFileParserClass::computeStats_fuc(std::string_view jsonText) {
     auto* song = new SongModel();
     SongFileStats stats;
     if (parse_fuc(jsonText, song)) {

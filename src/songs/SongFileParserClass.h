@@ -16,7 +16,7 @@ struct SongFileStats {
 };
 
 class SongFileParserClass {
-public:
+  public:
     /// Parses JSON text (any bytes; nesting depth is not limited by the stack) into `song`.
     /// Answers false and leaves the song untouched when the text is not JSON or its root is not
     /// an object. Otherwise replaces the song's chapters (none when "chapters" is not an array)

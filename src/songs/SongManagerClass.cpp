@@ -12,28 +12,24 @@ SongManagerClass* gInstance = nullptr;
 
 }  // namespace
 
-SongManagerClass* SongManagerClass::getInstance()
-{
+SongManagerClass* SongManagerClass::getInstance() {
     if (gInstance == nullptr) {
         gInstance = new SongManagerClass();
     }
     return gInstance;
 }
 
-void SongManagerClass::destroyInstance()
-{
+void SongManagerClass::destroyInstance() {
     delete gInstance;
     gInstance = nullptr;
 }
 
-SongManagerClass::SongManagerClass()
-{
+SongManagerClass::SongManagerClass() {
     readSongList();
     readDifficultyTable();
 }
 
-SongManagerClass::~SongManagerClass()
-{
+SongManagerClass::~SongManagerClass() {
     for (SongModel*& song : mSongs) {
         if (song != nullptr) {
             song->release();
@@ -48,8 +44,7 @@ SongManagerClass::~SongManagerClass()
     }
 }
 
-void SongManagerClass::readSongList()
-{
+void SongManagerClass::readSongList() {
     GCCsvHelperClass csv;
     if (!csv.openAndResolveFile_fuc("data/song_list.csv")) {
         ENG_LOGW("song list \"data/song_list.csv\" could not be read; the catalogue is empty");
@@ -69,8 +64,7 @@ void SongManagerClass::readSongList()
     }
 }
 
-void SongManagerClass::readDifficultyTable()
-{
+void SongManagerClass::readDifficultyTable() {
     GCCsvHelperClass csv;
     if (!csv.openAndResolveFile_fuc("data/difficulty.csv")) {
         ENG_LOGW("difficulty table \"data/difficulty.csv\" could not be read; it is empty");
@@ -86,8 +80,7 @@ void SongManagerClass::readDifficultyTable()
     }
 }
 
-SongModel* SongManagerClass::getSongByID_fuc(int id) const
-{
+SongModel* SongManagerClass::getSongByID_fuc(int id) const {
     for (int i = 0; i < mSongCount; ++i) {
         if (mSongs[static_cast<size_t>(i)]->getID() == id) {
             return mSongs[static_cast<size_t>(i)];
@@ -96,8 +89,7 @@ SongModel* SongManagerClass::getSongByID_fuc(int id) const
     return nullptr;
 }
 
-void SongManagerClass::loadSongByIndex_fuc(int index)
-{
+void SongManagerClass::loadSongByIndex_fuc(int index) {
     if (mSongCount == 0) {
         return;
     }
@@ -109,8 +101,7 @@ void SongManagerClass::loadSongByIndex_fuc(int index)
     loadSong_fuc(mSongs[static_cast<size_t>(index)]->getID(), false);
 }
 
-DifficultyModel* SongManagerClass::getDifficultyListId_fuc(int level) const
-{
+DifficultyModel* SongManagerClass::getDifficultyListId_fuc(int level) const {
     if (level < 0) {
         return nullptr;
     }

@@ -15,7 +15,7 @@
 #include "songs/SongNoteModel.h"
 
 class SongManagerClass {
-public:
+  public:
     static constexpr int kMaxSongs = 300;
     static constexpr int kMaxDifficulties = 41;
 
@@ -40,7 +40,9 @@ public:
     void loadSongByIndex_fuc(int index);
 
     /// The difficulty slots in table order (getDifficultyCount() set, the rest null); owned.
-    const std::array<DifficultyModel*, kMaxDifficulties>& getDifficultyList_fuc() const { return mDifficulties; }
+    const std::array<DifficultyModel*, kMaxDifficulties>& getDifficultyList_fuc() const {
+        return mDifficulties;
+    }
     /// Number of difficulty levels read (0..41).
     int getDifficultyCount() const { return mDifficultyCount; }
     /// The difficulty row at position `level` (first data row is 0); 41 or more gives position
@@ -124,7 +126,7 @@ public:
     /// one of the game state's downloadable ids (exact, case-sensitive).
     static bool isDownloadedSongFile_fuc(const std::string& fileName);
 
-private:
+  private:
     SongManagerClass();
     ~SongManagerClass();
     void readSongList();

@@ -8,8 +8,7 @@
 #include "state/GameInitManagerClass.h"
 #include "state/LumoDataCodec.h"
 
-void SongManagerClass::loadSong_fuc(int id, bool /*flag*/)
-{
+void SongManagerClass::loadSong_fuc(int id, bool /*flag*/) {
     SongModel* song = getSongByID_fuc(id);
     setSong(song);
     if (song == nullptr) {
@@ -28,8 +27,7 @@ void SongManagerClass::loadSong_fuc(int id, bool /*flag*/)
     parseSongFile(song, name);
 }
 
-void SongManagerClass::parseSongFile(SongModel* song, const std::string& fileName)
-{
+void SongManagerClass::parseSongFile(SongModel* song, const std::string& fileName) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!files->isFileExist(fileName)) {
         ENG_LOGW("song file \"%s\" not found; song %d keeps its tiles", fileName.c_str(), song->getID());
@@ -40,7 +38,8 @@ void SongManagerClass::parseSongFile(SongModel* song, const std::string& fileNam
         text = lumoParseData_old(text);
     }
     if (!SongFileParserClass::parse_fuc(text, song)) {
-        ENG_LOGW("song file \"%s\" is not a JSON object; song %d keeps its tiles", fileName.c_str(), song->getID());
+        ENG_LOGW("song file \"%s\" is not a JSON object; song %d keeps its tiles", fileName.c_str(),
+                 song->getID());
         return;
     }
     // The new tree starts at its first tile (parse_fuc put the chapter cursor at 0).

@@ -11,8 +11,7 @@
 
 // The game-state services will answer this themselves (isDownLoaDingSongString_fuc); until they
 // do, the same rule is applied here to their list of downloadable ids.
-bool SongManagerClass::isDownloadedSongFile_fuc(const std::string& fileName)
-{
+bool SongManagerClass::isDownloadedSongFile_fuc(const std::string& fileName) {
     for (int id : GameDataClass::getInstance()->getDownloadSongIds_fuc()) {
         char name[32];
         std::snprintf(name, sizeof name, "%d.mp3", id);
@@ -25,8 +24,7 @@ bool SongManagerClass::isDownloadedSongFile_fuc(const std::string& fileName)
 
 bool SongManagerClass::voiceEnabled() const { return GameDataClass::getInstance()->getIsVoiceEnable(); }
 
-std::string SongManagerClass::songMusicPath_fuc(int songID) const
-{
+std::string SongManagerClass::songMusicPath_fuc(int songID) const {
     char name[32];
     std::snprintf(name, sizeof name, "%d.mp3", songID);
     if (isDownloadedSongFile_fuc(name)) {
@@ -35,8 +33,7 @@ std::string SongManagerClass::songMusicPath_fuc(int songID) const
     return std::string("cv/") + name;
 }
 
-void SongManagerClass::playNewBgMusic(int songID, bool loop)
-{
+void SongManagerClass::playNewBgMusic(int songID, bool loop) {
     if (!voiceEnabled()) {
         return;
     }
@@ -45,22 +42,19 @@ void SongManagerClass::playNewBgMusic(int songID, bool loop)
     audio->setBackgroundMusicVolume(1.0f);
 }
 
-void SongManagerClass::playMusic_fuc(const std::string& path, bool loop)
-{
+void SongManagerClass::playMusic_fuc(const std::string& path, bool loop) {
     if (!voiceEnabled()) {
         return;
     }
     eng::AudioEngine::getInstance()->playBackgroundMusic(path, loop);
 }
 
-int SongManagerClass::playMusicBg_fuc(const std::string& path, bool loop)
-{
+int SongManagerClass::playMusicBg_fuc(const std::string& path, bool loop) {
     playMusic_fuc(path, loop);
     return -666;
 }
 
-void SongManagerClass::stopMusic_fuc()
-{
+void SongManagerClass::stopMusic_fuc() {
     if (!voiceEnabled()) {
         return;
     }
@@ -73,51 +67,48 @@ void SongManagerClass::pauseMusicBg_fuc() { eng::AudioEngine::getInstance()->pau
 
 void SongManagerClass::resumeMusicBg_fuc() { eng::AudioEngine::getInstance()->resumeBackgroundMusic(); }
 
-float SongManagerClass::getCurrentTime_fuc() const
-{
+float SongManagerClass::getCurrentTime_fuc() const {
     return static_cast<float>(eng::AudioEngine::getInstance()->getMusicPosition());
 }
 
-void SongManagerClass::setCurrentTime_fuc(float seconds) { eng::AudioEngine::getInstance()->setMusicPosition(seconds); }
+void SongManagerClass::setCurrentTime_fuc(float seconds) {
+    eng::AudioEngine::getInstance()->setMusicPosition(seconds);
+}
 
-float SongManagerClass::getBackgroundMusicVolume_fuc() const
-{
+float SongManagerClass::getBackgroundMusicVolume_fuc() const {
     return eng::AudioEngine::getInstance()->getBackgroundMusicVolume();
 }
 
-void SongManagerClass::setBackgroundMusicVolume_fuc(float volume)
-{
+void SongManagerClass::setBackgroundMusicVolume_fuc(float volume) {
     eng::AudioEngine::getInstance()->setBackgroundMusicVolume(volume);
 }
 
-int SongManagerClass::playEffect_fuc(const std::string& path, bool loop)
-{
+int SongManagerClass::playEffect_fuc(const std::string& path, bool loop) {
     if (!voiceEnabled()) {
         return -1;
     }
     return static_cast<int>(eng::AudioEngine::getInstance()->playEffect(path, loop, 1.0f, 0.0f, 1.0f));
 }
 
-void SongManagerClass::stopEffect_fuc(int id)
-{
+void SongManagerClass::stopEffect_fuc(int id) {
     if (!voiceEnabled() || id < 0) {
         return;
     }
     eng::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(id));
 }
 
-void SongManagerClass::stopAllEffects_fuc()
-{
+void SongManagerClass::stopAllEffects_fuc() {
     if (!voiceEnabled()) {
         return;
     }
     eng::AudioEngine::getInstance()->stopAllEffects();
 }
 
-void SongManagerClass::preloadEffect_fuc(const std::string& path) { eng::AudioEngine::getInstance()->preloadEffect(path); }
+void SongManagerClass::preloadEffect_fuc(const std::string& path) {
+    eng::AudioEngine::getInstance()->preloadEffect(path);
+}
 
-void SongManagerClass::playBtn_Music()
-{
+void SongManagerClass::playBtn_Music() {
     char path[40];
     std::snprintf(path, sizeof path, "sorvak/mp3/btn%d.mp3", eng::Random::shared().intIn(1, 3));
     playEffect_fuc(path, false);

@@ -1,18 +1,17 @@
 // Tile-stream part of SongManagerClass: hands out the current song's main-track notes in order.
-#include "songs/SongManagerClass.h"
-
 #include "songs/SongChapterModel.h"
+#include "songs/SongManagerClass.h"
 #include "songs/SongPeriodModel.h"
 
-SongNoteModel* SongManagerClass::nextTile_fuc(std::vector<SongNoteModel*>& list, SongNoteModel* /*note*/)
-{
+SongNoteModel* SongManagerClass::nextTile_fuc(std::vector<SongNoteModel*>& list, SongNoteModel* /*note*/) {
     if (mIsSongFinished || mSong == nullptr) {
         return nullptr;
     }
     list.clear();
 
     SongChapterModel* chapter = mSong->getChapter_fuc(mSong->getCurChapterIndex());
-    SongPeriodModel* period = chapter != nullptr ? chapter->getPeriod_fuc(chapter->getCurPeriodIndex()) : nullptr;
+    SongPeriodModel* period =
+        chapter != nullptr ? chapter->getPeriod_fuc(chapter->getCurPeriodIndex()) : nullptr;
     SongNoteModel* note = period != nullptr ? period->getMainNote_fuc(period->getCurMainIndex()) : nullptr;
     if (note == nullptr) {
         return nullptr;
@@ -34,8 +33,7 @@ SongNoteModel* SongManagerClass::nextTile_fuc(std::vector<SongNoteModel*>& list,
     return note;
 }
 
-void SongManagerClass::reset_fuc()
-{
+void SongManagerClass::reset_fuc() {
     mIsSongFinished = false;
     if (mSong != nullptr) {
         mSong->reset_fuc();

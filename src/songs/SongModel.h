@@ -13,7 +13,7 @@ class SongChapterModel;
 using SONG_UNLOCK_TYPE = int32_t;
 
 class SongModel : public eng::Ref {
-public:
+  public:
     /// A song with the defaults below and no chapters; autoreleased.
     static SongModel* create();
     ~SongModel() override;
@@ -47,7 +47,7 @@ public:
     TRV_MODEL_FIELD(int32_t, ChapterLength, 0)
     TRV_MODEL_FIELD(int32_t, CurChapterIndex, 0)
 
-protected:
+  protected:
     std::vector<SongChapterModel*> mChapters;
 
     TRV_MODEL_FIELD(int32_t, HardType, 0)

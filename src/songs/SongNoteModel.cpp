@@ -5,16 +5,14 @@
 #include <limits>
 #include <utility>
 
-SongNoteModel* SongNoteModel::create(std::string_view token)
-{
+SongNoteModel* SongNoteModel::create(std::string_view token) {
     auto* note = new SongNoteModel();
     note->parseToken_fuc(token);
     note->autorelease();
     return note;
 }
 
-SongNoteModel* SongNoteModel::create(const SongNoteModel* source)
-{
+SongNoteModel* SongNoteModel::create(const SongNoteModel* source) {
     if (source == nullptr) {
         return nullptr;
     }
@@ -33,8 +31,7 @@ SongNoteModel* SongNoteModel::create(const SongNoteModel* source)
     return note;
 }
 
-SongNoteModel* SongNoteModel::createEmpty(int beats)
-{
+SongNoteModel* SongNoteModel::createEmpty(int beats) {
     auto* note = new SongNoteModel();
     note->mNoteBeats = beats;
     note->mIsEmpty = true;
@@ -45,19 +42,28 @@ SongNoteModel* SongNoteModel::createEmpty(int beats)
 namespace {
 
 // Beat units of one duration letter (0 for any other character).
-int letterValue(char c)
-{
+int letterValue(char c) {
     switch (c) {
-    case 'G': return 256;
-    case 'H': return 128;
-    case 'I': return 64;
-    case 'J': return 32;
-    case 'K': return 16;
-    case 'L': return 8;
-    case 'M': return 4;
-    case 'N': return 2;
-    case 'O': return 1;
-    default: return 0;
+        case 'G':
+            return 256;
+        case 'H':
+            return 128;
+        case 'I':
+            return 64;
+        case 'J':
+            return 32;
+        case 'K':
+            return 16;
+        case 'L':
+            return 8;
+        case 'M':
+            return 4;
+        case 'N':
+            return 2;
+        case 'O':
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -66,8 +72,7 @@ constexpr int64_t kMaxBeats = std::numeric_limits<int32_t>::max();
 
 }  // namespace
 
-int SongNoteModel::getDurationByChar(std::string_view letters)
-{
+int SongNoteModel::getDurationByChar(std::string_view letters) {
     int64_t sum = 0;
     for (char c : letters) {
         sum = std::min(sum + letterValue(c), kMaxBeats);
@@ -75,8 +80,7 @@ int SongNoteModel::getDurationByChar(std::string_view letters)
     return static_cast<int>(sum);
 }
 
-void SongNoteModel::parseToken_fuc(std::string_view token)
-{
+void SongNoteModel::parseToken_fuc(std::string_view token) {
     mNoteStr.assign(token.data(), token.size());
     mNames.clear();
     mLength = 0.0f;
@@ -101,41 +105,41 @@ void SongNoteModel::parseToken_fuc(std::string_view token)
 
     for (char c : token) {
         switch (c) {
-        case '(':
-            break;
-        case '&':
-        case ')':
-            addName();
-            mLength += 1.0f;
-            break;
-        case '~':
-            addName();
-            mIsGliding = true;
-            break;
-        case '<':
-        case '>':
-            name.clear();
-            break;
-        case '[':
-            if (!name.empty()) {
+            case '(':
+                break;
+            case '&':
+            case ')':
                 addName();
                 mLength += 1.0f;
-            }
-            inDuration = true;
-            beats = 0;
-            break;
-        case ']':
-            mNoteBeats = static_cast<int32_t>(beats);
-            beats = 0;
-            inDuration = false;
-            break;
-        default:
-            if (inDuration) {
-                beats = std::min(beats + letterValue(c), kMaxBeats);
-            } else {
-                name.push_back(c);
-            }
-            break;
+                break;
+            case '~':
+                addName();
+                mIsGliding = true;
+                break;
+            case '<':
+            case '>':
+                name.clear();
+                break;
+            case '[':
+                if (!name.empty()) {
+                    addName();
+                    mLength += 1.0f;
+                }
+                inDuration = true;
+                beats = 0;
+                break;
+            case ']':
+                mNoteBeats = static_cast<int32_t>(beats);
+                beats = 0;
+                inDuration = false;
+                break;
+            default:
+                if (inDuration) {
+                    beats = std::min(beats + letterValue(c), kMaxBeats);
+                } else {
+                    name.push_back(c);
+                }
+                break;
         }
     }
 }

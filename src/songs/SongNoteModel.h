@@ -17,7 +17,7 @@
 class SongPeriodModel;
 
 class SongNoteModel : public eng::Ref {
-public:
+  public:
     /// A note parsed from a token (any bytes are accepted); autoreleased.
     static SongNoteModel* create(std::string_view token);
     /// A copy of `note` with every field and the name list; autoreleased; null when note is null.
@@ -47,6 +47,6 @@ public:
     TRV_MODEL_FIELD(bool, IsEmpty, false)
     TRV_MODEL_FIELD(bool, IsGliding, false)
 
-protected:
+  protected:
     std::vector<std::string> mNames;
 };

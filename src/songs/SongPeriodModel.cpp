@@ -1,18 +1,16 @@
-#include <cstddef>
-
 #include "songs/SongPeriodModel.h"
+
+#include <cstddef>
 
 #include "songs/SongNoteModel.h"
 
-SongPeriodModel* SongPeriodModel::create()
-{
+SongPeriodModel* SongPeriodModel::create() {
     auto* period = new SongPeriodModel();
     period->autorelease();
     return period;
 }
 
-SongPeriodModel::~SongPeriodModel()
-{
+SongPeriodModel::~SongPeriodModel() {
     for (SongNoteModel* note : mMainNotes) {
         note->release();
     }
@@ -21,32 +19,28 @@ SongPeriodModel::~SongPeriodModel()
     }
 }
 
-void SongPeriodModel::addMainNote_fuc(SongNoteModel* note)
-{
+void SongPeriodModel::addMainNote_fuc(SongNoteModel* note) {
     if (note != nullptr) {
         note->retain();
         mMainNotes.push_back(note);
     }
 }
 
-void SongPeriodModel::addSecondNote_fuc(SongNoteModel* note)
-{
+void SongPeriodModel::addSecondNote_fuc(SongNoteModel* note) {
     if (note != nullptr) {
         note->retain();
         mSecondNotes.push_back(note);
     }
 }
 
-SongNoteModel* SongPeriodModel::getMainNote_fuc(int index) const
-{
+SongNoteModel* SongPeriodModel::getMainNote_fuc(int index) const {
     if (index < 0 || index >= mMainLength || static_cast<size_t>(index) >= mMainNotes.size()) {
         return nullptr;
     }
     return mMainNotes[static_cast<size_t>(index)];
 }
 
-void SongPeriodModel::resetCursors_fuc()
-{
+void SongPeriodModel::resetCursors_fuc() {
     mCurMainIndex = 0;
     mCurSecondIndex = 0;
     mMainBeatsIndex = 0;

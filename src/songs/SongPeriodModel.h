@@ -10,7 +10,7 @@ class SongChapterModel;
 class SongNoteModel;
 
 class SongPeriodModel : public eng::Ref {
-public:
+  public:
     /// An empty period (no notes, cursors 0); autoreleased.
     static SongPeriodModel* create();
     ~SongPeriodModel() override;
@@ -35,7 +35,7 @@ public:
     TRV_MODEL_FIELD(int32_t, MainLength, 0)
     TRV_MODEL_FIELD(int32_t, SecondLength, 0)
 
-protected:
+  protected:
     std::vector<SongNoteModel*> mMainNotes;
     std::vector<SongNoteModel*> mSecondNotes;
 

@@ -14,37 +14,32 @@ namespace {
 
 SongRecordManagerClass* gInstance = nullptr;
 
-SongRecordManagerClass::PlaySceneFactory& playSceneFactory()
-{
+SongRecordManagerClass::PlaySceneFactory& playSceneFactory() {
     static SongRecordManagerClass::PlaySceneFactory factory;
     return factory;
 }
 
 }  // namespace
 
-SongRecordManagerClass* SongRecordManagerClass::getInstance()
-{
+SongRecordManagerClass* SongRecordManagerClass::getInstance() {
     if (gInstance == nullptr) {
         gInstance = new SongRecordManagerClass();
     }
     return gInstance;
 }
 
-void SongRecordManagerClass::destroyInstance()
-{
+void SongRecordManagerClass::destroyInstance() {
     if (gInstance != nullptr) {
         gInstance->release();
         gInstance = nullptr;
     }
 }
 
-void SongRecordManagerClass::setPlaySceneFactory_fuc(PlaySceneFactory factory)
-{
+void SongRecordManagerClass::setPlaySceneFactory_fuc(PlaySceneFactory factory) {
     playSceneFactory() = std::move(factory);
 }
 
-std::string SongRecordManagerClass::recordKey_fuc(int id)
-{
+std::string SongRecordManagerClass::recordKey_fuc(int id) {
     char key[40];
     std::snprintf(key, sizeof key, "%s%d", "song_record_", id);
     return key;
@@ -52,8 +47,7 @@ std::string SongRecordManagerClass::recordKey_fuc(int id)
 
 SongRecordManagerClass::SongRecordManagerClass() { buildRecords(); }
 
-SongRecordManagerClass::~SongRecordManagerClass()
-{
+SongRecordManagerClass::~SongRecordManagerClass() {
     for (SongRecordModel*& record : mRecords) {
         if (record != nullptr) {
             record->release();
@@ -62,8 +56,7 @@ SongRecordManagerClass::~SongRecordManagerClass()
     }
 }
 
-void SongRecordManagerClass::buildRecords()
-{
+void SongRecordManagerClass::buildRecords() {
     mRecordCount = 0;
     mIsGamePlaying = false;
     mIsHaveCanUnlockSong = false;
@@ -87,8 +80,7 @@ void SongRecordManagerClass::buildRecords()
     }
 }
 
-SongRecordModel* SongRecordManagerClass::getRecord_fuc(int id) const
-{
+SongRecordModel* SongRecordManagerClass::getRecord_fuc(int id) const {
     for (int i = 0; i < mRecordCount; ++i) {
         if (mRecords[static_cast<size_t>(i)]->getID() == id) {
             return mRecords[static_cast<size_t>(i)];
@@ -97,22 +89,20 @@ SongRecordModel* SongRecordManagerClass::getRecord_fuc(int id) const
     return mRecordCount > 0 ? mRecords[0] : nullptr;
 }
 
-void SongRecordManagerClass::saveRecord_fuc(SongRecordModel* record)
-{
+void SongRecordManagerClass::saveRecord_fuc(SongRecordModel* record) {
     if (record == nullptr) {
         return;
     }
-    eng::UserDefault::getInstance()->setStringForKey(recordKey_fuc(record->getID()), record->toStoredText_fuc());
+    eng::UserDefault::getInstance()->setStringForKey(recordKey_fuc(record->getID()),
+                                                     record->toStoredText_fuc());
 }
 
-void SongRecordManagerClass::saveIsPlayStarted_fuc(int id, bool /*flag*/)
-{
+void SongRecordManagerClass::saveIsPlayStarted_fuc(int id, bool /*flag*/) {
     saveRecord_fuc(getRecord_fuc(id));
     eng::NotificationCenter::getInstance()->postNotification("song_list");
 }
 
-bool SongRecordManagerClass::saveBestScore_fuc(int id, int score, int tiles)
-{
+bool SongRecordManagerClass::saveBestScore_fuc(int id, int score, int tiles) {
     SongRecordModel* record = getRecord_fuc(id);
     if (record == nullptr) {
         return false;
@@ -133,8 +123,7 @@ bool SongRecordManagerClass::saveBestScore_fuc(int id, int score, int tiles)
     return true;
 }
 
-void SongRecordManagerClass::saveUnlock_fuc(int id, bool flag)
-{
+void SongRecordManagerClass::saveUnlock_fuc(int id, bool flag) {
     SongRecordModel* record = getRecord_fuc(id);
     if (record == nullptr) {
         return;
@@ -144,8 +133,7 @@ void SongRecordManagerClass::saveUnlock_fuc(int id, bool flag)
     mPlayable.push_back(record->getID());
 }
 
-void SongRecordManagerClass::saveIsPlayCount_fuc(int id)
-{
+void SongRecordManagerClass::saveIsPlayCount_fuc(int id) {
     SongRecordModel* record = getRecord_fuc(id);
     if (record == nullptr) {
         return;
@@ -156,8 +144,7 @@ void SongRecordManagerClass::saveIsPlayCount_fuc(int id)
     saveRecord_fuc(record);
 }
 
-bool SongRecordManagerClass::startGamePlay_fuc(int id, bool fromFirstSong, bool sceneFlag, bool loadFlag)
-{
+bool SongRecordManagerClass::startGamePlay_fuc(int id, bool fromFirstSong, bool sceneFlag, bool loadFlag) {
     if (mIsGamePlaying) {
         return true;
     }
@@ -180,8 +167,7 @@ bool SongRecordManagerClass::startGamePlay_fuc(int id, bool fromFirstSong, bool 
     return false;
 }
 
-void SongRecordManagerClass::replaceSecene_fuc(int id, bool fromFirstSong, bool sceneFlag, bool loadFlag)
-{
+void SongRecordManagerClass::replaceSecene_fuc(int id, bool fromFirstSong, bool sceneFlag, bool loadFlag) {
     SongManagerClass::getInstance()->loadSong_fuc(id, loadFlag);
     if (!sceneFlag) {
         return;
@@ -195,8 +181,7 @@ void SongRecordManagerClass::replaceSecene_fuc(int id, bool fromFirstSong, bool 
     eng::Director::getInstance()->replaceScene(scene);
 }
 
-void SongRecordManagerClass::finishGamePlay(int tiles)
-{
+void SongRecordManagerClass::finishGamePlay(int tiles) {
     mIsGamePlaying = false;
     if (mCurPlaySong != nullptr && mCurPlaySong->getCrownCountByTiles(tiles) <= 2) {
         ++mWeakRunCount;
@@ -205,8 +190,7 @@ void SongRecordManagerClass::finishGamePlay(int tiles)
     }
 }
 
-void SongRecordManagerClass::updataSongUnlock()
-{
+void SongRecordManagerClass::updataSongUnlock() {
     GameDataClass* game = GameDataClass::getInstance();
     mStarUnlocked.clear();
     game->setCanUnlockCount(0);

@@ -15,7 +15,7 @@ class Scene;
 }
 
 class SongRecordManagerClass : public eng::Ref {
-public:
+  public:
     static constexpr int kMaxRecords = 300;
 
     /// Makes the play scene for a run (from-first-song flag already applied); the factory hands
@@ -87,7 +87,7 @@ public:
     /// Settings-store key of a song's record: "song_record_" + id.
     static std::string recordKey_fuc(int id);
 
-private:
+  private:
     SongRecordManagerClass();
     ~SongRecordManagerClass() override;
     void buildRecords();

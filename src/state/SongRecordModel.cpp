@@ -4,15 +4,13 @@
 
 #include "songs/LeadingNumber.h"
 
-SongRecordModel* SongRecordModel::create()
-{
+SongRecordModel* SongRecordModel::create() {
     auto* record = new SongRecordModel();
     record->autorelease();
     return record;
 }
 
-void SongRecordModel::copyFromSong_fuc(const SongModel* song)
-{
+void SongRecordModel::copyFromSong_fuc(const SongModel* song) {
     if (song == nullptr) {
         return;
     }
@@ -36,8 +34,7 @@ void SongRecordModel::copyFromSong_fuc(const SongModel* song)
     mIsNewSongId = song->getIsNewSongId();
 }
 
-void SongRecordModel::applyStoredText_fuc(const std::string& text)
-{
+void SongRecordModel::applyStoredText_fuc(const std::string& text) {
     if (text.empty()) {
         return;
     }
@@ -49,14 +46,29 @@ void SongRecordModel::applyStoredText_fuc(const std::string& text)
         }
         const int value = songs_text::parseLeadingInt(std::string_view(text).substr(start, end - start));
         switch (position) {
-        case 0: mIsUnlcoked = value == 1; break;
-        case 1: mBestScore = value; break;
-        case 2: mBestTiles = value; break;
-        case 3: mNormalBestTiles = value; break;
-        case 4: mNormalBestScore = value; break;
-        case 5: mIsUnLockSong = value; break;
-        case 6: mPlayCount = value; break;
-        default: break;
+            case 0:
+                mIsUnlcoked = value == 1;
+                break;
+            case 1:
+                mBestScore = value;
+                break;
+            case 2:
+                mBestTiles = value;
+                break;
+            case 3:
+                mNormalBestTiles = value;
+                break;
+            case 4:
+                mNormalBestScore = value;
+                break;
+            case 5:
+                mIsUnLockSong = value;
+                break;
+            case 6:
+                mPlayCount = value;
+                break;
+            default:
+                break;
         }
         if (end == text.size()) {
             break;
@@ -65,16 +77,14 @@ void SongRecordModel::applyStoredText_fuc(const std::string& text)
     }
 }
 
-std::string SongRecordModel::toStoredText_fuc() const
-{
+std::string SongRecordModel::toStoredText_fuc() const {
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, "%d;%d;%d;%d;%d;%d;%d", mIsUnlcoked ? 1 : 0, mBestScore, mBestTiles,
                   mNormalBestTiles, mNormalBestScore, mIsUnLockSong != 0 ? 1 : 0, mPlayCount);
     return buffer;
 }
 
-int SongRecordModel::getCrownCountByTiles(int tiles) const
-{
+int SongRecordModel::getCrownCountByTiles(int tiles) const {
     const int n = mTilesNum;
     if (tiles >= n) {
         return 3;

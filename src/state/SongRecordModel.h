@@ -8,7 +8,7 @@
 #include "songs/SongModel.h"
 
 class SongRecordModel : public BaseDataModel {
-public:
+  public:
     /// A record holding the defaults below; autoreleased.
     static SongRecordModel* create();
 

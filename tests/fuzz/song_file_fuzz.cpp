@@ -17,15 +17,13 @@
 
 namespace {
 
-void check(bool ok)
-{
+void check(bool ok) {
     if (!ok) {
         std::abort();
     }
 }
 
-void checkSong(const SongModel* song)
-{
+void checkSong(const SongModel* song) {
     check(song->getChapterLength() == static_cast<int>(song->getChapters().size()));
     for (const SongChapterModel* chapter : song->getChapters()) {
         check(chapter->getPeriodLength() == static_cast<int>(chapter->getPeriods().size()));
@@ -43,8 +41,7 @@ void checkSong(const SongModel* song)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     auto* song = new SongModel();

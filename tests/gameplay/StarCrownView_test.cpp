@@ -1,8 +1,7 @@
 // StarCrownViewClass with generated pictures: four sizes tell which picture an icon shows.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -31,17 +30,15 @@ const Picture kCrown{"sorvak/home/crown_on.png", 44, 38};
 const Picture kCrownOff{"sorvak/home/crown_off.png", 46, 42};
 constexpr float kStep = 40.0f + 3.2f;
 
-SDL_Surface* solidSurface(int w, int h)
-{
+SDL_Surface* solidSurface(int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 250, 200, 40, 255));
     return surface;
 }
 
 class StarCrownViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         for (const Picture& p : {kStar, kStarOff, kCrown, kCrownOff}) {
             world.writeAsset(p.name, "");
             SDL_Surface* surface = solidSurface(p.width, p.height);
@@ -49,19 +46,17 @@ protected:
             SDL_FreeSurface(surface);
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         eng::AutoreleasePool::drain();
         eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
         eng::TextureCache::getInstance()->removeAllTextures();
     }
-    static StarCrownViewClass* makeView(int count, bool showUnlit)
-    {
-        return StarCrownViewClass::create(count, kStar.name, kStarOff.name, kCrown.name, kCrownOff.name, showUnlit);
+    static StarCrownViewClass* makeView(int count, bool showUnlit) {
+        return StarCrownViewClass::create(count, kStar.name, kStarOff.name, kCrown.name, kCrownOff.name,
+                                          showUnlit);
     }
     // Which picture an icon shows, by its size.
-    static std::string shown(const eng::Sprite* icon)
-    {
+    static std::string shown(const eng::Sprite* icon) {
         const eng::Size s = icon->getContentSize();
         for (const Picture& p : {kStar, kStarOff, kCrown, kCrownOff}) {
             if (s.width == static_cast<float>(p.width) && s.height == static_cast<float>(p.height)) {
@@ -74,8 +69,7 @@ protected:
     SongTestWorld world;
 };
 
-TEST_F(StarCrownViewTest, ShowsStarsThenCrowns)
-{
+TEST_F(StarCrownViewTest, ShowsStarsThenCrowns) {
     struct ViewCase {
         int count;
         bool showUnlit;
@@ -105,16 +99,17 @@ TEST_F(StarCrownViewTest, ShowsStarsThenCrowns)
         ASSERT_EQ(view->getChildrenCount(), 3u);
         for (int j = 0; j < 3; ++j) {
             const eng::Sprite* icon = view->getIcon_fuc(j);
-            EXPECT_EQ(shown(icon), c.pictures[static_cast<size_t>(j)]) << "count " << c.count << " icon " << j;
-            EXPECT_EQ(icon->isVisible(), c.visible[static_cast<size_t>(j)]) << "count " << c.count << " icon " << j;
+            EXPECT_EQ(shown(icon), c.pictures[static_cast<size_t>(j)])
+                << "count " << c.count << " icon " << j;
+            EXPECT_EQ(icon->isVisible(), c.visible[static_cast<size_t>(j)])
+                << "count " << c.count << " icon " << j;
             EXPECT_FLOAT_EQ(icon->getPositionX(), kStep * (j + 0.5f) + 20.0f * j);
             EXPECT_FLOAT_EQ(icon->getPositionY(), 20.0f);
         }
     }
 }
 
-TEST_F(StarCrownViewTest, UpdatesMovesOuterIconsAndCascadesOpacity)
-{
+TEST_F(StarCrownViewTest, UpdatesMovesOuterIconsAndCascadesOpacity) {
     StarCrownViewClass* view = makeView(0, true);
     EXPECT_FLOAT_EQ(view->getCellWidth(), 40.0f);
     EXPECT_FLOAT_EQ(view->getCellHeight(), 40.0f);
@@ -139,20 +134,19 @@ TEST_F(StarCrownViewTest, UpdatesMovesOuterIconsAndCascadesOpacity)
     EXPECT_EQ(view->getIcon_fuc(3), nullptr);
 }
 
-TEST_F(StarCrownViewTest, SpriteFramesComeBeforeFiles)
-{
+TEST_F(StarCrownViewTest, SpriteFramesComeBeforeFiles) {
     // A frame with the unlit star's name but another size wins over the file.
     eng::Texture2D* texture = eng::Texture2D::createWithSurface(solidSurface(100, 20));  // takes the surface
     ASSERT_NE(texture, nullptr);
-    eng::SpriteFrameCache::getInstance()->addSpriteFrame(eng::SpriteFrame::createWithTexture(texture), kStarOff.name);
+    eng::SpriteFrameCache::getInstance()->addSpriteFrame(eng::SpriteFrame::createWithTexture(texture),
+                                                         kStarOff.name);
     StarCrownViewClass* view = makeView(0, true);
     EXPECT_FLOAT_EQ(view->getCellWidth(), 80.0f);
     EXPECT_FLOAT_EQ(view->getCellHeight(), 20.0f);
     EXPECT_FLOAT_EQ(view->getIcon_fuc(2)->getContentSize().width, 100.0f);
 }
 
-TEST_F(StarCrownViewTest, MissingPicturesGiveAnEmptyButWorkingView)
-{
+TEST_F(StarCrownViewTest, MissingPicturesGiveAnEmptyButWorkingView) {
     StarCrownViewClass* view = StarCrownViewClass::create(2, "no/star.png", "no/star_off.png", "no/crown.png",
                                                           "no/crown_off.png", true);
     ASSERT_NE(view, nullptr);

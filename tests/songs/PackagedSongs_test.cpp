@@ -1,11 +1,11 @@
 // The shipped catalogue against the shipped song files, read by the game's own loader: every
 // playable song loads, and its TilesNum / FullScore columns agree with its main track.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "core/AutoreleasePool.h"
 #include "core/Log.h"
@@ -18,8 +18,7 @@
 
 namespace {
 
-TEST(PackagedSongsTest, EveryCatalogueSongLoadsAndMatchesItsFile)
-{
+TEST(PackagedSongsTest, EveryCatalogueSongLoadsAndMatchesItsFile) {
     const std::filesystem::path writable =
         std::filesystem::temp_directory_path() / ("trevalon-packaged-songs-" + std::to_string(::getpid()));
     eng::setLogToStderr(false);

@@ -11,8 +11,7 @@ namespace {
 using songs_test::songRow;
 using songs_test::SongTestWorld;
 
-TEST(SongCatalogueTest, ReadsEveryColumnOfASongRow)
-{
+TEST(SongCatalogueTest, ReadsEveryColumnOfASongRow) {
     SongTestWorld world;
     world.writeSongList("3,12,\"Night, Train\",2,5,100,150,120.5,Ann Author,1,3,20,95.7,4,2,1,0\n");
     SongManagerClass* songs = SongManagerClass::getInstance();
@@ -41,8 +40,7 @@ TEST(SongCatalogueTest, ReadsEveryColumnOfASongRow)
     EXPECT_EQ(s->getChapterLength(), 0);
 }
 
-TEST(SongCatalogueTest, EmptyCellsKeepDefaultsAndNumbersAreLenient)
-{
+TEST(SongCatalogueTest, EmptyCellsKeepDefaultsAndNumbersAreLenient) {
     struct CellCase {
         const char* row;
         int id;
@@ -52,8 +50,8 @@ TEST(SongCatalogueTest, EmptyCellsKeepDefaultsAndNumbersAreLenient)
         bool hot;
     };
     const CellCase cases[] = {
-        {"0,1\n", 1, 0.0f, 90.0f, 1, false},                      // short row: all defaults
-        {"0,2,,,,,,,,,,,,,,,\n", 2, 0.0f, 90.0f, 1, false},       // every cell empty
+        {"0,1\n", 1, 0.0f, 90.0f, 1, false},                 // short row: all defaults
+        {"0,2,,,,,,,,,,,,,,,\n", 2, 0.0f, 90.0f, 1, false},  // every cell empty
         {"0,3x,,,,,,88.25abc,,,,,7.9,-2,0,,\n", 3, 88.25f, 7.0f, -2, false},
         {"0,+4,,,,,,1e2,,,,,+60,  5,-1,,\n", 4, 100.0f, 60.0f, 5, true},
         {"0,abc,,,,,,0x1A,,,,,x,z,00,,\n", 0, 0.0f, 0.0f, 0, false},
@@ -74,8 +72,7 @@ TEST(SongCatalogueTest, EmptyCellsKeepDefaultsAndNumbersAreLenient)
     }
 }
 
-TEST(SongCatalogueTest, LookupsByIdAndPosition)
-{
+TEST(SongCatalogueTest, LookupsByIdAndPosition) {
     SongTestWorld world;
     world.writeSongList(songRow(0, 7, "100") + songRow(1, 9, "110") + songRow(2, 7, "120"));
     SongManagerClass* songs = SongManagerClass::getInstance();
@@ -95,8 +92,7 @@ TEST(SongCatalogueTest, LookupsByIdAndPosition)
     }
 }
 
-TEST(SongCatalogueTest, KeepsAtMostThreeHundredSongs)
-{
+TEST(SongCatalogueTest, KeepsAtMostThreeHundredSongs) {
     SongTestWorld world;
     std::string rows;
     for (int i = 0; i < 305; ++i) {
@@ -109,8 +105,7 @@ TEST(SongCatalogueTest, KeepsAtMostThreeHundredSongs)
     EXPECT_EQ(songs->getSongByID_fuc(1300), nullptr);
 }
 
-TEST(SongCatalogueTest, MissingTablesGiveAnEmptyCatalogue)
-{
+TEST(SongCatalogueTest, MissingTablesGiveAnEmptyCatalogue) {
     SongTestWorld world;
     SongManagerClass* songs = SongManagerClass::getInstance();
     EXPECT_EQ(songs->getSongCount(), 0);
@@ -124,8 +119,7 @@ TEST(SongCatalogueTest, MissingTablesGiveAnEmptyCatalogue)
     EXPECT_EQ(songs->nextTile_fuc(list, nullptr), nullptr);
 }
 
-TEST(SongCatalogueTest, DifficultyRowsAndLevelLookup)
-{
+TEST(SongCatalogueTest, DifficultyRowsAndLevelLookup) {
     SongTestWorld world;
     std::string table = "h0,h1,h2,h3,h4,h5,h6,h7,h8,h9,h10,h11,h12,h13,h14,h15,h16,h17\n";
     table += "0,0.25,3.5,0.1,0.9,0.45,1.5,0.5,2.5,3.9,0.8,1.2,2.9,1.1,0.6,4.7,1.05,1.25\n";
@@ -139,11 +133,13 @@ TEST(SongCatalogueTest, DifficultyRowsAndLevelLookup)
 
     const DifficultyModel* d = songs->getDifficultyListId_fuc(0);
     ASSERT_NE(d, nullptr);
-    const float floats[] = {d->getLeftScope(),     d->getRightScope(),    d->getIntervalMin(), d->getIntervalMax(),
-                            d->getInterval(),      d->getMoveMax(),       d->getMoveMin(),     d->getSpeedTime(),
-                            d->getBlockScaleMin(), d->getBlockScaleMax(), d->getIntervalKorKL(),
-                            d->getIntervalDistance(), d->getSpeedUpMin(), d->getSpeedUpMax()};
-    const float expected[] = {0.25f, 3.5f, 0.1f, 0.9f, 0.45f, 1.5f, 0.5f, 2.5f, 0.8f, 1.2f, 1.1f, 0.6f, 1.05f, 1.25f};
+    const float floats[] = {d->getLeftScope(),     d->getRightScope(),    d->getIntervalMin(),
+                            d->getIntervalMax(),   d->getInterval(),      d->getMoveMax(),
+                            d->getMoveMin(),       d->getSpeedTime(),     d->getBlockScaleMin(),
+                            d->getBlockScaleMax(), d->getIntervalKorKL(), d->getIntervalDistance(),
+                            d->getSpeedUpMin(),    d->getSpeedUpMax()};
+    const float expected[] = {0.25f, 3.5f, 0.1f, 0.9f, 0.45f, 1.5f,  0.5f,
+                              2.5f,  0.8f, 1.2f, 1.1f, 0.6f,  1.05f, 1.25f};
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_FLOAT_EQ(floats[i], expected[i]) << "value " << i;
     }
@@ -168,8 +164,7 @@ TEST(SongCatalogueTest, DifficultyRowsAndLevelLookup)
     EXPECT_EQ(songs->getDifficultyListId_fuc(-1), nullptr);
 }
 
-TEST(SongCatalogueTest, FewerThanFortyOneLevelsGiveNoLevelForHighLookups)
-{
+TEST(SongCatalogueTest, FewerThanFortyOneLevelsGiveNoLevelForHighLookups) {
     SongTestWorld world;
     world.writeAsset("data/difficulty.csv", "header\n0\n1\n2\n");
     SongManagerClass* songs = SongManagerClass::getInstance();

@@ -18,8 +18,7 @@ using songs_test::songFile;
 
 // Owns a bare song with a catalogue BPM for the parser to fill.
 struct BareSong {
-    explicit BareSong(float bpm)
-    {
+    explicit BareSong(float bpm) {
         song = new SongModel();
         song->setBPM(bpm);
     }
@@ -27,8 +26,7 @@ struct BareSong {
     SongModel* song;
 };
 
-TEST(SongFileParserTest, BuildsTreeWithIndicesTimesAndLengths)
-{
+TEST(SongFileParserTest, BuildsTreeWithIndicesTimesAndLengths) {
     BareSong s(120.0f);
     const std::string text =
         "{\"ignored\":1,\"chapters\":[{\"bpm\":60,\"baseBeats\":32,\"periods\":["
@@ -84,8 +82,7 @@ void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class SongFileDamagedTest : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(SongFileDamagedTest, RejectsOrBuildsConsistentSong)
-{
+TEST_P(SongFileDamagedTest, RejectsOrBuildsConsistentSong) {
     const DamagedCase& c = GetParam();
     BareSong s(100.0f);
     // A previous tree that a rejected text must leave in place.
@@ -125,20 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"deep_nesting_in_object", "{\"x\":" + deepArray(200000) + "}", true, 0, -1},
         DamagedCase{"no_chapters", "{}", true, 0, -1},
         DamagedCase{"chapters_not_array", "{\"chapters\":{\"bpm\":1}}", true, 0, -1},
-        DamagedCase{"chapter_entries_not_objects", "{\"chapters\":[1,\"x\",null,{\"baseBeats\":32}]}", true, 1, -1},
+        DamagedCase{"chapter_entries_not_objects", "{\"chapters\":[1,\"x\",null,{\"baseBeats\":32}]}", true,
+                    1, -1},
         DamagedCase{"periods_not_array", "{\"chapters\":[{\"baseBeats\":32,\"periods\":7}]}", true, 1, -1},
-        DamagedCase{"main_not_string", "{\"chapters\":[{\"baseBeats\":32,\"periods\":[{\"main\":5,\"second\":\"a[K]\"}]}]}", true, 1, 0},
+        DamagedCase{"main_not_string",
+                    "{\"chapters\":[{\"baseBeats\":32,\"periods\":[{\"main\":5,\"second\":\"a[K]\"}]}]}",
+                    true, 1, 0},
         DamagedCase{"tracks_missing", "{\"chapters\":[{\"baseBeats\":32,\"periods\":[{}]}]}", true, 1, 0},
         DamagedCase{"base_zero", songFile(0, {{"a[K],b[L]", ""}}), true, 1, 2},
         DamagedCase{"base_negative", songFile(-16, {{"a[K]", ""}}), true, 1, 1},
-        DamagedCase{"base_missing_bpm_text", "{\"chapters\":[{\"bpm\":\"fast\",\"periods\":[{\"main\":\"a[K]\",\"second\":\"\"}]}]}", true, 1, 1},
-        DamagedCase{"base_huge", "{\"chapters\":[{\"bpm\":1,\"baseBeats\":1e300,\"periods\":[{\"main\":\"a[K]\",\"second\":\"\"}]}]}", true, 1, 1},
+        DamagedCase{"base_missing_bpm_text",
+                    "{\"chapters\":[{\"bpm\":\"fast\",\"periods\":[{\"main\":\"a[K]\",\"second\":\"\"}]}]}",
+                    true, 1, 1},
+        DamagedCase{"base_huge",
+                    "{\"chapters\":[{\"bpm\":1,\"baseBeats\":1e300,\"periods\":[{\"main\":\"a[K]\","
+                    "\"second\":\"\"}]}]}",
+                    true, 1, 1},
         DamagedCase{"only_commas", songFile(32, {{",,,,", ",,"}}), true, 1, 0},
         DamagedCase{"odd_tokens", songFile(32, {{"((((,]]]],[[[[,\\u0000x[K]", ""}}), true, 1, 4}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
-TEST(SongFileParserTest, BaseOfZeroGivesNotesNoLength)
-{
+TEST(SongFileParserTest, BaseOfZeroGivesNotesNoLength) {
     BareSong s(120.0f);
     ASSERT_TRUE(SongFileParserClass::parse_fuc(songFile(0, {{"a[K]", ""}}), s.song));
     const SongNoteModel* note = s.song->getChapter_fuc(0)->getPeriod_fuc(0)->getMainNote_fuc(0);
@@ -155,8 +159,7 @@ TEST(SongFileParserTest, BaseOfZeroGivesNotesNoLength)
 
 // The song list's TilesNum and FullScore follow from the main track: rests do not count, a tile
 // of at most one unit scores 1, a longer one ceil(length) + 1; the second track never counts.
-TEST(SongFileParserTest, CatalogueStatsFollowTheMainTrack)
-{
+TEST(SongFileParserTest, CatalogueStatsFollowTheMainTrack) {
     struct StatsCase {
         std::string text;
         bool valid;
@@ -165,8 +168,8 @@ TEST(SongFileParserTest, CatalogueStatsFollowTheMainTrack)
     };
     const std::vector<StatsCase> cases = {
         {songFile(32, {{"a[K]", "b[K],c[K]"}}), true, 1, 1},
-        {songFile(32, {{"a[L],b[K]", ""}}), true, 2, 2},          // 0.5 and 1.0 tiles
-        {songFile(32, {{"a[KO]", ""}}), true, 1, 3},              // 17/16 -> ceil 2, + 1
+        {songFile(32, {{"a[L],b[K]", ""}}), true, 2, 2},  // 0.5 and 1.0 tiles
+        {songFile(32, {{"a[KO]", ""}}), true, 1, 3},      // 17/16 -> ceil 2, + 1
         {songFile(32, {{"a[J]", ""}, {"b[H],O[G],empty[K]", ""}}), true, 2, 3 + 9},
         {songFile(32, {{"O[K],(c1&mute)[K]", ""}}), true, 0, 0},
         {"{}", true, 0, 0},

@@ -19,8 +19,7 @@ using songs_test::songRow;
 using songs_test::SongTestWorld;
 
 // Main-track note strings the stream hands out from the start (stops after `max`).
-std::vector<std::string> streamAll(SongManagerClass* songs, size_t max = 50)
-{
+std::vector<std::string> streamAll(SongManagerClass* songs, size_t max = 50) {
     std::vector<std::string> tokens;
     std::vector<SongNoteModel*> list;
     while (tokens.size() < max) {
@@ -34,13 +33,12 @@ std::vector<std::string> streamAll(SongManagerClass* songs, size_t max = 50)
 }
 
 class SongLoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { world.writeSongList(songRow(0, 12, "120") + songRow(1, 13, "100")); }
     SongTestWorld world;
 };
 
-TEST_F(SongLoadTest, SameSongTwiceParsesOnceAndOnlyResets)
-{
+TEST_F(SongLoadTest, SameSongTwiceParsesOnceAndOnlyResets) {
     world.writeAsset("song/12_all", songFile(32, {{"a[K],b[K]", ""}}));
     SongManagerClass* songs = SongManagerClass::getInstance();
     songs->loadSong_fuc(12, false);
@@ -61,8 +59,7 @@ TEST_F(SongLoadTest, SameSongTwiceParsesOnceAndOnlyResets)
     EXPECT_EQ(streamAll(songs), (std::vector<std::string>{"a[K]", "b[K]"}));
 }
 
-TEST_F(SongLoadTest, LoadingUnderAnotherNameParsesAgain)
-{
+TEST_F(SongLoadTest, LoadingUnderAnotherNameParsesAgain) {
     world.writeAsset("song/12_all", songFile(32, {{"a[K]", ""}}));
     world.writeAsset("song/13_all", songFile(32, {{"m[K]", ""}}));
     SongManagerClass* songs = SongManagerClass::getInstance();
@@ -77,8 +74,7 @@ TEST_F(SongLoadTest, LoadingUnderAnotherNameParsesAgain)
     EXPECT_EQ(streamAll(songs), (std::vector<std::string>{"c[K]", "d[K]"}));
 }
 
-TEST_F(SongLoadTest, UnknownIdClearsTheCurrentSong)
-{
+TEST_F(SongLoadTest, UnknownIdClearsTheCurrentSong) {
     world.writeAsset("song/12_all", songFile(32, {{"a[K]", ""}}));
     SongManagerClass* songs = SongManagerClass::getInstance();
     songs->loadSong_fuc(12, false);
@@ -90,8 +86,7 @@ TEST_F(SongLoadTest, UnknownIdClearsTheCurrentSong)
 
 // Files that cannot become a song: the song stays not loaded, without chapters, and a later
 // good file is still picked up.
-TEST(SongLoadFileTest, MissingOrDamagedFilesLeaveTheSongUnloaded)
-{
+TEST(SongLoadFileTest, MissingOrDamagedFilesLeaveTheSongUnloaded) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"missing", ""},
         {"empty", ""},
@@ -120,8 +115,7 @@ TEST(SongLoadFileTest, MissingOrDamagedFilesLeaveTheSongUnloaded)
     }
 }
 
-TEST_F(SongLoadTest, ObjectWithoutChaptersIsLoadedAndEmpty)
-{
+TEST_F(SongLoadTest, ObjectWithoutChaptersIsLoadedAndEmpty) {
     world.writeAsset("song/12_all", "{\"title\":\"none\"}");
     SongManagerClass* songs = SongManagerClass::getInstance();
     songs->loadSong_fuc(12, false);
@@ -130,8 +124,7 @@ TEST_F(SongLoadTest, ObjectWithoutChaptersIsLoadedAndEmpty)
     EXPECT_TRUE(streamAll(songs).empty());
 }
 
-TEST_F(SongLoadTest, DamagedReloadKeepsThePreviousTree)
-{
+TEST_F(SongLoadTest, DamagedReloadKeepsThePreviousTree) {
     world.writeAsset("song/12_all", songFile(32, {{"a[K]", ""}}));
     world.writeAsset("song/13_all", songFile(32, {{"m[K]", ""}}));
     SongManagerClass* songs = SongManagerClass::getInstance();
@@ -143,8 +136,7 @@ TEST_F(SongLoadTest, DamagedReloadKeepsThePreviousTree)
     EXPECT_EQ(streamAll(songs), (std::vector<std::string>{"a[K]"}));
 }
 
-TEST(SongLoadFileTest, Base64SongFilesWhenTheConfigurationSaysSo)
-{
+TEST(SongLoadFileTest, Base64SongFilesWhenTheConfigurationSaysSo) {
     const std::string json = songFile(32, {{"a[K],b[L]", ""}});
     struct Base64Case {
         const char* name;
@@ -154,7 +146,8 @@ TEST(SongLoadFileTest, Base64SongFilesWhenTheConfigurationSaysSo)
     const std::vector<Base64Case> cases = {
         {"encoded", lumoSaveData_old(json), true},
         {"plain_json_while_encoded", json, false},
-        {"damaged_tail", lumoSaveData_old(json).substr(0, 40) + "!!" + lumoSaveData_old(json).substr(40), false},
+        {"damaged_tail", lumoSaveData_old(json).substr(0, 40) + "!!" + lumoSaveData_old(json).substr(40),
+         false},
         {"not_base64", "%%%%", false},
     };
     for (const Base64Case& c : cases) {

@@ -1,14 +1,15 @@
+#include "songs/SongNoteModel.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/AutoreleasePool.h"
 #include "core/Ref.h"
-#include "songs/SongNoteModel.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.token; }
 
 class SongNoteTokenTest : public ::testing::TestWithParam<TokenCase> {};
 
-TEST_P(SongNoteTokenTest, ReadsNamesLengthDurationAndFlags)
-{
+TEST_P(SongNoteTokenTest, ReadsNamesLengthDurationAndFlags) {
     const TokenCase& c = GetParam();
     auto* note = new SongNoteModel();
     note->parseToken_fuc(c.token);
@@ -49,46 +49,39 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"(c1&e1&g1)[K]", {"c1", "e1", "g1"}, 3, 16, false, false},
         TokenCase{"(c1&e1)[L]", {"c1", "e1"}, 2, 8, false, false},
         TokenCase{"c1~e1[M]", {"c1", "e1"}, 1, 4, false, true},
-        TokenCase{"O[L]", {"mute"}, 1, 8, true, false},
-        TokenCase{"mute[L]", {"mute"}, 1, 8, true, false},
+        TokenCase{"O[L]", {"mute"}, 1, 8, true, false}, TokenCase{"mute[L]", {"mute"}, 1, 8, true, false},
         TokenCase{"empty[M]", {"empty"}, 1, 4, true, false},
         TokenCase{"(c1&O)[L]", {"c1", "mute"}, 2, 8, true, false},  // one rest name empties a chord
-        TokenCase{"c1[KL]", {"c1"}, 1, 24, false, false},
-        TokenCase{"c1[KX]", {"c1"}, 1, 16, false, false},
+        TokenCase{"c1[KL]", {"c1"}, 1, 24, false, false}, TokenCase{"c1[KX]", {"c1"}, 1, 16, false, false},
         TokenCase{"c1[GHIJKLMNO]", {"c1"}, 1, 511, false, false},
         TokenCase{"C-99[L]", {"C-99"}, 1, 8, false, false},
         TokenCase{"#A-2[N]", {"#A-2"}, 1, 2, false, false},
         // A name never ended by "&", ")", "~" or "[" is dropped.
-        TokenCase{"c1", {}, 0, 0, false, false},
-        TokenCase{"c1[L]e1", {"c1"}, 1, 8, false, false},
+        TokenCase{"c1", {}, 0, 0, false, false}, TokenCase{"c1[L]e1", {"c1"}, 1, 8, false, false},
         // "<" and ">" throw away what was read so far.
-        TokenCase{"x<c1[L]", {"c1"}, 1, 8, false, false},
-        TokenCase{"c1>[L]", {}, 0, 8, false, false},
+        TokenCase{"x<c1[L]", {"c1"}, 1, 8, false, false}, TokenCase{"c1>[L]", {}, 0, 8, false, false},
         // Ending an empty name still adds it (and counts it for "&" and ")").
-        TokenCase{"&", {""}, 1, 0, false, false},
-        TokenCase{"~", {""}, 0, 0, false, true},
+        TokenCase{"&", {""}, 1, 0, false, false}, TokenCase{"~", {""}, 0, 0, false, true},
         TokenCase{"()[L]", {""}, 1, 8, false, false},
         // Special characters act the same inside brackets.
         TokenCase{"c1[K&L]", {"c1", ""}, 2, 24, false, false},
         // An unterminated duration leaves NoteBeats 0; a later bracket pair replaces an earlier one.
-        TokenCase{"c1[L", {"c1"}, 1, 0, false, false},
-        TokenCase{"c1[L][K]", {"c1"}, 1, 16, false, false},
+        TokenCase{"c1[L", {"c1"}, 1, 0, false, false}, TokenCase{"c1[L][K]", {"c1"}, 1, 16, false, false},
         TokenCase{"", {}, 0, 0, false, false}));
 
-TEST(SongNoteModelTest, DurationLettersSumAndSaturate)
-{
+TEST(SongNoteModelTest, DurationLettersSumAndSaturate) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"G", 256}, {"H", 128}, {"I", 64}, {"J", 32}, {"K", 16}, {"L", 8}, {"M", 4}, {"N", 2}, {"O", 1},
-        {"", 0},     {"g", 0},   {"KK", 32}, {"LxL", 16}};
+        {"G", 256}, {"H", 128}, {"I", 64}, {"J", 32}, {"K", 16},  {"L", 8},   {"M", 4},
+        {"N", 2},   {"O", 1},   {"", 0},   {"g", 0},  {"KK", 32}, {"LxL", 16}};
     for (const auto& [letters, beats] : cases) {
         EXPECT_EQ(SongNoteModel::getDurationByChar(letters), beats) << letters;
     }
     // 9 million "G" would be 2.3e9 units: saturates instead of wrapping negative.
-    EXPECT_EQ(SongNoteModel::getDurationByChar(std::string(9'000'000, 'G')), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(SongNoteModel::getDurationByChar(std::string(9'000'000, 'G')),
+              std::numeric_limits<int32_t>::max());
 }
 
-TEST(SongNoteModelTest, CopyAndEmptyFactories)
-{
+TEST(SongNoteModelTest, CopyAndEmptyFactories) {
     const long live = eng::Ref::liveCount();
     {
         SongNoteModel* source = SongNoteModel::create(std::string_view("(c1&e1)[L]"));
@@ -116,8 +109,7 @@ TEST(SongNoteModelTest, CopyAndEmptyFactories)
 }
 
 // Any byte string is a token: the reader never fails and its results stay consistent.
-TEST(SongNoteModelTest, RandomBytesGiveConsistentNotes)
-{
+TEST(SongNoteModelTest, RandomBytesGiveConsistentNotes) {
     std::mt19937 rng(1234);
     const std::string alphabet = "()&~<>[]GHIJKLMNOc1#-Xempty\0\xff,"s;
     for (int round = 0; round < 3000; ++round) {

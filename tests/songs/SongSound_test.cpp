@@ -20,36 +20,33 @@ using songs_test::SongTestWorld;
 
 // Records every call as one line ("play music cv/12.mp3 loop").
 class RecordingAudio : public eng::AudioEngine {
-public:
+  public:
     explicit RecordingAudio(std::vector<std::string>& log) : log_(log) {}
-    void playBackgroundMusic(const std::string& path, bool loop) override
-    {
+    void playBackgroundMusic(const std::string& path, bool loop) override {
         log_.push_back("play music " + path + (loop ? " loop" : " once"));
     }
     void stopBackgroundMusic() override { log_.push_back("stop music"); }
     void pauseBackgroundMusic() override { log_.push_back("pause music"); }
     void resumeBackgroundMusic() override { log_.push_back("resume music"); }
     bool isBackgroundMusicPlaying() const override { return false; }
-    void setBackgroundMusicVolume(float volume) override { log_.push_back("volume " + std::to_string(volume)); }
-    float getBackgroundMusicVolume() const override
-    {
+    void setBackgroundMusicVolume(float volume) override {
+        log_.push_back("volume " + std::to_string(volume));
+    }
+    float getBackgroundMusicVolume() const override {
         log_.push_back("get volume");
         return 0.5f;
     }
-    double getMusicPosition() const override
-    {
+    double getMusicPosition() const override {
         log_.push_back("get position");
         return 2.5;
     }
-    bool setMusicPosition(double seconds) override
-    {
+    bool setMusicPosition(double seconds) override {
         log_.push_back("seek " + std::to_string(seconds));
         return true;
     }
     double getMusicDuration() const override { return -1.0; }
     void preloadBackgroundMusic(const std::string& path) override { log_.push_back("preload music " + path); }
-    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override
-    {
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override {
         log_.push_back("effect " + path + (loop ? " loop " : " once ") + std::to_string(pitch) + " " +
                        std::to_string(pan) + " " + std::to_string(gain));
         return 7;
@@ -62,21 +59,17 @@ public:
     void preloadEffect(const std::string& path) override { log_.push_back("preload effect " + path); }
     void unloadEffect(const std::string& path) override { log_.push_back("unload effect " + path); }
 
-private:
+  private:
     std::vector<std::string>& log_;
 };
 
 class SongSoundTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         eng::AudioEngine::setBackend(std::make_unique<RecordingAudio>(log));
         songs = SongManagerClass::getInstance();
     }
-    void TearDown() override
-    {
-        eng::AudioEngine::destroyInstance();
-    }
+    void TearDown() override { eng::AudioEngine::destroyInstance(); }
     void setVoice(bool on) { GameDataClass::getInstance()->setIsVoiceEnable(on); }
 
     SongTestWorld world;
@@ -93,32 +86,50 @@ struct SoundOp {
     bool gated;
 };
 
-TEST_F(SongSoundTest, VoiceSettingGatesEverySoundButMusicControl)
-{
+TEST_F(SongSoundTest, VoiceSettingGatesEverySoundButMusicControl) {
     const std::vector<SoundOp> ops = {
-        {"playNewBgMusic", [](SongManagerClass* s) { s->playNewBgMusic(12, true); },
-         {"play music cv/12.mp3 loop", "volume 1.000000"}, true},
-        {"playMusic_fuc", [](SongManagerClass* s) { s->playMusic_fuc("mp3/start.mp3", false); },
-         {"play music mp3/start.mp3 once"}, true},
-        {"playMusicBg_fuc", [](SongManagerClass* s) { EXPECT_EQ(s->playMusicBg_fuc("a.mp3", true), -666); },
-         {"play music a.mp3 loop"}, true},
+        {"playNewBgMusic",
+         [](SongManagerClass* s) { s->playNewBgMusic(12, true); },
+         {"play music cv/12.mp3 loop", "volume 1.000000"},
+         true},
+        {"playMusic_fuc",
+         [](SongManagerClass* s) { s->playMusic_fuc("mp3/start.mp3", false); },
+         {"play music mp3/start.mp3 once"},
+         true},
+        {"playMusicBg_fuc",
+         [](SongManagerClass* s) { EXPECT_EQ(s->playMusicBg_fuc("a.mp3", true), -666); },
+         {"play music a.mp3 loop"},
+         true},
         {"stopMusic_fuc", [](SongManagerClass* s) { s->stopMusic_fuc(); }, {"stop music"}, true},
         {"stopMusicBg_fuc", [](SongManagerClass* s) { s->stopMusicBg_fuc(); }, {"stop music"}, true},
-        {"playEffect_fuc", [](SongManagerClass* s) { s->playEffect_fuc("mp3/gold.mp3", false); },
-         {"effect mp3/gold.mp3 once 1.000000 0.000000 1.000000"}, true},
+        {"playEffect_fuc",
+         [](SongManagerClass* s) { s->playEffect_fuc("mp3/gold.mp3", false); },
+         {"effect mp3/gold.mp3 once 1.000000 0.000000 1.000000"},
+         true},
         {"stopEffect_fuc", [](SongManagerClass* s) { s->stopEffect_fuc(7); }, {"stop effect 7"}, true},
         {"stopAllEffects_fuc", [](SongManagerClass* s) { s->stopAllEffects_fuc(); }, {"stop effects"}, true},
         {"pauseMusicBg_fuc", [](SongManagerClass* s) { s->pauseMusicBg_fuc(); }, {"pause music"}, false},
         {"resumeMusicBg_fuc", [](SongManagerClass* s) { s->resumeMusicBg_fuc(); }, {"resume music"}, false},
-        {"setCurrentTime_fuc", [](SongManagerClass* s) { s->setCurrentTime_fuc(1.5f); }, {"seek 1.500000"}, false},
-        {"getCurrentTime_fuc", [](SongManagerClass* s) { EXPECT_FLOAT_EQ(s->getCurrentTime_fuc(), 2.5f); },
-         {"get position"}, false},
-        {"setBackgroundMusicVolume_fuc", [](SongManagerClass* s) { s->setBackgroundMusicVolume_fuc(0.25f); },
-         {"volume 0.250000"}, false},
+        {"setCurrentTime_fuc",
+         [](SongManagerClass* s) { s->setCurrentTime_fuc(1.5f); },
+         {"seek 1.500000"},
+         false},
+        {"getCurrentTime_fuc",
+         [](SongManagerClass* s) { EXPECT_FLOAT_EQ(s->getCurrentTime_fuc(), 2.5f); },
+         {"get position"},
+         false},
+        {"setBackgroundMusicVolume_fuc",
+         [](SongManagerClass* s) { s->setBackgroundMusicVolume_fuc(0.25f); },
+         {"volume 0.250000"},
+         false},
         {"getBackgroundMusicVolume_fuc",
-         [](SongManagerClass* s) { EXPECT_FLOAT_EQ(s->getBackgroundMusicVolume_fuc(), 0.5f); }, {"get volume"}, false},
-        {"preloadEffect_fuc", [](SongManagerClass* s) { s->preloadEffect_fuc("mp3/gold.mp3"); },
-         {"preload effect mp3/gold.mp3"}, false},
+         [](SongManagerClass* s) { EXPECT_FLOAT_EQ(s->getBackgroundMusicVolume_fuc(), 0.5f); },
+         {"get volume"},
+         false},
+        {"preloadEffect_fuc",
+         [](SongManagerClass* s) { s->preloadEffect_fuc("mp3/gold.mp3"); },
+         {"preload effect mp3/gold.mp3"},
+         false},
         {"playErrorEffect_fuc", [](SongManagerClass* s) { s->playErrorEffect_fuc(); }, {}, false},
         {"playClickEffect_fuc", [](SongManagerClass* s) { s->playClickEffect_fuc(); }, {}, false},
     };
@@ -127,22 +138,21 @@ TEST_F(SongSoundTest, VoiceSettingGatesEverySoundButMusicControl)
         for (const SoundOp& op : ops) {
             log.clear();
             op.run(songs);
-            const std::vector<std::string> expected = (op.gated && !voice) ? std::vector<std::string>{} : op.calls;
+            const std::vector<std::string> expected =
+                (op.gated && !voice) ? std::vector<std::string>{} : op.calls;
             EXPECT_EQ(log, expected) << op.name << (voice ? " with voice on" : " with voice off");
         }
     }
 }
 
-TEST_F(SongSoundTest, GatedEffectAnswersMinusOne)
-{
+TEST_F(SongSoundTest, GatedEffectAnswersMinusOne) {
     setVoice(true);
     EXPECT_EQ(songs->playEffect_fuc("mp3/gold.mp3", false), 7);
     setVoice(false);
     EXPECT_EQ(songs->playEffect_fuc("mp3/gold.mp3", false), -1);
 }
 
-TEST(SongSoundFileTest, DownloadedSongsPlayFromTheWritableDirectory)
-{
+TEST(SongSoundFileTest, DownloadedSongsPlayFromTheWritableDirectory) {
     SongTestWorld world;
     // Song 12 is delivered by download (column 9 is 1), 13 is packaged.
     world.writeSongList("0,12,A,,,,,120,,1,,,,,,,\n1,13,B,,,,,120,,0,,,,,,,\n");
@@ -162,16 +172,16 @@ TEST(SongSoundFileTest, DownloadedSongsPlayFromTheWritableDirectory)
         songs->playNewBgMusic(id, false);
         EXPECT_EQ(log, (std::vector<std::string>{"play music " + path + " once", "volume 1.000000"})) << id;
     }
-    const std::vector<std::pair<std::string, bool>> names = {
-        {"12.mp3", true}, {"13.mp3", false}, {"12.MP3", false}, {"012.mp3", false}, {"12.mp3 ", false}, {"", false}};
+    const std::vector<std::pair<std::string, bool>> names = {{"12.mp3", true},   {"13.mp3", false},
+                                                             {"12.MP3", false},  {"012.mp3", false},
+                                                             {"12.mp3 ", false}, {"", false}};
     for (const auto& [name, downloaded] : names) {
         EXPECT_EQ(SongManagerClass::isDownloadedSongFile_fuc(name), downloaded) << name;
     }
     eng::AudioEngine::destroyInstance();
 }
 
-TEST_F(SongSoundTest, ButtonSoundPicksOneOfThreeEvenly)
-{
+TEST_F(SongSoundTest, ButtonSoundPicksOneOfThreeEvenly) {
     setVoice(true);
     eng::Random::shared().seed(99);
     std::map<std::string, int> counts;

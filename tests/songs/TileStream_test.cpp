@@ -26,8 +26,7 @@ void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
 class TileStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
-TEST_P(TileStreamTest, HandsOutMainNotesInOrder)
-{
+TEST_P(TileStreamTest, HandsOutMainNotesInOrder) {
     const StreamCase& c = GetParam();
     SongTestWorld world;
     world.writeSongList(songRow(0, 5, "120"));
@@ -68,8 +67,7 @@ TEST_P(TileStreamTest, HandsOutMainNotesInOrder)
     stale->release();
 }
 
-std::string twoChapters()
-{
+std::string twoChapters() {
     return "{\"chapters\":["
            "{\"bpm\":1,\"baseBeats\":32,\"periods\":[{\"main\":\"a[K],b[K]\",\"second\":\"z[K]\"},"
            "{\"main\":\"c[K]\",\"second\":\"\"}]},"
@@ -82,14 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"two_notes", songFile(32, {{"c1[K],e1[K]", "g[K],a[K],b[K]"}}), {"c1[K]", "e1[K]"}, true},
         StreamCase{"chapters_and_periods", twoChapters(), {"a[K]", "b[K]", "c[K]", "d[K]"}, true},
         // An empty main track ends the stream at that period, even with notes after it.
-        StreamCase{"empty_period_stops", songFile(32, {{"a[K]", ""}, {"", "b[K]"}, {"c[K]", ""}}), {"a[K]"}, false},
-        StreamCase{"rests_are_tiles", songFile(32, {{"O[L],a[K],empty[M]", ""}}), {"O[L]", "a[K]", "empty[M]"}, true},
+        StreamCase{
+            "empty_period_stops", songFile(32, {{"a[K]", ""}, {"", "b[K]"}, {"c[K]", ""}}), {"a[K]"}, false},
+        StreamCase{"rests_are_tiles",
+                   songFile(32, {{"O[L],a[K],empty[M]", ""}}),
+                   {"O[L]", "a[K]", "empty[M]"},
+                   true},
         StreamCase{"no_chapters", "{}", {}, false},
         StreamCase{"chapter_without_periods", "{\"chapters\":[{\"baseBeats\":32}]}", {}, false}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
-TEST(TileStreamRestTest, RestNoteIsHandedOutAsEmpty)
-{
+TEST(TileStreamRestTest, RestNoteIsHandedOutAsEmpty) {
     SongTestWorld world;
     world.writeSongList(songRow(0, 5, "120"));
     world.writeAsset("song/5_all", songFile(32, {{"O[L]", ""}}));
@@ -102,8 +103,7 @@ TEST(TileStreamRestTest, RestNoteIsHandedOutAsEmpty)
     EXPECT_FLOAT_EQ(rest->getTileLength(), 0.5f);
 }
 
-TEST(TileStreamRestTest, NoCurrentSongGivesNothing)
-{
+TEST(TileStreamRestTest, NoCurrentSongGivesNothing) {
     SongTestWorld world;
     SongManagerClass* songs = SongManagerClass::getInstance();
     std::vector<SongNoteModel*> list(2, nullptr);

@@ -19,34 +19,31 @@ using songs_test::songFile;
 using songs_test::SongTestWorld;
 
 // One song-list row: index, id, tiles, unlock kind and price.
-std::string recordRow(int index, int id, int tiles, int unlockKind, int price)
-{
+std::string recordRow(int index, int id, int tiles, int unlockKind, int price) {
     return std::to_string(index) + "," + std::to_string(id) + ",Song " + std::to_string(id) + ",4,9," +
-           std::to_string(tiles) + ",200,120,Author " + std::to_string(id) + ",0," + std::to_string(unlockKind) + "," +
-           std::to_string(price) + ",95,3,1,0,1\n";
+           std::to_string(tiles) + ",200,120,Author " + std::to_string(id) + ",0," +
+           std::to_string(unlockKind) + "," + std::to_string(price) + ",95,3,1,0,1\n";
 }
 
 // Counts notifications of one name while it lives.
 class NotificationCounter {
-public:
-    explicit NotificationCounter(std::string name) : name_(std::move(name))
-    {
+  public:
+    explicit NotificationCounter(std::string name) : name_(std::move(name)) {
         eng::NotificationCenter::getInstance()->addObserver(
             this, [this](eng::Ref* object) { objects.push_back(object); }, name_);
     }
     ~NotificationCounter() { eng::NotificationCenter::getInstance()->removeObserver(this, name_); }
     std::vector<eng::Ref*> objects;
 
-private:
+  private:
     std::string name_;
 };
 
 class SongRecordManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        world.writeSongList(recordRow(0, 12, 100, 0, 0) + recordRow(1, 13, 90, 3, 10) + recordRow(2, 14, 60, 3, 20) +
-                            recordRow(3, 15, 30, 2, 5));
+  protected:
+    void SetUp() override {
+        world.writeSongList(recordRow(0, 12, 100, 0, 0) + recordRow(1, 13, 90, 3, 10) +
+                            recordRow(2, 14, 60, 3, 20) + recordRow(3, 15, 30, 2, 5));
         world.writeAsset("song/12_all", songFile(32, {{"a[K],b[K]", ""}}));
         world.writeAsset("song/13_all", songFile(32, {{"m[K]", ""}}));
     }
@@ -58,8 +55,7 @@ protected:
     SongTestWorld world;
 };
 
-TEST_F(SongRecordManagerTest, BuildsRecordsFromCatalogueAndStore)
-{
+TEST_F(SongRecordManagerTest, BuildsRecordsFromCatalogueAndStore) {
     store()->setStringForKey("song_record_13", "1;120;40;35;110;0;7");
     store()->setStringForKey("song_record_15", "0;;;;;1;");
     ASSERT_EQ(records()->getRecordCount(), 4);
@@ -101,18 +97,17 @@ TEST_F(SongRecordManagerTest, BuildsRecordsFromCatalogueAndStore)
     EXPECT_EQ(records()->getRecord_fuc(999), records()->getRecords_fuc()[0]);
 }
 
-TEST_F(SongRecordManagerTest, BestScoreChangesOnlyOnABetterRun)
-{
+TEST_F(SongRecordManagerTest, BestScoreChangesOnlyOnABetterRun) {
     struct BestCase {
         int score, tiles;
         bool changed;
         int best, normalScore, normalTiles;
     };
     const BestCase cases[] = {
-        {90, 20, false, 110, 110, 35},   // both below: nothing is saved
-        {130, 20, true, 130, 130, 35},   // better score, fewer tiles: tiles stay
-        {100, 50, true, 110, 110, 50},   // more tiles, lower score: scores stay
-        {110, 35, true, 110, 110, 35},   // equal is not below
+        {90, 20, false, 110, 110, 35},  // both below: nothing is saved
+        {130, 20, true, 130, 130, 35},  // better score, fewer tiles: tiles stay
+        {100, 50, true, 110, 110, 50},  // more tiles, lower score: scores stay
+        {110, 35, true, 110, 110, 35},  // equal is not below
     };
     for (const BestCase& c : cases) {
         SongRecordManagerClass::destroyInstance();
@@ -131,8 +126,7 @@ TEST_F(SongRecordManagerTest, BestScoreChangesOnlyOnABetterRun)
     }
 }
 
-TEST_F(SongRecordManagerTest, PlayCountUnlockAndSave)
-{
+TEST_F(SongRecordManagerTest, PlayCountUnlockAndSave) {
     store()->setStringForKey("song_record_13", "1;0;0;0;0;0;7");
     SongRecordModel* first = records()->getRecord_fuc(12);
     records()->saveIsPlayCount_fuc(12);
@@ -159,8 +153,7 @@ TEST_F(SongRecordManagerTest, PlayCountUnlockAndSave)
     EXPECT_EQ(records()->getRecord_fuc(12)->getPlayCount(), 1);
 }
 
-TEST_F(SongRecordManagerTest, StarCheckUnlocksAffordableStarSongsOnce)
-{
+TEST_F(SongRecordManagerTest, StarCheckUnlocksAffordableStarSongsOnce) {
     GameDataClass::getInstance()->setSaveGetStarCount(15);
     NotificationCounter unlocked("unlock_song_byStar");
     records()->updataSongUnlock();
@@ -187,8 +180,7 @@ TEST_F(SongRecordManagerTest, StarCheckUnlocksAffordableStarSongsOnce)
     EXPECT_EQ(unlocked.objects[1], records()->getRecord_fuc(14));
 }
 
-TEST_F(SongRecordManagerTest, StartingARunLoadsTheSongAndOpensThePlayScene)
-{
+TEST_F(SongRecordManagerTest, StartingARunLoadsTheSongAndOpensThePlayScene) {
     std::vector<bool> factoryCalls;
     eng::Scene* made = nullptr;
     SongRecordManagerClass::setPlaySceneFactory_fuc([&](bool fromFirstSong) {
@@ -220,8 +212,7 @@ TEST_F(SongRecordManagerTest, StartingARunLoadsTheSongAndOpensThePlayScene)
     EXPECT_EQ(songList.objects.size(), 1u);
 }
 
-TEST_F(SongRecordManagerTest, RunVariants)
-{
+TEST_F(SongRecordManagerTest, RunVariants) {
     int factoryCalls = 0;
     SongRecordManagerClass::setPlaySceneFactory_fuc([&](bool) {
         ++factoryCalls;
@@ -248,8 +239,7 @@ TEST_F(SongRecordManagerTest, RunVariants)
     EXPECT_TRUE(records()->getIsGamePlaying());
 }
 
-TEST_F(SongRecordManagerTest, WeakRunsAreCountedPerSong)
-{
+TEST_F(SongRecordManagerTest, WeakRunsAreCountedPerSong) {
     SongRecordManagerClass::setPlaySceneFactory_fuc([](bool) { return eng::Scene::create(); });
     // Song 12 has 100 tiles: 99 tiles is 2 crowns (weak), 100 is 3.
     struct Run {
@@ -267,8 +257,7 @@ TEST_F(SongRecordManagerTest, WeakRunsAreCountedPerSong)
     EXPECT_EQ(records()->getWeakRunCount(), 0);
 }
 
-TEST(SongRecordManagerEmptyTest, NoCatalogueMeansNoRecords)
-{
+TEST(SongRecordManagerEmptyTest, NoCatalogueMeansNoRecords) {
     SongTestWorld world;
     SongRecordManagerClass* records = SongRecordManagerClass::getInstance();
     EXPECT_EQ(records->getRecordCount(), 0);

@@ -1,9 +1,9 @@
+#include "state/SongRecordModel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "state/SongRecordModel.h"
 
 namespace {
 
@@ -12,30 +12,27 @@ struct Saved {
     int best, bestTiles, normalTiles, normalScore, stillLocked, plays;
 };
 
-Saved savedOf(const SongRecordModel& r)
-{
-    return {r.getIsUnlcoked(), r.getBestScore(), r.getBestTiles(), r.getNormalBestTiles(),
+Saved savedOf(const SongRecordModel& r) {
+    return {r.getIsUnlcoked(),      r.getBestScore(),    r.getBestTiles(), r.getNormalBestTiles(),
             r.getNormalBestScore(), r.getIsUnLockSong(), r.getPlayCount()};
 }
 
-bool operator==(const Saved& a, const Saved& b)
-{
+bool operator==(const Saved& a, const Saved& b) {
     return a.unlocked == b.unlocked && a.best == b.best && a.bestTiles == b.bestTiles &&
-           a.normalTiles == b.normalTiles && a.normalScore == b.normalScore && a.stillLocked == b.stillLocked &&
-           a.plays == b.plays;
+           a.normalTiles == b.normalTiles && a.normalScore == b.normalScore &&
+           a.stillLocked == b.stillLocked && a.plays == b.plays;
 }
 
-TEST(SongRecordModelTest, StoredEntryIsReadLeniently)
-{
+TEST(SongRecordModelTest, StoredEntryIsReadLeniently) {
     const Saved defaults{false, 0, 0, 0, 0, 1, 0};
     const std::vector<std::pair<std::string, Saved>> cases = {
         {"1;120;40;35;110;0;7", {true, 120, 40, 35, 110, 0, 7}},
         {"", defaults},
-        {"1", {true, 0, 0, 0, 0, 1, 0}},          // missing positions keep their defaults
+        {"1", {true, 0, 0, 0, 0, 1, 0}},  // missing positions keep their defaults
         {"1;5", {true, 5, 0, 0, 0, 1, 0}},
         {"2;1;1;1;1;1;1", {false, 1, 1, 1, 1, 1, 1}},  // only exactly 1 is unlocked
         {" 1; +5;x9;-3;12abc;0 ;4.8", {true, 5, 0, -3, 12, 0, 4}},
-        {";;;;;;", {false, 0, 0, 0, 0, 0, 0}},        // positions without digits read 0
+        {";;;;;;", {false, 0, 0, 0, 0, 0, 0}},               // positions without digits read 0
         {"1;2;3;4;5;0;6;99;100", {true, 2, 3, 4, 5, 0, 6}},  // extra positions are ignored
         {"1;99999999999;-99999999999;0;0;1;0", {true, 2147483647, -2147483647 - 1, 0, 0, 1, 0}},
         {"garbage", {false, 0, 0, 0, 0, 1, 0}},
@@ -48,8 +45,7 @@ TEST(SongRecordModelTest, StoredEntryIsReadLeniently)
     }
 }
 
-TEST(SongRecordModelTest, StoredFormRoundTrips)
-{
+TEST(SongRecordModelTest, StoredFormRoundTrips) {
     auto* record = new SongRecordModel();
     record->applyStoredText_fuc("1;120;40;35;110;0;7");
     EXPECT_EQ(record->toStoredText_fuc(), "1;120;40;35;110;0;7");
@@ -64,14 +60,13 @@ TEST(SongRecordModelTest, StoredFormRoundTrips)
     record->release();
 }
 
-TEST(SongRecordModelTest, CrownsByTiles)
-{
+TEST(SongRecordModelTest, CrownsByTiles) {
     struct CrownCase {
         int tilesNum, tiles, crowns;
     };
     const CrownCase cases[] = {
         {100, 32, 0}, {100, 33, 1}, {100, 65, 1}, {100, 66, 2}, {100, 99, 2}, {100, 100, 3}, {100, 150, 3},
-        {10, 3, 1},   {10, 5, 1},   {10, 6, 2},   {2, 0, 2},    {0, 0, 3},     {100, -1, 0},
+        {10, 3, 1},   {10, 5, 1},   {10, 6, 2},   {2, 0, 2},    {0, 0, 3},    {100, -1, 0},
     };
     for (const CrownCase& c : cases) {
         auto* record = new SongRecordModel();
