@@ -1,6 +1,7 @@
 #include "core/Node.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/Action.h"
 #include "core/ActionManager.h"
@@ -148,9 +149,29 @@ bool Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // Exit and clean up every child first, then detach them in one pass: erasing one by one
+    // from the front of a big child list would be quadratic. Children that the callbacks add
+    // meanwhile are not part of "all" and stay.
     ChildSnapshot snap(children_);
     for (Node* child : snap.nodes()) {
-        if (child->parent_ == this) removeChild(child, cleanup);
+        if (child->parent_ != this) continue;
+        if (child->running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+    }
+    std::unordered_set<Node*> leaving(snap.nodes().begin(), snap.nodes().end());
+    std::vector<Node*> gone;
+    auto isLeaving = [&](Node* c) {
+        if (!leaving.count(c) || c->parent_ != this) return false;
+        gone.push_back(c);
+        return true;
+    };
+    children_.erase(std::remove_if(children_.begin(), children_.end(), isLeaving), children_.end());
+    for (Node* c : gone) {
+        c->parent_ = nullptr;
+        c->release();
     }
 }
 

@@ -269,4 +269,33 @@ TEST_F(NodeTest, ADestroyedNodeLeavesNoObserverBehind) {
     EXPECT_EQ(nc->observerCount("gold_up"), 0u);
 }
 
+TEST_F(NodeTest, RemoveAllChildrenKeepsChildrenAddedByExitCallbacks) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    Probe* a = Probe::create(&log, "a");
+    Probe* b = Probe::create(&log, "b");
+    parent->addChild(a);
+    parent->addChild(b);
+    Probe* late = Probe::create(&log, "late");
+    struct ExitAdds : Node {
+        std::function<void()> fn;
+        void onExit() override {
+            Node::onExit();
+            fn();
+        }
+    };
+    auto* c = new ExitAdds();
+    c->autorelease();
+    c->fn = [&] { parent->addChild(late); };
+    parent->addChild(c);
+    log.clear();
+    parent->removeAllChildren();
+    EXPECT_EQ(log, (std::vector<std::string>{"exit a", "exit b", "enter late"}));
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_EQ(parent->getChildren()[0], late);
+    EXPECT_TRUE(late->isRunning());
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_FALSE(a->isRunning());
+}
+
 }  // namespace
