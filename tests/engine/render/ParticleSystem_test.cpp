@@ -152,7 +152,6 @@ TEST_F(ParticleSystemTest, DamagedDefinitionsNeverCrash) {
     for (const Case& c : cases) {
         clearRecentLogLines();
         ParticleSystemQuad* p = add(c.text);
-        p->setAutoRemoveOnFinish(true);
         EXPECT_LE(p->getTotalParticles(), ParticleSystem::kMaxTotalParticles) << c.what;
         app_->step(0.1f);
         EXPECT_LE(p->getParticleCount(), ParticleSystem::kMaxTotalParticles) << c.what;
