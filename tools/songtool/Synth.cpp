@@ -23,6 +23,12 @@ struct Voice {
         if (t > dur) e *= std::max(0.0, 1.0 - (t - dur) / release);
         return e;
     }
+    // Pitch factor at time t: the lead sings with a light vibrato that sets in after the attack.
+    // It bends the frequency, not the phase, so long notes keep their pitch.
+    double vibrato(double t) const {
+        if (kind != "lead") return 1.0;
+        return 1 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t * 3);
+    }
     double tail() const {
         if (kind == "bell") return 0.6;
         if (kind == "pluck" || kind == "keys") return 0.25;
@@ -31,10 +37,8 @@ struct Voice {
     double sample(double t, double dur, double f, double phase) {
         const double p = phase;
         if (kind == "lead") {
-            // Soft square-ish tone: odd harmonics, light vibrato after the attack.
-            const double vib = 1 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t * 3);
-            const double ph = p * vib;
-            const double v = std::sin(ph) + 0.30 * std::sin(3 * ph) + 0.12 * std::sin(5 * ph) + 0.25 * std::sin(2 * ph);
+            // Soft square-ish tone: mostly odd harmonics (the vibrato is in vibrato()).
+            const double v = std::sin(p) + 0.30 * std::sin(3 * p) + 0.12 * std::sin(5 * p) + 0.25 * std::sin(2 * p);
             return 0.45 * v * envelope(t, dur, 0.008, 0.25, 0.55, 0.08);
         }
         if (kind == "bell") {
@@ -90,7 +94,7 @@ void renderTrack(std::vector<float>& out, const SongScore& score, bool main, con
                     double phase = 0;
                     for (size_t i = 0; i < count && s0 + i < out.size(); ++i) {
                         const double t = double(i) / Synth::kRate;
-                        const double f = glide ? f0 * std::pow(freqs[1] / f0, std::min(1.0, t / dur)) : f0;
+                        const double f = (glide ? f0 * std::pow(freqs[1] / f0, std::min(1.0, t / dur)) : f0) * voice.vibrato(t);
                         phase += kTwoPi * f / Synth::kRate;
                         out[s0 + i] += float(gain * chordGain * voice.sample(t, dur, f, phase));
                     }
