@@ -15,6 +15,13 @@
 
 namespace {
 
+// A double narrowed to float, saturating at the float range (a tiny base would otherwise give an
+// infinite tile).
+float clampToFloat(double value) {
+    const double limit = std::numeric_limits<float>::max();
+    return static_cast<float>(value > limit ? limit : (value < -limit ? -limit : value));
+}
+
 // The member `name` of an object, or null.
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
     const auto it = object.FindMember(name);
@@ -27,9 +34,7 @@ float numberMember(const rapidjson::Value& object, const char* name) {
     if (number == nullptr || !number->IsNumber()) {
         return 0.0f;
     }
-    const double value = number->GetDouble();
-    const double limit = std::numeric_limits<float>::max();
-    return static_cast<float>(value > limit ? limit : (value < -limit ? -limit : value));
+    return clampToFloat(number->GetDouble());
 }
 
 struct TrackTiming {
@@ -62,10 +67,9 @@ int readTrack(std::string_view track, SongPeriodModel* period, const TrackTiming
         if (timing.baseBeats > 0.0 && timeBase > 0.0 && std::isfinite(timeBase)) {
             playTime = std::max(beats * 60.0 / timeBase, 0.0);
         }
-        note->setPlayTime(static_cast<float>(playTime));
+        note->setPlayTime(clampToFloat(playTime));
         note->setTileIndex(kept);
-        note->setTileLength(timing.baseBeats > 0.0 ? static_cast<float>(2.0 * beats / timing.baseBeats)
-                                                   : 0.0f);
+        note->setTileLength(timing.baseBeats > 0.0 ? clampToFloat(2.0 * beats / timing.baseBeats) : 0.0f);
         if (main) {
             period->addMainNote_fuc(note);
         } else {

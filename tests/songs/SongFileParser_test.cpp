@@ -138,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\"chapters\":[{\"bpm\":1,\"baseBeats\":1e300,\"periods\":[{\"main\":\"a[K]\","
                     "\"second\":\"\"}]}]}",
                     true, 1, 1},
+        DamagedCase{"base_tiny",
+                    "{\"chapters\":[{\"bpm\":1,\"baseBeats\":1e-38,\"periods\":[{\"main\":\"a[G]\","
+                    "\"second\":\"\"}]}]}",
+                    true, 1, 1},
         DamagedCase{"only_commas", songFile(32, {{",,,,", ",,"}}), true, 1, 0},
         DamagedCase{"odd_tokens", songFile(32, {{"((((,]]]],[[[[,\\u0000x[K]", ""}}), true, 1, 4}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
