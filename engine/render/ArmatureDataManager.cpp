@@ -11,9 +11,13 @@ ArmatureDataManager* ArmatureDataManager::getInstance() {
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
+    if (FileUtils::getInstance()->fullPathForFilename(path).empty()) {
+        ENG_LOGE("armature file %s is missing", path.c_str());
+        return false;
+    }
     const std::string text = FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty()) {
-        ENG_LOGE("armature file %s is missing or empty", path.c_str());
+        ENG_LOGE("armature file %s is empty or unreadable", path.c_str());
         return false;
     }
     std::vector<ArmatureData> parsed;

@@ -58,7 +58,7 @@ std::shared_ptr<std::vector<unsigned char>> FontCache::bytesFor(const std::strin
         std::ifstream in(fontFile, std::ios::binary);
         if (in) bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
                                                                      std::istreambuf_iterator<char>());
-    } else if (isFontFileName(fontFile)) {
+    } else if (isFontFileName(fontFile) && !FileUtils::getInstance()->fullPathForFilename(fontFile).empty()) {
         auto data = FileUtils::getInstance()->getDataFromFile(fontFile);
         if (!data.empty()) bytes = std::make_shared<std::vector<unsigned char>>(std::move(data));
     }

@@ -159,9 +159,13 @@ bool PlistParser::parse(const std::string& xml, Value& out, const std::string& n
 }
 
 ValueMap PlistParser::dictionaryFromFile(const std::string& path) {
+    if (FileUtils::getInstance()->fullPathForFilename(path).empty()) {
+        ENG_LOGE("plist %s is missing", path.c_str());
+        return {};
+    }
     const std::string text = FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty()) {
-        ENG_LOGE("plist %s: missing or empty", path.c_str());
+        ENG_LOGE("plist %s is empty or unreadable", path.c_str());
         return {};
     }
     Value v;

@@ -21,9 +21,14 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     const std::string key = keyFor(path);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;  // made-up key
+    // Looked up first so that a missing picture costs one log line, not one per layer.
+    if (FileUtils::getInstance()->fullPathForFilename(path).empty()) {
+        ENG_LOGE("picture %s is missing", path.c_str());
+        return nullptr;
+    }
     const auto bytes = FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.empty()) {
-        ENG_LOGE("picture %s is missing", path.c_str());
+        ENG_LOGE("picture %s is empty or unreadable", path.c_str());
         return nullptr;
     }
     Texture2D* t = Texture2D::createWithData(bytes.data(), bytes.size(), key);

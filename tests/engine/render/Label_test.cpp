@@ -104,7 +104,7 @@ TEST_F(LabelTest, MissingFontFallsBackWithOneLogLine) {
     clearRecentLogLines();
     Label* a = Label::createWithTTF("Fallback", "font/missing.ttf", 30);
     const int linesAfterFirst = logLinesWith("font/missing.ttf");
-    EXPECT_GE(linesAfterFirst, 1);
+    EXPECT_EQ(linesAfterFirst, 1);
     Label* b = Label::createWithTTF("Fallback", "font/missing.ttf", 40);
     a->setString("Fallback!");
     a->setString("Fallback");

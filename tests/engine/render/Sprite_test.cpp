@@ -80,7 +80,7 @@ TEST_F(SpriteTest, PicturesLoadByExtensionOrGiveAnEmptySprite) {
         EXPECT_EQ(s->getContentSize(), c.size) << c.name;
         EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f)) << c.name;
         if (!c.loads) {
-            EXPECT_GE(recentLogLines().size(), 1u) << c.name << " failed silently";
+            EXPECT_EQ(recentLogLines().size(), 1u) << c.name << ": one line per failure";
             // Drawing the empty sprite draws nothing and does not crash.
             SDL_Surface* shot = shotOf(s);
             EXPECT_PRED3(near, around(shot, 0, 0), kBack, 0) << c.name;
