@@ -6,8 +6,8 @@
 #include <tinyxml2.h>
 
 #include <filesystem>
+#include <cctype>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,11 +31,18 @@ std::set<std::string> requiredKeys() {
     std::ifstream in(source() / "tests" / "content" / "text_keys.txt");
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') keys.insert(line);
-    static const std::regex call(R"re((getLocalString_fuc|MultiLangLabelTTF::create)\(\s*"([^"\\]+)")re");
     for (const auto& e : fs::recursive_directory_iterator(source() / "src")) {
         if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
         const std::string text = readText(e.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) keys.insert((*it)[2]);
+        for (const std::string call : {"getLocalString_fuc(", "MultiLangLabelTTF::create("}) {
+            for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+                size_t q = at + call.size();
+                while (q < text.size() && std::isspace(static_cast<unsigned char>(text[q]))) ++q;
+                if (q >= text.size() || text[q] != '"') continue;  // the key is not a literal here
+                const size_t end = text.find('"', q + 1);
+                if (end != std::string::npos) keys.insert(text.substr(q + 1, end - q - 1));
+            }
+        }
     }
     return keys;
 }

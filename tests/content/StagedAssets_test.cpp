@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +67,12 @@ std::map<std::string, std::vector<std::vector<std::string>>> families() {
         {"%d.mp3", {songs}},  // the song audio's file name; it lives under cv/
     };
 }
+
+// Ends of names the code glues to a formatted start: the hit effect is "gameSc/tx/%d_tx_" (with 1)
+// followed by one of these.
+const std::map<std::string, std::string> kTails = {
+    {"bai.plist", "gameSc/tx/1_tx_"}, {"bai.png", "gameSc/tx/1_tx_"},
+    {"bai_lianxu.plist", "gameSc/tx/1_tx_"}, {"bai_lianxu.png", "gameSc/tx/1_tx_"}};
 
 // Literal names that are not files of the package: name pieces glued to others at run time,
 // and files of the writable directory (downloaded song audio, the desktop's remote values).
@@ -135,6 +141,27 @@ std::string withoutComments(const std::string& src) {
     return out;
 }
 
+// The string literals of a source text that look like asset file names.
+std::vector<std::string> assetLiterals(const std::string& text) {
+    static const char* const kExtensions[] = {".png", ".jpg", ".plist", ".mp3", ".json", ".csv", ".xml", ".ttf", ".ExportJson"};
+    std::vector<std::string> out;
+    for (size_t i = text.find('"'); i != std::string::npos; i = text.find('"', i + 1)) {
+        const size_t end = text.find('"', i + 1);
+        if (end == std::string::npos) break;
+        const std::string lit = text.substr(i + 1, end - i - 1);
+        i = end;
+        const bool plain = std::all_of(lit.begin(), lit.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '.' || c == '/' || c == '-';
+        });
+        if (!plain) continue;
+        for (const char* x : kExtensions) {
+            const std::string ext = x;
+            if (lit.size() > ext.size() && lit.compare(lit.size() - ext.size(), ext.size(), ext) == 0) out.push_back(lit);
+        }
+    }
+    return out;
+}
+
 std::string missingReport(const std::set<std::string>& names) {
     std::string report;
     for (const auto& n : names)
@@ -145,7 +172,6 @@ std::string missingReport(const std::set<std::string>& names) {
 }  // namespace
 
 TEST(StagedAssets, EveryAssetNamedInTheGameSourcesIsStaged) {
-    static const std::regex literal(R"re("([A-Za-z0-9_%./-]*\.(png|jpg|plist|mp3|json|csv|xml|ttf|ExportJson))")re");
     const auto table = families();
     std::set<std::string> names, unknownFamilies;
     size_t files = 0;
@@ -153,10 +179,12 @@ TEST(StagedAssets, EveryAssetNamedInTheGameSourcesIsStaged) {
         const auto ext = e.path().extension();
         if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         ++files;
-        const std::string text = withoutComments(readText(e.path()));
-        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
-            const std::string name = (*it)[1];
+        for (const std::string& name : assetLiterals(withoutComments(readText(e.path())))) {
             if (notAPackagedFile(name)) continue;
+            if (const auto piece = kTails.find(name); piece != kTails.end()) {
+                names.insert(piece->second + name);
+                continue;
+            }
             if (name.find('%') == std::string::npos) {
                 names.insert(name);
                 continue;
