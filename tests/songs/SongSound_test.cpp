@@ -2,6 +2,7 @@
 // audio file choice and the button sounds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -202,6 +203,45 @@ TEST_F(SongSoundTest, ButtonSoundPicksOneOfThreeEvenly) {
     log.clear();
     songs->playBtn_Music();
     EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The facade over the real headless audio engine and a shipped song track: the music clock the
+// board seeks and reads moves with the frames, and pausing and seeking work with the voice off.
+TEST(SongSoundEngineTest, MusicClockFollowsFramesAndSurvivesTheVoiceGate) {
+    SongTestWorld world;
+    world.writeSongList("0,1,A,,,,,120,,0,,,,,,,\n");
+    const std::filesystem::path track = std::filesystem::path(TREVALON_STAGED_ASSETS) / "cv/1.mp3";
+    ASSERT_TRUE(std::filesystem::exists(track)) << track;
+    world.writeAsset("cv/1.mp3", "");
+    std::filesystem::copy_file(track, world.assets() / "cv/1.mp3",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    eng::AudioEngine::useHeadless();
+    GameDataClass::getInstance()->setIsVoiceEnable(true);
+    SongManagerClass* songs = SongManagerClass::getInstance();
+    songs->playNewBgMusic(1, false);
+    EXPECT_TRUE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(songs->getBackgroundMusicVolume_fuc(), 1.0f);
+    world.app().stepFrames(60);
+    EXPECT_NEAR(songs->getCurrentTime_fuc(), 1.0f, 1e-3f);
+
+    // With the voice off nothing new starts or stops, but the run can still pause and seek.
+    GameDataClass::getInstance()->setIsVoiceEnable(false);
+    songs->stopMusicBg_fuc();
+    EXPECT_TRUE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    songs->pauseMusicBg_fuc();
+    EXPECT_FALSE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    songs->setCurrentTime_fuc(0.5f);
+    world.app().stepFrames(30);
+    EXPECT_NEAR(songs->getCurrentTime_fuc(), 0.5f, 1e-3f);
+    songs->resumeMusicBg_fuc();
+    world.app().stepFrames(30);
+    EXPECT_NEAR(songs->getCurrentTime_fuc(), 1.0f, 1e-3f);
+    eng::AudioEngine::destroyInstance();
 }
 
 }  // namespace
