@@ -1,0 +1,60 @@
+#include "ui/FullTouchDialog.h"
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListenerTouchOneByOne.h"
+#include "render/Scale9Sprite.h"
+#include "ui/create_9scale_mask.h"
+
+namespace {
+constexpr const char* kTickKey = "FullTouchDialog_tick";
+constexpr float kTickSeconds = 0.1f;
+constexpr unsigned kMaxTicks = 1000;
+}  // namespace
+
+FullTouchDialog* FullTouchDialog::create() {
+    auto* d = new FullTouchDialog();
+    if (eng::Scale9Sprite* mask = create_9scale_mask(d)) {
+        mask->setOpacity(0);
+        mask->setName("bg");
+    }
+    d->listener_ = eng::EventListenerTouchOneByOne::create();
+    d->listener_->retain();
+    d->listener_->setSwallowTouches(true);
+    d->listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(d->listener_, d);
+    d->autorelease();
+    return d;
+}
+
+FullTouchDialog::~FullTouchDialog() {
+    if (listener_ != nullptr) {
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+        listener_->release();
+    }
+}
+
+void FullTouchDialog::onEnter() {
+    eng::Layer::onEnter();
+    schedule([this](float dt) { tick(dt); }, kTickSeconds, kMaxTicks - 1, 0.0f, kTickKey);
+}
+
+void FullTouchDialog::onExit() {
+    unschedule(kTickKey);
+    eng::Layer::onExit();
+}
+
+void FullTouchDialog::tick(float dt) {
+    if (remainingTime_ > 0.0f) {
+        remainingTime_ -= dt;
+        return;
+    }
+    unschedule(kTickKey);
+    // The callback usually removes this dialog.
+    retain();
+    if (timeoutCallback_) {
+        TimeoutCallback cb = timeoutCallback_;
+        cb(this);
+    }
+    release();
+}
