@@ -9,12 +9,19 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "core/Scene.h"
+#include "render/RenderCaches.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
+#include "testing/SceneDump.h"
 
 namespace eng::testing {
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
+
+HeadlessApp::VideoScriptHook& videoScriptHook() {
+    static HeadlessApp::VideoScriptHook hook;
+    return hook;
+}
 
 // First node named `name` below n (not n itself), children in drawing order, depth first.
 Node* findDescendant(Node* n, const std::string& name) {
@@ -41,6 +48,8 @@ HeadlessApp::HeadlessApp(const std::string& assetRoot, const std::string& writab
 HeadlessApp::~HeadlessApp() {
     input_.touchCancel();
     Director::getInstance()->reset();
+    // Cached pictures, frames and fonts belong to the world that is going away.
+    purgeRenderCaches();
 }
 
 void HeadlessApp::stepFrames(int n) {
@@ -100,5 +109,21 @@ eng::Node* HeadlessApp::find(const std::string& path) const {
 }
 
 eng::Scene* HeadlessApp::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+std::string HeadlessApp::dump() const { return dumpWorldJson(); }
+
+bool HeadlessApp::video(const std::string& outcome, float lateSeconds) {
+    if (!videoScriptHook()) {
+        ENG_LOGE("HeadlessApp::video: no advert simulator is installed");
+        return false;
+    }
+    if (!videoScriptHook()(outcome, lateSeconds)) {
+        ENG_LOGE("HeadlessApp::video: unknown outcome '%s'", outcome.c_str());
+        return false;
+    }
+    return true;
+}
+
+void HeadlessApp::setVideoScriptHook(VideoScriptHook hook) { videoScriptHook() = std::move(hook); }
 
 }  // namespace eng::testing

@@ -3,6 +3,7 @@
 // (720 x 1280 frame and design canvas, 1/60 s frames), drives time and input, finds nodes.
 // Only one may exist at a time; its destructor tears the world down (Director::reset).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "backend/headless/HeadlessInput.h"
@@ -47,6 +48,19 @@ class HeadlessApp {
     eng::Node* find(const std::string& path) const;
     /// The running scene, or nullptr (not retained).
     eng::Scene* runningScene() const;
+
+    /// The world as JSON text: the running scene's node tree and every key of the settings
+    /// store (the form testing/SceneDump.h describes).
+    std::string dump() const;
+
+    /// Scripts the outcome of the next rewarded video: "viewed", "canceled", "unavailable" or
+    /// "late" (the video becomes available lateSeconds after it is asked for). False (logged)
+    /// for another word, or when no advert simulator has installed its hook.
+    bool video(const std::string& outcome, float lateSeconds = 0.0f);
+
+    /// Installed by the game's advert simulator when it is created; an empty hook removes it.
+    using VideoScriptHook = std::function<bool(const std::string& outcome, float lateSeconds)>;
+    static void setVideoScriptHook(VideoScriptHook hook);
 
   private:
     eng::headless::HeadlessInput input_;

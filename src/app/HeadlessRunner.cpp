@@ -10,17 +10,6 @@
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
 
-namespace {
-
-VideoOutcome videoOutcomeFor(const std::string& word) {
-    if (word == "viewed") return VideoOutcome::Viewed;
-    if (word == "canceled") return VideoOutcome::Canceled;
-    if (word == "late") return VideoOutcome::Late;
-    return VideoOutcome::Unavailable;
-}
-
-}  // namespace
-
 int runHeadless(const AppOptions& options) {
     eng::testing::InputScript script;
     std::string error;
@@ -48,9 +37,8 @@ int runHeadless(const AppOptions& options) {
     hooks.onBackground = [&] { delegate.applicationDidEnterBackground(); };
     hooks.onForeground = [&] { delegate.applicationWillEnterForeground(); };
     hooks.isFrameLoopRunning = [&] { return delegate.isFrameLoopRunning(); };
-    hooks.onVideo = [](const std::string& outcome, float lateSeconds) {
-        DesktopToolkit::getInstance()->setNextVideoOutcome(videoOutcomeFor(outcome), lateSeconds);
-    };
+    DesktopToolkit::getInstance();  // installs the video scripting of HeadlessApp
+    hooks.onVideo = [&app](const std::string& outcome, float lateSeconds) { app.video(outcome, lateSeconds); };
     if (!script.run(app, hooks, &error)) {
         std::fprintf(stderr, "trevalon: %s: %s\n", options.scriptFile.c_str(), error.c_str());
         return 1;

@@ -19,6 +19,7 @@
 #include "platform/Utf16Codec.h"
 #include "services/FileUtils.h"
 #include "services/MessageBox.h"
+#include "testing/HeadlessApp.h"
 
 using platform::JavaArgs;
 using platform::JavaValue;
@@ -69,7 +70,20 @@ DesktopToolkit::DesktopToolkit() {
     registerFunctionLibrary();
     registerServices();
     eng::Director::getInstance()->addStepHook(kStepHookKey, [this](float dt) { tick(dt); });
+    eng::testing::HeadlessApp::setVideoScriptHook([this](const std::string& word, float lateSeconds) {
+        const std::optional<VideoOutcome> outcome = videoOutcomeFromWord(word);
+        if (outcome) setNextVideoOutcome(*outcome, lateSeconds);
+        return outcome.has_value();
+    });
     reset();
+}
+
+std::optional<VideoOutcome> DesktopToolkit::videoOutcomeFromWord(const std::string& word) {
+    if (word == "viewed") return VideoOutcome::Viewed;
+    if (word == "canceled") return VideoOutcome::Canceled;
+    if (word == "unavailable") return VideoOutcome::Unavailable;
+    if (word == "late") return VideoOutcome::Late;
+    return std::nullopt;
 }
 
 void DesktopToolkit::reset() {

@@ -35,8 +35,12 @@ class DesktopToolkit : public platform::JavaCallInterface {
     /// When a Canceled video is closed by the simulated player (seconds after it starts).
     static constexpr float kCancelAfterSeconds = 1.0f;
 
-    /// The one toolkit (created on first use, never freed).
+    /// The one toolkit (created on first use, never freed). Creating it also lets the
+    /// headless driver script video outcomes by word.
     static DesktopToolkit* getInstance();
+    /// The outcome named by a script word: "viewed", "canceled", "unavailable" or "late";
+    /// nullopt for any other word.
+    static std::optional<VideoOutcome> videoOutcomeFromWord(const std::string& word);
 
     /// Scripts the next rewarded video (both the rewarded-advert library and the function
     /// library's video). Viewed/Canceled apply to the next one shown; Unavailable and Late drop a

@@ -107,6 +107,24 @@ TEST_F(DesktopToolkitTest, ScriptedVideoOutcomes) {
     }
 }
 
+TEST_F(DesktopToolkitTest, HeadlessAppScriptsTheNextVideoByWord) {
+    waitForStartUpVideo();
+    EXPECT_FALSE(world_.app().video("watched"));
+    ASSERT_TRUE(world_.app().video("canceled"));
+    rewarded("showReardedAd", {int32_t{1}});
+    world_.step(5.0f);
+    EXPECT_EQ(events_.seen, (std::vector<std::string>{"canceled", "loaded"}));
+
+    events_.seen.clear();
+    ASSERT_TRUE(world_.app().video("late", 3.0f));
+    EXPECT_FALSE(videoLoaded());
+    rewarded("requestAds");
+    world_.step(2.5f);
+    EXPECT_FALSE(videoLoaded());
+    world_.step(1.0f);
+    EXPECT_TRUE(videoLoaded());
+}
+
 TEST_F(DesktopToolkitTest, AViewedVideoCountsDownOnTheStageAndLoadsTheNextOne) {
     waitForStartUpVideo();
     rewarded("showReardedAd", {int32_t{0}});
