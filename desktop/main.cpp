@@ -40,23 +40,14 @@ int runWindowed(const AppOptions& options) {
     eng::AudioEngine::useSdlMixer();
 
     AppDelegate delegate;
-    auto* scheduler = eng::Director::getInstance()->getScheduler();
-    float timeScaleBeforeBackground = 1.0f;
     eng::SdlAppConfig config;
     config.title = "Trevalon";
     config.width = options.frameWidth;
     config.height = options.frameHeight;
-    // The window loop keeps stepping while minimised, so game time is frozen here until the
-    // app is back: nothing may move (or be missed) while the player cannot see it.
-    config.onBackground = [&] {
-        delegate.applicationDidEnterBackground();
-        timeScaleBeforeBackground = scheduler->getTimeScale();
-        scheduler->setTimeScale(0.0f);
-    };
-    config.onForeground = [&] {
-        scheduler->setTimeScale(timeScaleBeforeBackground);
-        delegate.applicationWillEnterForeground();
-    };
+    // The delegate stops the Director's frame loop in the background; the window loop then
+    // runs no frames, so nothing moves (or is missed) while the player cannot see it.
+    config.onBackground = [&] { delegate.applicationDidEnterBackground(); };
+    config.onForeground = [&] { delegate.applicationWillEnterForeground(); };
     const int code = eng::runSdlApplication(config, [&] { return delegate.applicationDidFinishLaunching(); });
     eng::Director::getInstance()->reset();
     eng::AudioEngine::destroyInstance();

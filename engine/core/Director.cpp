@@ -162,6 +162,7 @@ void Director::dropDeadHooks() {
 }
 
 void Director::reset() {
+    animating_ = true;
     if (nextScene_) {
         nextScene_->release();
         nextScene_ = nullptr;

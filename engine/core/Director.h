@@ -70,6 +70,12 @@ class Director {
     /// Frames stepped since start (or the last reset).
     unsigned long long getTotalFrames() const { return totalFrames_; }
 
+    /// Stops / restarts the frame loop (the app in the background): while stopped, the loop
+    /// that drives step() runs no frames, and the time away is not passed on as one long frame.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimationRunning() const { return animating_; }
+
     /// Asks the frame loop to stop.
     void end() { ended_ = true; }
     bool isEnded() const { return ended_; }
@@ -102,6 +108,7 @@ class Director {
     float scale_ = 1.0f;
     Rect viewport_{0.0f, 0.0f, 720.0f, 1280.0f};
     float animationInterval_ = 1.0f / 60.0f;
+    bool animating_ = true;
     unsigned long long totalFrames_ = 0;
     bool ended_ = false;
     bool stepping_ = false;

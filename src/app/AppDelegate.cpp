@@ -35,7 +35,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     ENG_LOGI("app: to the background");
-    frameLoopRunning_ = false;
+    eng::Director::getInstance()->stopAnimation();
     eng::AudioEngine::getInstance()->pauseBackgroundMusic();
     eng::AudioEngine::getInstance()->pauseAllEffects();
     // Every set is already committed; the checkpoint folds the journal into the database
@@ -45,8 +45,10 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     ENG_LOGI("app: back in the foreground");
-    frameLoopRunning_ = true;
+    eng::Director::getInstance()->startAnimation();
     eng::AudioEngine::getInstance()->resumeBackgroundMusic();
     eng::AudioEngine::getInstance()->resumeAllEffects();
     eng::NotificationCenter::getInstance()->postNotification("stopGame_fuc");
 }
+
+bool AppDelegate::isFrameLoopRunning() const { return eng::Director::getInstance()->isAnimationRunning(); }

@@ -31,8 +31,5 @@ public:
 
     /// False between applicationDidEnterBackground and applicationWillEnterForeground: the
     /// loop that drives Director::step must run no frames then.
-    bool isFrameLoopRunning() const { return frameLoopRunning_; }
-
-private:
-    bool frameLoopRunning_ = true;
+    bool isFrameLoopRunning() const;
 };

@@ -160,6 +160,12 @@ int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch
             while (SDL_PollEvent(&e)) handleEvent(e, window, sdl, life, mouseDown);
             if (director->isEnded()) break;
             const uint64_t now = SDL_GetPerformanceCounter();
+            if (!director->isAnimationRunning()) {
+                // In the background: keep answering the window, but no game time passes.
+                last = now;
+                SDL_Delay(static_cast<Uint32>(director->getAnimationInterval() * 1000.0f));
+                continue;
+            }
             const float dt = static_cast<float>(now - last) / static_cast<float>(freq);
             last = now;
             director->step(dt);
