@@ -1,0 +1,253 @@
+#include "gameplay/BlockNodeClass.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/Actions.h"
+#include "core/Random.h"
+#include "gameplay/BoardSprite.h"
+#include "gameplay/CurrentMilliSeconds.h"
+#include "render/ParticleSystemQuad.h"
+#include "songs/SongNoteModel.h"
+#include "state/GameDataClass.h"
+
+namespace {
+
+std::string format1(const char* pattern, int a)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, pattern, a);
+    return buf;
+}
+
+std::string format2(const char* pattern, int a, int b)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+
+}  // namespace
+
+BlockNodeClass::BlockNodeClass()
+{
+    GameDataClass* data = GameDataClass::getInstance();
+    unitWidth_ = data->getBlockUnitWidth();
+    unitHeight_ = data->getBlockUnitHeight();
+}
+
+BlockNodeClass* BlockNodeClass::create(SongNoteModel* note, const std::vector<SongNoteModel*>& /*secondNotes*/,
+                                       BLOCK_TYPE_E type)
+{
+    if (note == nullptr) {
+        return nullptr;
+    }
+    auto* tile = new BlockNodeClass();
+    if (!tile->initTile(note->getTileLength(), type)) {
+        delete tile;
+        return nullptr;
+    }
+    tile->autorelease();
+    return tile;
+}
+
+bool BlockNodeClass::initTile(float tilesCount, BLOCK_TYPE_E type)
+{
+    if (!Sprite::init()) {
+        return false;
+    }
+    tilesCount_ = tilesCount;
+    blockType_ = type;
+    return true;
+}
+
+void BlockNodeClass::onEnter()
+{
+    Sprite::onEnter();
+    // The pictures depend on values the generator sets after create (multiplier, position), so
+    // they are built on the first entry only.
+    if (!built_) {
+        built_ = true;
+        initView_fuc();
+    }
+}
+
+void BlockNodeClass::initView_fuc()
+{
+    if (blockType_ == BLOCK_TYPE_NORMAL) {
+        initNormalBlock_fuc();
+    }
+}
+
+void BlockNodeClass::initNormalBlock_fuc()
+{
+    setContentSize(eng::Size(unitWidth_, unitHeight_));
+    blockColor_ = eng::Random::shared().intIn(1, 4);
+    score_ = 1;
+    const eng::Vec2 centre(unitWidth_ / 2, unitHeight_ / 2);
+
+    if (tilesCount_ <= 1.0f) {
+        std::string name = format2("gameSc/%d_yx_pic_%d.png", 1, blockColor_);
+        if (tilesCount_ <= 0.5f) {
+            // Every half tile shows the same picture, whatever its colour.
+            name = format1("gameSc/0%d.png", 1);
+        }
+        eng::Sprite* head = boardCreateSprite_fuc(name);
+        head->setPosition(centre);
+        head->setName("pt");
+        addChild(head, 100, kHeadTag);
+        head->setScale(blockScale_);
+        onSpecialInitView();
+        return;
+    }
+
+    eng::Sprite* head = boardCreateSprite_fuc(format2("gameSc/%d_yx_pic_%d.png", 1, blockColor_));
+    head->setPosition(centre);
+    addChild(head, 100, kHeadTag);
+    head->setScale(blockScale_);
+    head->setOpacity(0);  // the head picture is invisible; its children show
+
+    const eng::Vec2 headCentre(head->getContentSize().width / 2, head->getContentSize().height / 2);
+    eng::Sprite* overlay = boardCreateSprite_fuc(format1("gameSc/yx_pic_%d_3.png", blockColor_));
+    overlay->setPosition(headCentre);
+    head->addChild(overlay, 100, std::string("file"));
+
+    eng::ParticleSystemQuad* glow = eng::ParticleSystemQuad::create("gameSc/tx/tx_ck_1/tx_ck_5.plist");
+    glow->setPosition(headCentre);
+    glow->setAutoRemoveOnFinish(true);
+    head->addChild(glow, 100, std::string("p2"));
+
+    score_ = static_cast<int>(std::ceil(tilesCount_)) + 1;
+
+    const std::string bodyName = format1("gameSc/yx_pic_%d_1.png", blockColor_);
+    eng::Sprite* probe = boardCreateSprite_fuc(bodyName);
+    const float s = probe->getContentSize().height * blockScale_;
+    int n = 0;
+    if (s > 0) {
+        const int perColumn = static_cast<int>(tilesCount_ * unitHeight_ / s);
+        n = static_cast<int>(blocksFromMultiple_ * static_cast<float>(perColumn));
+    }
+    // A missing body picture (segment height 0) gives the shortest column instead of a
+    // division by zero.
+    if (n < 3) {
+        n = 2;
+    }
+    normalTileNum_ = n;
+
+    const eng::Vec2 hp = head->getPosition();
+    int z = 99;
+    for (int k = 1; k <= n - 3; ++k) {
+        eng::Sprite* body = k == 1 ? probe : boardCreateSprite_fuc(bodyName);
+        body->setPosition(hp.x, hp.y + s * static_cast<float>(k));
+        body->setScale(blockScale_);
+        addChild(body, z--, kHeadTag + k);
+    }
+    eng::Sprite* cap = boardCreateSprite_fuc(format1("gameSc/yx_pic_%d_2.png", blockColor_));
+    const int K = std::max(1, n - 2);
+    cap->setPosition(hp.x, hp.y + s * static_cast<float>(K) - s / 2 + cap->getContentSize().height * blockScale_ / 2);
+    cap->setScale(blockScale_);
+    addChild(cap, z, kHeadTag + K);
+    onSpecialInitView();
+}
+
+void BlockNodeClass::setTouchEndCallback_fuc(std::function<void(BlockNodeClass*)> callback)
+{
+    touchEnd_ = std::move(callback);
+}
+
+void BlockNodeClass::showTouchBegin_fuc(bool single) { TouchBeginImp_fuc(getPosition(), single); }
+
+void BlockNodeClass::showTouchCancelled_fuc() { onSpecialTouchEnd(); }
+
+void BlockNodeClass::updateBlockSprite(const std::string& name)
+{
+    // A tile turned into a coin before it reached the stage gets its pictures now, so the
+    // coin picture is not lost (they would otherwise be built later over it).
+    if (!built_) {
+        built_ = true;
+        initView_fuc();
+    }
+    auto* head = dynamic_cast<eng::Sprite*>(getChildByTag(kHeadTag));
+    if (head == nullptr) {
+        return;
+    }
+    if (eng::SpriteFrame* frame = boardSpriteFrame_fuc(name)) {
+        head->setSpriteFrame(frame);
+    }
+    head->setScale(0.8f);
+}
+
+void BlockNodeClass::TouchBeginImp_fuc(const eng::Vec2& position, bool single)
+{
+    if (touched_) {
+        return;
+    }
+    setIsPlayed(true);
+    touched_ = true;
+    if (blockType_ != BLOCK_TYPE_NORMAL) {
+        return;
+    }
+    touchStartTime_ = getCurrentMilliSeconds_fuc();
+    const float v = GameDataClass::getInstance()->getBlockMoveSpeed();
+    bool continuous = false;
+    if (normalTileNum_ > 1 && single) {
+        if (eng::Node* head = getChildByTag(kHeadTag)) {
+            if (eng::Node* overlay = head->getChildByName("file")) {
+                overlay->setOpacity(0);
+            }
+            if (eng::Node* glow = head->getChildByName("p2")) {
+                glow->runAction(eng::MoveBy::create(2.0f, eng::Vec2(0, v * blocksFromMultiple_ * 0.69f * 2)));
+            }
+        }
+        continuous = true;
+    }
+    addGunTx_fuc(!continuous);
+    onSpecialTouchBeginImp_fuc();
+    shotY_ = position.y;
+}
+
+void BlockNodeClass::addGunTx_fuc(bool single)
+{
+    const std::string base = format1("gameSc/tx/%d_tx_", 1);
+    particleStr_ = base + (single ? "bai.plist" : "bai_lianxu.plist");
+    particlePngStr_ = base + (single ? "bai.png" : "bai_lianxu.png");
+    effectScale_ = 1.3f;
+    if (eng::Node* head = getChildByTag(kHeadTag)) {
+        const float f = head->getScaleX() / 1.5f;
+        const eng::Vec2 origin = head->convertToWorldSpace(eng::Vec2(0, 0));
+        const eng::Size size = head->getContentSize();
+        const float w = size.width * blockScale_ * f;
+        const float h = size.height * blockScale_ * f;
+        effectPos_ = single ? eng::Vec2(origin.x + w - 30 * f, origin.y + h - 20 * f)
+                            : eng::Vec2(origin.x + w - 30 * f, origin.y + h - 45 * f);
+    }
+    if (single) {
+        fireTouchEnd();
+        return;
+    }
+    // The column runs through before the long tile counts: one segment's travel (115 points)
+    // per piece at the row's speed.
+    const float v = GameDataClass::getInstance()->getBlockMoveSpeed();
+    float delay = 0.1f / blocksFromMultiple_;
+    if (v > 0) {
+        delay += (115.0f / v / blocksFromMultiple_) * static_cast<float>(normalTileNum_ - 2);
+    }
+    eng::Node* target = getChildByTag(normalTileNum_ + 98);
+    if (target == nullptr) {
+        target = this;
+    }
+    target->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this] { fireTouchEnd(); })}));
+}
+
+void BlockNodeClass::fireTouchEnd()
+{
+    if (!touchEnd_) {
+        return;
+    }
+    // Cleared before the call: the callback may remove this tile.
+    std::function<void(BlockNodeClass*)> callback = std::move(touchEnd_);
+    touchEnd_ = nullptr;
+    retain();
+    callback(this);
+    release();
+}

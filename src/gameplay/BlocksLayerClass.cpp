@@ -1,0 +1,469 @@
+// Board set-up and row generation.
+#include "gameplay/BlocksLayerClass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Actions.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListenerTouchOneByOne.h"
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/Random.h"
+#include "gameplay/BlockNodeClass.h"
+#include "gameplay/BlockRowClass.h"
+#include "gameplay/BoardSprite.h"
+#include "render/ArmatureDataManager.h"
+#include "render/Sprite.h"
+#include "songs/DifficultyModel.h"
+#include "songs/SongManagerClass.h"
+#include "state/GameDataClass.h"
+
+namespace {
+
+// Draws for a column whose distance from the last one lies in [min, max]; when a table asks for
+// a distance the board cannot give, the draw falls back to the fixed-step rule instead of
+// spinning for ever.
+constexpr int kMaxColumnDraws = 10000;
+
+}  // namespace
+
+BlocksLayerClass* BlocksLayerClass::create(float width, float height, int lanes, int rows, int /*flag*/)
+{
+    auto* board = new BlocksLayerClass();
+    if (!board->initBoard(width, height, lanes, rows)) {
+        delete board;
+        return nullptr;
+    }
+    board->autorelease();
+    return board;
+}
+
+BlocksLayerClass::~BlocksLayerClass()
+{
+    eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    for (BlockRowClass* row : rows_) {
+        row->release();
+    }
+    for (auto* list : {&goldItems_, &lifeItems_, &rewardCoins_}) {
+        for (eng::Sprite* item : *list) {
+            item->release();
+        }
+    }
+}
+
+bool BlocksLayerClass::initBoard(float width, float height, int lanes, int rows)
+{
+    if (width <= 0 || height <= 0 || lanes <= 0 || rows <= 0) {
+        ENG_LOGE("BlocksLayerClass: board %gx%g with %d lanes and %d rows refused", width, height, lanes, rows);
+        return false;
+    }
+    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("animation/perfect.ExportJson");
+    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("animation/fa_gameover.ExportJson");
+
+    width_ = width;
+    height_ = height;
+    line_ = 0.3f * height;
+    lanes_ = lanes;
+    visibleRows_ = rows;
+    unitWidth_ = width / static_cast<float>(lanes);
+    unitHeight_ = height / static_cast<float>(rows);
+    GameDataClass* data = GameDataClass::getInstance();
+    data->setBlockUnitWidth(unitWidth_);
+    data->setBlockUnitHeight(unitHeight_);
+    firstGame_ = data->getIsFirstGame_fuc();
+
+    eng::NotificationCenter::getInstance()->addObserver(
+        this, [this](eng::Ref*) { stopGame_fuc(nullptr); }, "stopGame_fuc");
+    initView_fuc();
+    return true;
+}
+
+void BlocksLayerClass::initView_fuc()
+{
+    if (SongModel* song = SongManagerClass::getInstance()->getSong()) {
+        bpm_ = song->getBPM();
+        songTiles_ = song->getTilesNum();
+        speedRatio_ = bpm_ > 0 ? song->getNewBpm() / bpm_ : 1.0f;
+    }
+    setContentSize(eng::Size(width_, height_));
+
+    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    crosshair_ = boardCreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
+    crosshair_->setPosition(window.width / 2, line_);
+    crosshair_->setOpacity(0);
+    addChild(crosshair_, 100, std::string("crosshair"));
+
+    crosshairNode_ = boardCreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
+    const eng::Size rootSize = crosshair_->getContentSize();
+    crosshairNode_->setPosition(rootSize.width / 2, rootSize.height / 2 + 100);
+    crosshairNode_->setOpacity(0);
+    crosshair_->addChild(crosshairNode_, 0, std::string("crosshairNode"));
+    const eng::Size sightSize = crosshairNode_->getContentSize();
+    eng::Sprite* child1 = boardCreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
+    child1->setPosition(sightSize.width / 2, sightSize.height / 2);
+    crosshairNode_->addChild(child1, 0, std::string("crosshairchild1"));
+    eng::Sprite* child2 = boardCreateSprite_fuc("sorvak/crosshair/zhunxin_2.png");
+    child2->setPosition(sightSize.width / 2, sightSize.height / 2);
+    crosshairNode_->addChild(child2, 0, std::string("crosshairchild2"));
+    home_ = crosshairNode_->getPosition();
+    setTurn_sum(crosshairNode_);
+    addCrosshairAtc(true);
+
+    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, crosshair_);
+
+    buildHeight_ = 0;
+    setDifficultyModel_fuc(curPlayTimes_);
+    addFirstBlock_fuc();
+    addBlock_fuc();
+}
+
+void BlocksLayerClass::setDifficultyModel_fuc(int level)
+{
+    const DifficultyModel* m = SongManagerClass::getInstance()->getDifficultyListId_fuc(level);
+    if (m == nullptr) {
+        return;
+    }
+    diff_.leftScope = m->getLeftScope();
+    diff_.rightScope = m->getRightScope();
+    diff_.intervalMin = m->getIntervalMin();
+    diff_.intervalMax = m->getIntervalMax();
+    diff_.interval = m->getInterval();
+    diff_.moveMin = m->getMoveMin();
+    diff_.moveMax = m->getMoveMax();
+    diff_.speedTime = m->getSpeedTime();
+    diff_.moveNum = m->getMoveNum();
+    diff_.blockScaleMin = m->getBlockScaleMin();
+    diff_.blockScaleMax = m->getBlockScaleMax();
+    diff_.scaleNum = m->getScaleNum();
+    diff_.intervalKorKL = m->getIntervalKorKL();
+    diff_.intervalDistance = m->getIntervalDistance();
+    diff_.speedUpNum = m->getSpeedUpNum();
+    diff_.speedUpMin = m->getSpeedUpMin();
+    diff_.speedUpMax = m->getSpeedUpMax();
+}
+
+void BlocksLayerClass::updateMoveSpeed_fuc()
+{
+    if (SongModel* song = SongManagerClass::getInstance()->getSong()) {
+        bpm_ = song->getBPM();
+    }
+    GameDataClass::getInstance()->setBlockMoveSpeed(height_ * bpm_ / 120.0f);
+}
+
+void BlocksLayerClass::addFirstBlock_fuc()
+{
+    buildHeight_ += line_;
+    updateMoveSpeed_fuc();
+    rowsMade_ += 1;
+}
+
+void BlocksLayerClass::addBlock_fuc()
+{
+    while (rows_.size() < static_cast<size_t>(visibleRows_ + 6)) {
+        if (mode_ != EGAME_MODE_PLAY && mode_ != EGAME_MODE_SONG_DONE) {
+            return;
+        }
+        if (!addNextBlock_fuc()) {
+            return;
+        }
+    }
+}
+
+float BlocksLayerClass::chooseColumn_fuc(bool lastWasHalf)
+{
+    const float p = lastCol_;
+    eng::Random& random = eng::Random::shared();
+    float d = 0;
+    bool haveStep = true;
+    if (gapFlag_ == 1) {
+        gapFlag_ = 0;
+        d = diff_.intervalDistance;
+    } else if (lastWasHalf) {
+        d = diff_.interval;
+    } else if (diff_.intervalMin != diff_.intervalMax) {
+        haveStep = false;
+        for (int i = 0; i < kMaxColumnDraws; ++i) {
+            const float c = random.realIn(diff_.leftScope, diff_.rightScope);
+            const float distance = std::fabs(c - p);
+            if (distance >= diff_.intervalMin && distance <= diff_.intervalMax) {
+                lastCol_ = c;
+                return c;
+            }
+        }
+        ENG_LOGW("BlocksLayerClass: no column %g..%g away from %g; stepping by the minimum", diff_.intervalMin,
+                 diff_.intervalMax, p);
+        d = diff_.intervalMin;
+        haveStep = true;
+    } else {
+        d = diff_.intervalMin;
+    }
+    float choice = p;
+    if (haveStep) {
+        const float left = p - d;
+        const float right = p + d;
+        const bool leftFits = left >= diff_.leftScope;
+        const bool rightFits = right <= diff_.rightScope;
+        if (leftFits && rightFits) {
+            choice = random.intIn(0, 1) == 0 ? left : right;
+        } else if (leftFits) {
+            choice = left;
+        } else if (rightFits) {
+            choice = right;
+        } else {
+            choice = random.intIn(0, 1) == 0 ? diff_.leftScope : diff_.rightScope;
+        }
+    }
+    lastCol_ = choice;
+    return choice;
+}
+
+bool BlocksLayerClass::addNextBlock_fuc()
+{
+    SongManagerClass* songs = SongManagerClass::getInstance();
+    std::vector<SongNoteModel*> list;
+    SongNoteModel* note = songs->nextTile_fuc(list, nullptr);
+    if (note == nullptr || note->getLength() <= 0) {
+        return false;
+    }
+    const float L = note->getTileLength();
+    const bool half = L < 1.0f;
+    const bool coin = half && note->getNoteStr() == "C-99[L]";
+    const float h = L * unitHeight_;
+
+    if (note->getIsEmpty()) {
+        gapLength_ += L;
+        buildHeight_ += h;
+        if (gapLength_ >= 24.0f) {
+            gapLength_ = 0;
+            const int w = eng::Random::shared().intIn(20, 80);
+            const eng::Vec2 at(eng::Director::getInstance()->getVisibleSize().width * static_cast<float>(w) / 100.0f,
+                               buildHeight_ - h);
+            if (lifeItemsPlaced_ + lives_ <= 2 && !lifeItemGiven_) {
+                lifeItemsPlaced_ += 1;
+                lifeItemGiven_ = true;
+                addLBlocks_fuc(at);
+            } else {
+                addGBlocks_fuc(at);
+            }
+        }
+        if (L >= diff_.intervalKorKL) {
+            gapFlag_ = 1;
+        }
+        return true;
+    }
+
+    gapLength_ = 0;
+    BlockRowClass* row = BlockRowClass::create(BLOCK_TYPE_NORMAL);
+    row->setBlockRowIndex(rowsMade_);
+    row->setContentSize(eng::Size(unitWidth_, h));
+    addChild(row);
+    BlockNodeClass* tile = BlockNodeClass::create(note, list, BLOCK_TYPE_NORMAL);
+    if (songs->getIsSongFinished()) {
+        tile->setIsLastBlock(true);
+    }
+
+    // Position and effect kind: 0 none, 1 moving, 2 shrunk, 3 sped up.
+    const float column = chooseColumn_fuc(lastWasHalf_);
+    tile->setColFloat(column);
+    int kind = 0;
+    float s = 1.0f;
+    float amplitude = 0;
+    eng::Random& random = eng::Random::shared();
+    if (L == 1.0f && diff_.speedTime > 0 && diff_.moveNum != 0) {
+        moveCounter_ += 1;
+        if (moveCounter_ % diff_.moveNum == 0) {
+            moveCounter_ = 0;
+            kind = 1;
+            amplitude = random.realIn(diff_.moveMin, diff_.moveMax);
+        }
+    }
+    if (L <= 1.0f && kind == 0 && diff_.blockScaleMin != 1.0f && diff_.scaleNum != 0) {
+        scaleCounter_ += 1;
+        if (scaleCounter_ % diff_.scaleNum == 0) {
+            scaleCounter_ = 0;
+            if (random.realIn(diff_.blockScaleMin, diff_.blockScaleMax) < 1.0f) {
+                kind = 2;
+            }
+        }
+    }
+    if (L == 1.0f && kind == 0 && diff_.speedUpNum != 0) {
+        speedUpCounter_ += 1;
+        if (speedUpCounter_ % diff_.speedUpNum == 0) {
+            speedUpCounter_ = 0;
+            kind = 3;
+            const float r = random.realIn(diff_.speedUpMin, diff_.speedUpMax);
+            s = std::max(bpm_ > 0 ? r / bpm_ : 1.0f, 1.0f);
+        }
+    }
+    lastWasHalf_ = half;
+    tile->setColIndex(0);
+    tile->setTouchEndCallback_fuc([this](BlockNodeClass* t) { onBlockTouchEnded_fuc(t); });
+    tile->setIsHalfBlock(half);
+
+    float m = speedRatio_ * s;
+    if (endless_ && songTiles_ > 0) {
+        const float laps = static_cast<float>(curPlayedBlockCount_) / static_cast<float>(songTiles_);
+        m += std::max(laps, 1.0f) - 1.0f;
+    }
+    row->setBlocksFromMultiple(m);
+    tile->setBlocksFromMultiple(m);
+    row->setPositionY(unitHeight_ * (1.0f - m) + m * buildHeight_);
+    row->addBlock_fuc(tile, 0);
+    applyEffect(tile, kind, amplitude);
+
+    row->retain();
+    rows_.push_back(row);
+    buildHeight_ += h;
+    rowsMade_ += 1;
+
+    if (coin) {
+        if (coinTiles_ == 0) {
+            tile->updateBlockSprite("bg/jinbi_da.png");
+        } else {
+            tile->setVisible(false);
+            row->setIsPlayed(true);
+        }
+        coinTiles_ += 1;
+    }
+    return true;
+}
+
+void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitude)
+{
+    eng::Random& random = eng::Random::shared();
+    if (kind == 1) {
+        const float W = eng::Director::getInstance()->getVisibleSize().width;
+        float A = std::min(amplitude, 0.8f) * W;
+        const float x = tile->getPositionX();
+        if (x - A < unitWidth_ / 2 || x + A > W - unitWidth_ / 2) {
+            if (random.intIn(0, 1) != 0) {
+                tile->setPositionX(W / 2 - unitWidth_ / 2 + A / 2);
+                A = -A;
+            } else {
+                tile->setPositionX(W / 2 - unitWidth_ / 2 - A / 2);
+            }
+        }
+        diff_.speedTime = 1;
+        std::vector<eng::FiniteTimeAction*> moves;
+        for (float f : {0.1f, 0.2f, 0.4f, 0.2f, 0.1f, -0.1f, -0.2f, -0.4f, -0.2f, -0.1f}) {
+            moves.push_back(eng::MoveBy::create(0.2f, eng::Vec2(f * A, 0)));
+        }
+        tile->runAction(eng::RepeatForever::create(eng::Sequence::create(moves)));
+        tile->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.0f)})));
+        tile->runAction(eng::Sequence::create({eng::DelayTime::create(0.02f), eng::CallFunc::create([tile] {
+                                                   auto* head = dynamic_cast<eng::Sprite*>(
+                                                       tile->getChildByTag(BlockNodeClass::kHeadTag));
+                                                   if (head == nullptr) {
+                                                       return;
+                                                   }
+                                                   char name[48];
+                                                   std::snprintf(name, sizeof name, "gameSc/bMove%d.png",
+                                                                 tile->getBlockColor_fuc());
+                                                   if (eng::SpriteFrame* f = boardSpriteFrame_fuc(name)) {
+                                                       head->setSpriteFrame(f);
+                                                   }
+                                                   head->setName("bMove");
+                                               })}));
+    } else if (kind == 2) {
+        const float lo = diff_.blockScaleMin;
+        const float hi = diff_.blockScaleMax;
+        tile->runAction(eng::Sequence::create({eng::DelayTime::create(0.02f), eng::CallFunc::create([tile, lo, hi] {
+                                                   auto* head = dynamic_cast<eng::Sprite*>(
+                                                       tile->getChildByTag(BlockNodeClass::kHeadTag));
+                                                   if (head == nullptr) {
+                                                       return;
+                                                   }
+                                                   float r = eng::Random::shared().realIn(lo, hi);
+                                                   if (r >= 1.0f) {
+                                                       r = eng::Random::shared().realIn(0.5f, 0.9f);
+                                                   }
+                                                   head->setScale(head->getScaleX() * r);
+                                                   if (eng::SpriteFrame* f = boardSpriteFrame_fuc("gameSc/bScale.png")) {
+                                                       head->setSpriteFrame(f);
+                                                   }
+                                                   head->setName("bScale");
+                                               })}));
+    } else if (kind == 3) {
+        tile->runAction(eng::Sequence::create({eng::DelayTime::create(0.02f), eng::CallFunc::create([tile] {
+                                                   auto* head = dynamic_cast<eng::Sprite*>(
+                                                       tile->getChildByTag(BlockNodeClass::kHeadTag));
+                                                   if (head == nullptr) {
+                                                       return;
+                                                   }
+                                                   const int c = tile->getBlockColor_fuc();
+                                                   char name[48];
+                                                   std::snprintf(name, sizeof name, "gameSc/bSpeed%d.png", c);
+                                                   if (eng::SpriteFrame* f = boardSpriteFrame_fuc(name)) {
+                                                       head->setSpriteFrame(f);
+                                                   }
+                                                   head->setName("bSpeed");
+                                                   std::snprintf(name, sizeof name, "gameSc/yx_pic_%d_2.png", c);
+                                                   eng::Sprite* streak = boardCreateSprite_fuc(name);
+                                                   const eng::Size hs = head->getContentSize();
+                                                   streak->setPosition(hs.width / 2, hs.height / 2);
+                                                   streak->setAnchorPoint(eng::Vec2(0.5f, 0));
+                                                   head->addChild(streak, -1, std::string("tx"));
+                                               })}));
+    }
+}
+
+BlockRowClass* BlocksLayerClass::getNextBlockForPlay_fuc(bool withStart) const
+{
+    const BLOCK_TYPE_E wanted = withStart ? BLOCK_TYPE_START : BLOCK_TYPE_NORMAL;
+    for (BlockRowClass* row : rows_) {
+        if (row->getBlockType() == wanted && !row->getIsPlayed()) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void BlocksLayerClass::removeRowAt(size_t index)
+{
+    BlockRowClass* row = rows_[index];
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+    row->removeFromParent();
+    row->release();
+}
+
+void BlocksLayerClass::removeAllRows()
+{
+    while (!rows_.empty()) {
+        removeRowAt(rows_.size() - 1);
+    }
+}
+
+void BlocksLayerClass::reset_fuc()
+{
+    removeAllRows();
+    stopUpdate();
+    isPaused_ = false;
+    isGameOver_ = false;
+    isStarted_ = false;
+    curScore_ = 0;
+    curPlayedBlockCount_ = 0;
+    rowsMade_ = 0;
+    buildHeight_ = 0;
+    moveCounter_ = 0;
+    scaleCounter_ = 0;
+    speedUpCounter_ = 0;
+    gapFlag_ = 0;
+    gapLength_ = 0;
+    lifeItemGiven_ = false;
+}
+
+void BlocksLayerClass::removeChildNamed(const std::string& name)
+{
+    while (removeChildByName(name)) {
+    }
+}

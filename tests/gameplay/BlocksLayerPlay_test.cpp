@@ -1,0 +1,175 @@
+// Whole runs of a shipped song on the headless world: an autoplayed run, a run without input,
+// music and tiles staying together, and the same seed and input giving the same run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gameplay/BoardTestWorld.h"
+
+namespace {
+
+using board_test::BoardHost;
+using board_test::Finger;
+using board_test::StagedBoardWorld;
+
+constexpr int kSong = 1;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Plays frames with the crosshair kept under the next unplayed tile; stops after maxFrames or
+// when until() holds. Answers the frames played.
+template <typename Until>
+int autoplay(StagedBoardWorld& world, BoardHost& host, Finger& finger, int maxFrames, Until until)
+{
+    int frames = 0;
+    for (; frames < maxFrames && !until(); ++frames) {
+        const float x = board_test::nextTileX(host.board);
+        if (x >= 0) {
+            finger.aimAt(x);
+        }
+        world.app().stepFrames(1);
+    }
+    return frames;
+}
+
+TEST(BlocksLayerPlayTest, AutoplayScoresEveryTileAndGoesThroughTheRewardIntoEndlessPlay)
+{
+    StagedBoardWorld world(kSong, false);
+    ASSERT_NE(world.song(), nullptr);
+    BoardHost host;
+    host.build();
+    Finger finger(world.app(), host.board);
+    finger.down();
+    ASSERT_TRUE(host.board->getIsStarted());
+    EXPECT_EQ(host.starts, 1);
+
+    autoplay(world, host, finger, 60 * 600, [&] { return host.board->getIsEndless(); });
+    ASSERT_TRUE(host.board->getIsEndless()) << "the song never completed";
+
+    // Every tile of the song was scored by a shot, none was missed.
+    EXPECT_EQ(host.scene.named("updateScoreLabelNumber").size(), static_cast<size_t>(world.song()->getTilesNum()));
+    EXPECT_EQ(host.board->getCurScore(), world.song()->getFullScore());
+    EXPECT_TRUE(host.scene.named("deleteGameLife").empty());
+    EXPECT_EQ(host.misses, 0);
+    EXPECT_EQ(host.board->getLifeVal_fuc(), 3);
+    EXPECT_EQ(host.board->getStars(), 3);
+    for (int s : {1, 2, 3}) {
+        EXPECT_TRUE(host.scene.has("addStartx_fuc(" + std::to_string(s) + ")")) << s;
+    }
+    EXPECT_TRUE(host.scene.has("setScoredProgressBarRercentage(100)"));
+    EXPECT_EQ(host.board->getGameMode_fuc(), EGAME_MODE_PLAY);
+    EXPECT_EQ(host.newBackgrounds, 1);
+    EXPECT_TRUE(host.scene.has("showBestScore_fuc()"));
+
+    // The reward: 50 coins, then the song again as endless play.
+    autoplay(world, host, finger, 60 * 20, [&] { return !host.board->getIsRewardPending(); });
+    ASSERT_FALSE(host.board->getIsRewardPending()) << "the reward never ended";
+    EXPECT_EQ(host.board->getRewardCoinsLeft(), 0);
+    EXPECT_TRUE(host.scene.has("showLife_old()"));
+    EXPECT_EQ(host.endlessAnnouncements, 1);
+    EXPECT_TRUE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    EXPECT_FALSE(host.board->getRows().empty());
+
+    // Endless play scores on.
+    const int before = host.board->getCurPlayedBlockCount();
+    autoplay(world, host, finger, 60 * 10, [] { return false; });
+    EXPECT_GT(host.board->getCurPlayedBlockCount(), before);
+    EXPECT_EQ(host.board->getLifeVal_fuc(), 3);
+    finger.up();
+}
+
+TEST(BlocksLayerPlayTest, WithoutInputTheRunLosesThreeLivesAndReportsOneSecondAfterTheLast)
+{
+    StagedBoardWorld world(kSong, false);
+    BoardHost host;
+    host.build();
+    world.app().tap(360, 200);
+    ASSERT_TRUE(host.board->getIsStarted());
+
+    for (int i = 0; i < 60 * 120 && host.gameOverStars.empty(); ++i) {
+        world.app().stepFrames(1);
+    }
+    ASSERT_EQ(host.gameOverStars.size(), 1u);
+    const auto lost = host.scene.named("deleteGameLife");
+    ASSERT_EQ(lost.size(), 3u);
+    EXPECT_EQ(lost.back().text, "deleteGameLife(0)");
+    // Each life went at least a second (of engine timer) after the one before.
+    EXPECT_GE(lost[1].frame - lost[0].frame, 59u);
+    EXPECT_GE(lost[2].frame - lost[1].frame, 59u);
+    // One second of frames (the engine counts a timer set during a frame's update from that
+    // frame, so it may come one frame early).
+    EXPECT_NEAR(static_cast<double>(host.gameOverFrames[0] - lost.back().frame), 60.0, 1.0);
+    EXPECT_EQ(host.gameOverStars[0], host.board->getStars());
+    EXPECT_TRUE(host.board->getisGameOver());
+    EXPECT_FALSE(host.board->getIsStarted());
+    EXPECT_FALSE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+
+    // Lost: touches are refused until a revive.
+    world.app().tap(360, 200);
+    EXPECT_FALSE(host.board->getIsStarted());
+}
+
+TEST(BlocksLayerPlayTest, MusicAndTilesStayWithinAFrameAlsoAfterStopAndResume)
+{
+    StagedBoardWorld world(kSong, false);
+    BoardHost host;
+    host.build();
+    Finger finger(world.app(), host.board);
+    finger.down();
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    double worst = 0;
+    int compared = 0;
+    bool stopped = false;
+    for (int i = 0; i < 60 * 600 && !host.board->getIsEndless(); ++i) {
+        if (i == 60 * 20 && !stopped) {
+            // The pause button stops the run; two seconds later a touch resumes it.
+            stopped = true;
+            finger.up();
+            host.board->stopGame_fuc(nullptr);
+            world.app().stepFrames(120);
+            EXPECT_FALSE(host.board->getIsStarted());
+            finger.down();
+            ASSERT_TRUE(host.board->getIsStarted());
+        }
+        const float x = board_test::nextTileX(host.board);
+        if (x >= 0) {
+            finger.aimAt(x);
+        }
+        world.app().stepFrames(1);
+        if (audio->isBackgroundMusicPlaying()) {
+            worst = std::max(worst, std::fabs(audio->getMusicPosition() - host.board->getPlayTime()));
+            ++compared;
+        }
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_GT(compared, 60 * 30);
+    EXPECT_LT(worst, kFrame);
+}
+
+// The hit sequence (score after each scored tile, with the frame) of an autoplayed minute.
+std::vector<std::string> scriptedRun(uint32_t seed)
+{
+    StagedBoardWorld world(kSong, false, seed);
+    BoardHost host;
+    host.build();
+    Finger finger(world.app(), host.board);
+    finger.down();
+    autoplay(world, host, finger, 60 * 60, [] { return false; });
+    std::vector<std::string> hits;
+    for (const auto& call : host.scene.named("updateScoreLabelNumber")) {
+        hits.push_back(call.text + "@" + std::to_string(call.frame));
+    }
+    hits.push_back("score " + std::to_string(host.board->getCurScore()));
+    finger.up();
+    return hits;
+}
+
+TEST(BlocksLayerPlayTest, SameSeedAndInputGiveTheSameRun)
+{
+    const std::vector<std::string> first = scriptedRun(5u);
+    ASSERT_GT(first.size(), 20u);
+    EXPECT_EQ(scriptedRun(5u), first);
+}
+
+}  // namespace

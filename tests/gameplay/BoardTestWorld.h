@@ -1,0 +1,231 @@
+#pragma once
+// Hosting the board in tests: a scene that records every call the board makes on the play
+// scene, and a world on the staged assets with a shipped song loaded.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "app/DataDecodeFun.h"
+#include "core/AutoreleasePool.h"
+#include "core/Bool.h"
+#include "core/Integer.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "gameplay/BlockNodeClass.h"
+#include "gameplay/BlockRowClass.h"
+#include "gameplay/BlocksLayerClass.h"
+#include "gameplay/BoardSceneDelegate.h"
+#include "platform/CPlatformDelegateClass.h"
+#include "platform/FirebaseAnalyticsService.h"
+#include "render/ArmatureDataManager.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
+#include "services/AudioEngine.h"
+#include "services/FileUtils.h"
+#include "services/UserDefault.h"
+#include "songs/SongManagerClass.h"
+#include "songs/SongTestWorld.h"
+#include "state/GameDataClass.h"
+#include "state/GameInitManagerClass.h"
+#include "testing/HeadlessApp.h"
+
+namespace board_test {
+
+/// The play scene's side of the board, recording each call as "name(args)" with the frame.
+class RecordingScene : public BoardSceneDelegate {
+public:
+    struct Call {
+        std::string text;
+        unsigned long long frame;
+    };
+    std::vector<Call> calls;
+
+    void onGuideShow_fuc(bool show, bool celebration, bool lost, bool gameStart) override
+    {
+        add("onGuideShow_fuc(" + b(show) + "," + b(celebration) + "," + b(lost) + "," + b(gameStart) + ")");
+    }
+    void touchGuide_fuc(bool fadeOut) override { add("touchGuide_fuc(" + b(fadeOut) + ")"); }
+    void updateGuideIdel(bool visible) override { add("updateGuideIdel(" + b(visible) + ")"); }
+    void distroyGuide() override { add("distroyGuide()"); }
+    void hideUiFuc() override { add("hideUiFuc()"); }
+    void updateScoreLabelNumber(int score) override { add("updateScoreLabelNumber(" + std::to_string(score) + ")"); }
+    void setScoredProgressBarRercentage(float p) override
+    {
+        add("setScoredProgressBarRercentage(" + std::to_string(static_cast<int>(p)) + ")");
+    }
+    void setProgressOpacity(float) override { ++progressCalls; }
+    void addStartx_fuc(int stars) override { add("addStartx_fuc(" + std::to_string(stars) + ")"); }
+    void mGoldShowAc_fuc(eng::Sprite*, bool playSound) override { add("mGoldShowAc_fuc(" + b(playSound) + ")"); }
+    void mLifeShowAc_fuc(eng::Sprite*, int slot) override { add("mLifeShowAc_fuc(" + std::to_string(slot) + ")"); }
+    void deleteGameLife(int lives) override { add("deleteGameLife(" + std::to_string(lives) + ")"); }
+    void reliveGameLife(bool flag) override { add("reliveGameLife(" + b(flag) + ")"); }
+    void showLife_old() override { add("showLife_old()"); }
+    void showBestScore_fuc() override { add("showBestScore_fuc()"); }
+    void addBgTxAtc(bool) override { ++reactions; }
+
+    int progressCalls = 0;
+    int reactions = 0;
+
+    /// Calls whose text starts with prefix.
+    std::vector<Call> named(const std::string& prefix) const
+    {
+        std::vector<Call> out;
+        for (const Call& c : calls) {
+            if (c.text.rfind(prefix, 0) == 0) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+    bool has(const std::string& text) const
+    {
+        for (const Call& c : calls) {
+            if (c.text == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static std::string b(bool v) { return v ? "1" : "0"; }
+    void add(std::string text) { calls.push_back({std::move(text), eng::Director::getInstance()->getTotalFrames()}); }
+};
+
+/// The board with its recording scene on a running scene, plus the six callbacks recorded.
+struct BoardHost {
+    RecordingScene scene;
+    BlocksLayerClass* board = nullptr;
+    std::vector<int> gameOverStars;
+    std::vector<unsigned long long> gameOverFrames;
+    std::vector<bool> m1Values;
+    int misses = 0, newBackgrounds = 0, endlessAnnouncements = 0, starts = 0;
+
+    void build()
+    {
+        eng::Scene* root = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(root);
+        board = BlocksLayerClass::create(720, 1280, 4, 4, 1);
+        ASSERT_NE(board, nullptr);
+        board->setCurrScene(&scene);
+        board->setGameStartCallback_fuc([this](eng::Ref*) { ++starts; });
+        board->setGameOverCallback_fuc([this](eng::Ref* o) {
+            gameOverStars.push_back(static_cast<eng::Integer*>(o)->getValue());
+            gameOverFrames.push_back(eng::Director::getInstance()->getTotalFrames());
+        });
+        board->setm1Callback_fuc([this](eng::Ref* o) { m1Values.push_back(static_cast<eng::Bool*>(o)->getValue()); });
+        board->setNewBgCallback([this](eng::Ref*) { ++newBackgrounds; });
+        board->setAddWujinCallback([this](eng::Ref*) { ++endlessAnnouncements; });
+        board->setAddMissCallback([this](eng::Ref*) { ++misses; });
+        root->addChild(board, 1, std::string("blocksLayer"));
+    }
+};
+
+/// A world on the staged assets (pictures descrambled, configuration loaded) with the song `id`
+/// current. Checks for leaked engine objects at the end.
+class StagedBoardWorld {
+public:
+    StagedBoardWorld(int songId, bool firstGame, uint32_t seed = 11u)
+    {
+        static std::atomic<int> counter{0};
+        writable_ = std::filesystem::temp_directory_path() /
+                    ("trevalon-board-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(writable_);
+        std::filesystem::create_directories(writable_);
+        eng::setLogToStderr(false);
+        app_ = std::make_unique<eng::testing::HeadlessApp>(TREVALON_STAGED_ASSETS, writable_.string(), seed);
+        tuk_installDataDecode_fuc(TREVALON_SCRAMBLE_KEY);
+        // Process-lifetime singletons the board reaches (languages, vibration, analytics) exist
+        // before counting, so only this test's objects are counted.
+        songs_test::SongTestWorld::dropSingletons();
+        GameDataClass::getInstance();
+        CPlatformDelegateClass::getInstance();
+        FirebaseAnalyticsService::getInstance();
+        GameInitManagerClass::getInstance();
+        songs_test::SongTestWorld::dropSingletons();
+        eng::AutoreleasePool::drain();
+        liveAtStart_ = eng::Ref::liveCount();
+        GameInitManagerClass::getInstance()->loadFromFile_fuc("data/init.json");
+        GameDataClass::getInstance()->setIsFirstGame_fuc(firstGame);
+        SongManagerClass::getInstance()->loadSong_fuc(songId, false);
+        song_ = SongManagerClass::getInstance()->getSong();
+    }
+    ~StagedBoardWorld()
+    {
+        app_.reset();
+        eng::AutoreleasePool::drain();
+        songs_test::SongTestWorld::dropSingletons();
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        eng::TextureCache::getInstance()->removeAllTextures();
+        eng::ArmatureDataManager::getInstance()->clear();
+        eng::AutoreleasePool::drain();
+        EXPECT_EQ(eng::Ref::liveCount(), liveAtStart_) << "engine objects leaked";
+        eng::FileUtils::getInstance()->setDataDecodeFun({});
+        GameInitManagerClass::getInstance()->setIsSongDataEncrypted(false);
+        eng::UserDefault::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(writable_, ec);
+        eng::setLogToStderr(true);
+    }
+    eng::testing::HeadlessApp& app() { return *app_; }
+    SongModel* song() const { return song_; }
+
+private:
+    std::filesystem::path writable_;
+    std::unique_ptr<eng::testing::HeadlessApp> app_;
+    SongModel* song_ = nullptr;
+    long liveAtStart_ = 0;
+};
+
+/// Drives the crosshair with one held finger: each call moves it so that the crosshair's
+/// centre goes to x (the board applies the sensitivity factor to finger movement).
+class Finger {
+public:
+    Finger(eng::testing::HeadlessApp& app, BlocksLayerClass* board) : app_(app), board_(board) {}
+    void down(float x = 360)
+    {
+        fingerX_ = x;
+        app_.press(fingerX_, 200);
+    }
+    void aimAt(float x)
+    {
+        GameDataClass* data = GameDataClass::getInstance();
+        const float k = data->getMovePosSc_fuc(data->getSensitivityNum_fuc());
+        const float dx = (x - board_->getCrosshair()->getPositionX()) / k;
+        if (std::fabs(dx) < 1e-3f) {
+            return;
+        }
+        fingerX_ += dx;
+        app_.move(fingerX_, 200);
+    }
+    void up() { app_.release(fingerX_, 200); }
+
+private:
+    eng::testing::HeadlessApp& app_;
+    BlocksLayerClass* board_;
+    float fingerX_ = 360;
+};
+
+/// World x of the centre of the next unplayed tile's head, or -1 when there is none.
+inline float nextTileX(const BlocksLayerClass* board)
+{
+    BlockRowClass* row = board->getNextBlockForPlay_fuc(false);
+    if (row == nullptr || row->firstTile() == nullptr) {
+        return -1;
+    }
+    eng::Node* head = row->firstTile()->getChildByTag(BlockNodeClass::kHeadTag);
+    if (head == nullptr) {
+        return -1;
+    }
+    const eng::Size s = head->getContentSize();
+    return head->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)).x;
+}
+
+}  // namespace board_test
