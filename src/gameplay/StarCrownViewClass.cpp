@@ -4,23 +4,13 @@
 
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
+#include "ui/tukUIKit.h"
 
 namespace {
 
-// Pictures are looked up first as sprite frames, then as files; a missing one gives an empty
-// sprite. (The UI kit's shared look-up will replace this once it exists.)
-eng::Sprite* createPictureSprite(const std::string& name) {
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
-        return eng::Sprite::createWithSpriteFrame(frame);
-    }
-    return eng::Sprite::create(name);
-}
-
 // Shows picture `name` on an existing icon; a missing picture leaves the icon as it was.
 void showPicture(eng::Sprite* icon, const std::string& name) {
-    eng::Sprite* source = createPictureSprite(name);
-    if (eng::SpriteFrame* frame = source->getSpriteFrame()) {
+    if (eng::SpriteFrame* frame = tuk_GetSpriteFrame_fuc(name)) {
         icon->setSpriteFrame(frame);
     }
 }
@@ -47,7 +37,7 @@ StarCrownViewClass* StarCrownViewClass::create(int count, const std::string& sta
 
 bool StarCrownViewClass::initView_fuc() {
     for (eng::Sprite*& icon : mIcons) {
-        icon = createPictureSprite(mStarDisablePng);
+        icon = tuk_CreateSprite_fuc(mStarDisablePng);
     }
     const eng::Size picture = mIcons[0]->getContentSize();
     mCellWidth = 0.8f * picture.width;
