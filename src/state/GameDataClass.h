@@ -11,6 +11,7 @@
 #include "core/Ref.h"
 
 namespace eng {
+class Node;
 class SpriteFrame;
 }
 class GetStartAtcData;
@@ -284,6 +285,39 @@ class GameDataClass : public eng::Ref {
     int getGunShake() const;
     /// Reward box kind: 1.
     int getCurRewardBxType_fuc() const;
+
+    // ---- Shared services (GameDataServices.cpp) -------------------------------------------------
+
+    /// Sets the video result to -1 and asks the advert layer for a rewarded video for the
+    /// placement; the outcome arrives only through the video result (3 or 4).
+    void showVideo_fuc(const std::string& placement);
+    /// Puts the invisible touch-swallowing overlay "mVideoMcSp" on the running scene at z-order
+    /// 9999 for at most 10 s, when it is armed; answers whether it did (false: nothing added).
+    bool addVideoMc_fuc();
+    /// Re-arms the overlay, sets the video result to -1 and removes "mVideoMcSp" from the scene.
+    void removeVideoMc_fuc();
+    /// The overlay's click callback: does nothing (the overlay only swallows touches).
+    void onVideoMc_fuc(eng::Node* sender);
+    /// Whether id is one of the downloadable songs.
+    bool getSongIdIsDownLoadingList_fuc(int id) const;
+    /// Whether writable-path + "mp3/" + fileName exists and can be read; when it can and preload is
+    /// true, the audio engine preloads it as background music.
+    bool isHaveFileData_fuc(const std::string& fileName, bool preload);
+    /// True for a downloadable song whose "%d.mp3" is not in the writable directory yet.
+    bool IsNeedDownLoad_fuc(int id);
+    /// Preloads the downloaded audio of every downloadable song, in list order.
+    void loadingAllSong_fuc();
+    /// Whether name is exactly "%d.mp3" of a downloadable song id.
+    bool isDownLoaDingSongString_fuc(const std::string& name) const;
+    /// Shows or hides the banner advert (through the platform facade).
+    void setBannterAdsVisible_fuc(bool visible);
+    /// The button highlight: the "anniu_big" armature at the node's centre (z-order 10, removed
+    /// again when it lacks the "anniu_big_idle" movement) and a pulse 1.05 / 1.0 / 0.95 / 1.0
+    /// (0.3 s each) for ever. A null node does nothing.
+    void addaniuTx_fuc(eng::Node* node);
+    /// The pieces of text between delimiters, the text's end counting as one more delimiter; empty
+    /// pieces are kept ("a,,b" -> a, "", b; "" -> ""). An empty delimiter gives the whole text.
+    std::vector<std::string> split(const std::string& text, const std::string& delimiter) const;
 
   protected:
     GameDataClass();
