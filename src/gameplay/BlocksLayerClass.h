@@ -219,7 +219,7 @@ protected:
     void initView_fuc();
 
 private:
-    friend class BlocksLayerClassTestAccess;
+    friend struct BoardAccess;
     struct Placement;
     void applyEffect(BlockNodeClass* tile, int kind, float amplitude);
     void removeRowAt(size_t index);

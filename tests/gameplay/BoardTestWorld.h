@@ -36,6 +36,21 @@
 #include "state/GameInitManagerClass.h"
 #include "testing/HeadlessApp.h"
 
+/// Reaches the board's run counters for set-ups that would otherwise take a long run.
+struct BoardAccess {
+    static void setLevelAndScore(BlocksLayerClass* b, int level, int score)
+    {
+        b->curPlayTimes_ = level;
+        b->curScore_ = score;
+    }
+    static void setProgress(BlocksLayerClass* b, int scored, int songTiles)
+    {
+        b->curPlayedBlockCount_ = scored;
+        b->songTiles_ = songTiles;
+    }
+    static void setLives(BlocksLayerClass* b, int lives) { b->lives_ = lives; }
+};
+
 namespace board_test {
 
 /// The play scene's side of the board, recording each call as "name(args)" with the frame.
@@ -182,6 +197,35 @@ private:
     std::unique_ptr<eng::testing::HeadlessApp> app_;
     SongModel* song_ = nullptr;
     long liveAtStart_ = 0;
+};
+
+/// A world on a temporary asset root without pictures holding one song (ID 5, BPM 120, base
+/// beats 32, so "x[K]" is one cell and "x[L]" half a cell) written from its main track.
+class SongBoardWorld {
+    // Process-lifetime singletons the board reaches, made before the song world counts objects.
+    struct Singletons {
+        Singletons()
+        {
+            CPlatformDelegateClass::getInstance();
+            FirebaseAnalyticsService::getInstance();
+            GameInitManagerClass::getInstance();
+        }
+    } singletons_;
+
+public:
+    explicit SongBoardWorld(const std::string& mainTrack, bool firstGame = false)
+    {
+        world_.writeSongList(songs_test::songRow(0, 5, "120"));
+        world_.writeAsset("song/5_all", songs_test::songFile(32, {{mainTrack, ""}}));
+        GameDataClass::getInstance()->setIsFirstGame_fuc(firstGame);
+        SongManagerClass::getInstance()->loadSong_fuc(5, false);
+    }
+    ~SongBoardWorld() { eng::AutoreleasePool::drain(); }
+    songs_test::SongTestWorld& world() { return world_; }
+    eng::testing::HeadlessApp& app() { return world_.app(); }
+
+private:
+    songs_test::SongTestWorld world_;
 };
 
 /// Drives the crosshair with one held finger: each call moves it so that the crosshair's

@@ -1,0 +1,385 @@
+// The board's rules, case by case: row placement, rests and bonus items, coin notes, the aim
+// and miss bands, lives and invulnerability, revive levels and star thresholds.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/NotificationCenter.h"
+#include "core/Random.h"
+#include "gameplay/BoardTestWorld.h"
+#include "songs/SongNoteModel.h"
+
+namespace {
+
+using board_test::BoardHost;
+using board_test::SongBoardWorld;
+
+BlocksLayerClass::Difficulty fixedStep(float step)
+{
+    BlocksLayerClass::Difficulty d;
+    d.intervalMin = step;
+    d.intervalMax = step;
+    return d;
+}
+
+struct ColumnCase {
+    const char* name;
+    BlocksLayerClass::Difficulty difficulty;
+    float last;
+    bool lastWasHalf;
+    std::set<float> allowed;
+};
+
+TEST(BlocksLayerClassTest, RowPlacementSteps)
+{
+    BlocksLayerClass::Difficulty impossible;
+    impossible.intervalMin = 3.0f;  // no column of 0.5..2.5 is 3 to 4 cells from any other
+    impossible.intervalMax = 4.0f;
+    BlocksLayerClass::Difficulty afterHalf = fixedStep(0.5f);
+    afterHalf.interval = 0.3f;
+    const std::vector<ColumnCase> cases = {
+        {"right_edge_steps_left", fixedStep(0.5f), 2.5f, false, {2.0f}},
+        {"left_edge_steps_right", fixedStep(0.5f), 0.5f, false, {1.0f}},
+        {"middle_goes_either_way", fixedStep(0.5f), 1.5f, false, {1.0f, 2.0f}},
+        {"step_wider_than_range_lands_on_a_limit", fixedStep(3.0f), 1.5f, false, {0.5f, 2.5f}},
+        {"after_a_half_tile_the_half_step", afterHalf, 1.5f, true, {1.2f, 1.8f}},
+        {"unreachable_distance_falls_back_to_the_minimum_step", impossible, 1.5f, false, {0.5f, 2.5f}},
+    };
+    SongBoardWorld world("c[K]");
+    SongManagerClass::getInstance()->setSong(nullptr);  // no rows: only the column rule runs
+    BoardHost host;
+    host.build();
+    for (const ColumnCase& c : cases) {
+        std::set<float> seen;
+        for (int i = 0; i < 40; ++i) {
+            host.board->setDifficulty(c.difficulty);
+            host.board->setLastColumn(c.last);
+            const float col = host.board->chooseColumn_fuc(c.lastWasHalf);
+            bool known = false;
+            for (float a : c.allowed) {
+                known = known || std::fabs(a - col) < 1e-5f;
+                if (std::fabs(a - col) < 1e-5f) {
+                    seen.insert(a);
+                }
+            }
+            EXPECT_TRUE(known) << c.name << " gave " << col;
+            EXPECT_FLOAT_EQ(host.board->getLastColumn(), col) << c.name;
+        }
+        EXPECT_EQ(seen, c.allowed) << c.name << ": every allowed column comes up";
+    }
+}
+
+TEST(BlocksLayerClassTest, RandomStepStaysWithinItsDistanceAndTheLimits)
+{
+    SongBoardWorld world("c[K]");
+    SongManagerClass::getInstance()->setSong(nullptr);
+    BoardHost host;
+    host.build();
+    BlocksLayerClass::Difficulty d;  // defaults: distance 0.5..1.0 within 0.5..2.5
+    host.board->setDifficulty(d);
+    float last = 1.5f;
+    host.board->setLastColumn(last);
+    for (int i = 0; i < 300; ++i) {
+        const float col = host.board->chooseColumn_fuc(false);
+        EXPECT_GE(col, 0.5f);
+        EXPECT_LT(col, 2.5f);
+        EXPECT_GE(std::fabs(col - last), 0.5f);
+        EXPECT_LE(std::fabs(col - last), 1.0f);
+        last = col;
+    }
+}
+
+struct RestCase {
+    const char* name;
+    const char* track;
+    size_t goldItems;
+};
+
+TEST(BlocksLayerClassTest, RestsOfTwentyFourCellsPlaceOneBonusItem)
+{
+    // H is 8 cells, I 4, J 2, K 1.
+    const std::vector<RestCase> cases = {
+        {"exactly_24", "c[K],empty[H],empty[H],empty[H],d[K]", 1},
+        {"23_none", "c[K],empty[H],empty[H],empty[I],empty[J],empty[K],d[K]", 0},
+        {"48_two", "c[K],empty[H],empty[H],empty[H],empty[H],empty[H],empty[H],d[K]", 2},
+        {"a_note_restarts_the_count", "c[K],empty[H],empty[H],d[K],empty[H],e[K]", 0},
+    };
+    for (const RestCase& c : cases) {
+        SongBoardWorld world(c.track);
+        BoardHost host;
+        host.build();
+        // With three lives the item is a coin.
+        EXPECT_EQ(host.board->getGoldBlocks().size(), c.goldItems) << c.name;
+        EXPECT_TRUE(host.board->getLifeBlocks().empty()) << c.name;
+        for (eng::Sprite* item : host.board->getGoldBlocks()) {
+            EXPECT_EQ(item->getName(), "Animation");
+            EXPECT_GE(item->getPositionX(), 720 * 0.2f);
+            EXPECT_LE(item->getPositionX(), 720 * 0.8f);
+        }
+    }
+}
+
+TEST(BlocksLayerClassTest, LaterCoinNotesAreInvisiblePlayedRowsThatAreNeverMissed)
+{
+    SongBoardWorld world("C-99[L],C-99[L],C-99[L],c[K]");
+    BoardHost host;
+    host.build();
+    const auto& rows = host.board->getRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FALSE(rows[0]->getIsPlayed());
+    EXPECT_TRUE(rows[0]->firstTile()->isVisible());
+    for (size_t i : {1u, 2u}) {
+        EXPECT_TRUE(rows[i]->getIsPlayed()) << i;
+        EXPECT_FALSE(rows[i]->firstTile()->isVisible()) << i;
+        EXPECT_TRUE(rows[i]->firstTile()->getIsHalfBlock()) << i;
+    }
+    for (BlockRowClass* row : rows) {
+        EXPECT_EQ(row->getBlocksCount(), 1.0f);
+    }
+    // Nothing is hit (no pictures): only the first coin and the last note are missed.
+    world.app().tap(360, 200);
+    world.app().step(6);
+    EXPECT_EQ(host.misses, 2);
+}
+
+TEST(BlocksLayerClassTest, AimBandAndMissBand)
+{
+    struct BandCase {
+        const char* name;
+        float offset;  // row y - crosshair line
+        bool reacts;
+        bool missed;
+    };
+    const std::vector<BandCase> cases = {
+        {"aim_at_plus_20", 20.0f, true, false},
+        {"aim_just_above", 20.01f, false, false},
+        {"aim_at_minus_20", -20.0f, true, false},
+        {"miss_band_edge_is_not_a_miss", -160.0f, false, false},
+        {"just_below_the_band_is_a_miss", -160.05f, false, true},
+    };
+    for (const BandCase& c : cases) {
+        SongBoardWorld world("c[K],d[K]");
+        BoardHost host;
+        host.build();
+        BlockRowClass* row = host.board->getRows().front();
+        row->setPositionY(host.board->getCrosshairLine() + c.offset);
+        host.board->updateOne_fuc(0);  // dt 0: the row stays where it was put
+        EXPECT_EQ(row->getIsAnimation(), c.reacts) << c.name;
+        EXPECT_EQ(host.misses, c.missed ? 1 : 0) << c.name;
+    }
+}
+
+TEST(BlocksLayerClassTest, LivesAndTheSecondAfterAMiss)
+{
+    struct LifeCase {
+        const char* name;
+        bool firstGame;
+        float gapSeconds;  // between the two misses; < 0: both in one frame
+        int livesAfter;
+    };
+    const std::vector<LifeCase> cases = {
+        {"two_in_one_frame_cost_one", false, -1, 2},
+        {"two_within_a_second_cost_one", false, 0.5f, 2},
+        {"two_a_second_and_more_apart_cost_two", false, 1.2f, 1},
+        {"first_game_costs_none", true, 1.2f, 3},
+    };
+    for (const LifeCase& c : cases) {
+        SongBoardWorld world("c[K],d[K],e[K]", c.firstGame);
+        BoardHost host;
+        host.build();
+        const auto& rows = host.board->getRows();
+        ASSERT_GE(rows.size(), 2u);
+        const float below = host.board->getCrosshairLine() - 200;
+        BlockRowClass* second = rows[1];
+        rows[0]->setPositionY(below);
+        if (c.gapSeconds < 0) {
+            second->setPositionY(below);
+        }
+        host.board->updateOne_fuc(0);
+        if (c.gapSeconds >= 0) {
+            world.app().step(c.gapSeconds);
+            second->setPositionY(below);
+            host.board->updateOne_fuc(0);
+        }
+        EXPECT_EQ(host.board->getLifeVal_fuc(), c.livesAfter) << c.name;
+        // Every miss is reported, free or not, and the missed tiles are written off and scored.
+        EXPECT_EQ(host.misses, 2) << c.name;
+        EXPECT_EQ(host.scene.named("deleteGameLife").size(), 2u) << c.name;
+        EXPECT_EQ(host.board->getCurPlayedBlockCount(), 2) << c.name;
+    }
+}
+
+TEST(BlocksLayerClassTest, ReviveLevel)
+{
+    struct ReviveCase {
+        int level, score, expected;
+    };
+    const std::vector<ReviveCase> cases = {
+        {20, 450, 13}, {30, 4000, 40}, {6, 250, 2}, {7, 0, 5}, {17, 100, 5}, {23, 0, 13}, {24, 0, 14},
+    };
+    SongBoardWorld world("c[K]");
+    BoardHost host;
+    host.build();
+    for (const ReviveCase& c : cases) {
+        BoardAccess::setLevelAndScore(host.board, c.level, c.score);
+        host.board->rectifyBlocks_fuc();
+        EXPECT_EQ(host.board->getCurPlayTimes(), c.expected) << "level " << c.level << " score " << c.score;
+    }
+}
+
+// Scores one short tile on the board.
+void scoreOne(BlocksLayerClass* board)
+{
+    SongNoteModel* note = SongNoteModel::create("c[K]");
+    note->setTileLength(1.0f);
+    BlockNodeClass* tile = BlockNodeClass::create(note, {}, BLOCK_TYPE_NORMAL);
+    tile->setScore(1);
+    board->onBlockTouchEnded_fuc(tile);
+}
+
+TEST(BlocksLayerClassTest, StarThresholds)
+{
+    SongBoardWorld world("c[K]");
+    BoardHost host;
+    host.build();
+    // 332 of 1000 scored: the 333rd tile is exactly 33.3 percent.
+    BoardAccess::setProgress(host.board, 331, 1000);
+    scoreOne(host.board);
+    EXPECT_EQ(host.board->getStars(), 0);
+    scoreOne(host.board);
+    EXPECT_EQ(host.board->getStars(), 1);
+    BoardAccess::setProgress(host.board, 665, 1000);
+    scoreOne(host.board);
+    EXPECT_EQ(host.board->getStars(), 2);
+    EXPECT_EQ(host.board->getCurScore(), 3);
+}
+
+TEST(BlocksLayerClassTest, AJumpPastBothThresholdsGivesOneStarPerTile)
+{
+    SongBoardWorld world("c[K]");
+    BoardHost host;
+    host.build();
+    BoardAccess::setProgress(host.board, 0, 2);
+    scoreOne(host.board);
+    EXPECT_EQ(host.board->getStars(), 1);
+    scoreOne(host.board);
+    EXPECT_EQ(host.board->getStars(), 2);
+    EXPECT_EQ(host.scene.named("addStartx_fuc").size(), 2u);
+}
+
+TEST(BlocksLayerClassTest, EveryFiftiethScoredTileRaisesTheLevel)
+{
+    SongBoardWorld world("c[K]");
+    BoardHost host;
+    host.build();
+    for (int i = 0; i < 49; ++i) {
+        scoreOne(host.board);
+    }
+    EXPECT_EQ(host.board->getCurPlayTimes(), 0);
+    scoreOne(host.board);
+    EXPECT_EQ(host.board->getCurPlayTimes(), 1);
+    for (int i = 0; i < 50; ++i) {
+        scoreOne(host.board);
+    }
+    EXPECT_EQ(host.board->getCurPlayTimes(), 2);
+}
+
+TEST(BlocksLayerClassTest, StopDoesNothingBeforeTheFirstStartAndNotificationStopsARun)
+{
+    SongBoardWorld world("c[K],d[K],e[K],f[K]");
+    BoardHost host;
+    host.build();
+    eng::NotificationCenter::getInstance()->postNotification("stopGame_fuc");
+    EXPECT_FALSE(host.board->getIsStarted());
+    world.app().tap(360, 200);
+    ASSERT_TRUE(host.board->getIsStarted());
+    EXPECT_EQ(host.m1Values, std::vector<bool>{false});
+    EXPECT_FALSE(host.board->startGame_fuc(0)) << "already started";
+    eng::NotificationCenter::getInstance()->postNotification("stopGame_fuc");
+    EXPECT_FALSE(host.board->getIsStarted());
+    const float t = host.board->getPlayTime();
+    world.app().step(1);
+    EXPECT_FLOAT_EQ(host.board->getPlayTime(), t) << "a stopped run does not move";
+    world.app().tap(360, 200);
+    EXPECT_TRUE(host.board->getIsStarted());
+    EXPECT_EQ(host.starts, 1) << "the game-start callback runs once";
+}
+
+TEST(BlocksLayerClassTest, CrosshairStaysOnTheBoardWhenDraggedAgainstAnEdge)
+{
+    board_test::StagedBoardWorld world(1, false);
+    BoardHost host;
+    host.build();
+    eng::Sprite* crosshair = host.board->getCrosshair();
+    const float half = crosshair->getContentSize().width / 2;
+    ASSERT_GT(half, 0);
+    // A drag that starts before any tap starts the run.
+    world.app().press(360, 200);
+    world.app().move(-2000, 200);
+    EXPECT_TRUE(host.board->getIsStarted());
+    EXPECT_FLOAT_EQ(crosshair->getPositionX(), half);
+    world.app().move(4000, 200);
+    EXPECT_FLOAT_EQ(crosshair->getPositionX(), 720 - half);
+    world.app().release(4000, 200);
+    EXPECT_TRUE(host.scene.has("touchGuide_fuc(0)"));
+}
+
+TEST(BlocksLayerClassTest, LifeItemIsCollectedOnceAndAnEscapedOneFreesItsPlace)
+{
+    board_test::StagedBoardWorld world(1, false);
+    BoardHost host;
+    host.build();
+    eng::Sprite* crosshair = host.board->getCrosshair();
+    crosshair->stopAllActions();
+    const eng::Vec2 onLine(crosshair->getPositionX(), host.board->getCrosshairLine());
+    host.board->addLBlocks_fuc(onLine);
+    host.board->upLBlocks_fuc(0);
+    host.board->upLBlocks_fuc(0);
+    EXPECT_EQ(host.board->getLifeVal_fuc(), 4) << "a life even at three";
+    EXPECT_EQ(host.scene.named("mLifeShowAc_fuc").size(), 1u);
+    EXPECT_TRUE(host.board->getLifeBlocks().empty());
+
+    host.board->addGBlocks_fuc(onLine);
+    host.board->upGBlocks_fuc(0);
+    EXPECT_EQ(host.scene.named("mGoldShowAc_fuc").size(), 1u);
+
+    host.board->addLBlocks_fuc(eng::Vec2(100, 5));
+    host.board->upLBlocks_fuc(10);
+    EXPECT_TRUE(host.board->getLifeBlocks().empty()) << "below 0 it is gone";
+}
+
+TEST(BlocksLayerClassTest, RewardDropsFiftyCoinsWithinItsBandAndFadesTheMusic)
+{
+    board_test::StagedBoardWorld world(1, false);
+    BoardHost host;
+    host.build();
+    world.app().tap(360, 200);
+    host.board->addJiangLi_fuc();
+    SongManagerClass* songs = SongManagerClass::getInstance();
+    std::vector<float> volumes;  // after each dropped coin
+    int left = 50;
+    bool dropping = false;
+    size_t lastCoins = 0;
+    for (int i = 0; i < 60 * 12 && host.board->getIsRewardPending(); ++i) {
+        world.app().stepFrames(1);
+        EXPECT_LE(std::abs(host.board->getRewardOffset()), 180);
+        dropping = dropping || host.board->getisGoldBlocksOver();
+        if (dropping && host.board->getRewardCoinsLeft() < left) {
+            left = host.board->getRewardCoinsLeft();
+            volumes.push_back(songs->getBackgroundMusicVolume_fuc());
+        }
+        lastCoins = host.board->getRewardCoins().size();
+    }
+    const int dropped = 50 - left;
+    EXPECT_EQ(dropped, 50);
+    EXPECT_EQ(lastCoins, 0u);
+    EXPECT_FALSE(host.board->getIsRewardPending()) << "the reward led into endless play";
+    ASSERT_GE(volumes.size(), 6u);
+    EXPECT_FLOAT_EQ(volumes[4], 1.0f) << "five coins leave the music alone";
+    EXPECT_NEAR(volumes[5], 0.97f, 1e-4f);
+    EXPECT_FLOAT_EQ(volumes.back(), 0.0f) << "never below 0";
+}
+
+}  // namespace
