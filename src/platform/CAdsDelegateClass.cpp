@@ -20,7 +20,9 @@ CAdsDelegateClass::~CAdsDelegateClass() {
     if (RewardedAdsListener::current() == this) RewardedAdsListener::setCurrent(nullptr);
 }
 
-void CAdsDelegateClass::requestAds() { PlatformBridge::callOr(classPath_, "requestAds", "()V", {}, JavaValue{}); }
+void CAdsDelegateClass::requestAds() {
+    PlatformBridge::callOr(classPath_, "requestAds", "()V", {}, JavaValue{});
+}
 
 void CAdsDelegateClass::startLoadAds() {
     PlatformBridge::callOr(classPath_, "startLoadAds", "()V", {}, JavaValue{});

@@ -9,7 +9,7 @@
 #include "platform/RewardedAdsListener.h"
 
 class CAdsDelegateClass : public eng::Ref, public RewardedAdsListener {
-public:
+  public:
     using Callback = std::function<void()>;
 
     /// The one bridge (function-local static, lives until process exit).
@@ -46,7 +46,7 @@ public:
     /// Clears the viewed, clicked, canceled and loaded callbacks.
     void cleanRewardedCallbacks();
 
-private:
+  private:
     CAdsDelegateClass();
     static void runCallback(const Callback& slot);
 

@@ -15,7 +15,8 @@ constexpr const char* kSkipTimer = "FullAdsHandler_skip";
 constexpr const char* kPopSceneTimer = "FullAdsHandler_popScene";
 
 void removeBlocker() {
-    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) scene->removeChildByName(kBlockerName);
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
+        scene->removeChildByName(kBlockerName);
 }
 }  // namespace
 

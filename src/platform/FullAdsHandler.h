@@ -8,7 +8,7 @@
 #include "core/Ref.h"
 
 class FullAdsHandler : public eng::Ref {
-public:
+  public:
     using Callback = std::function<void()>;
 
     /// The one handler (created on first use, never freed).
@@ -32,7 +32,7 @@ public:
     /// the platform's interstitial-closed callback.
     void cleanFullCallbacks();
 
-private:
+  private:
     FullAdsHandler() = default;
     void putUpBlocker();
 

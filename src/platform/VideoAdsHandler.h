@@ -10,7 +10,7 @@
 #include "core/Ref.h"
 
 class VideoAdsHandler : public eng::Ref {
-public:
+  public:
     using Callback = std::function<void(eng::Ref*)>;
 
     /// Seconds a request waits for a video to load.
@@ -32,7 +32,8 @@ public:
 
     /// Starts a request for the placement ("revive" asks for advert kind 0, anything else kind 1):
     /// shows a loaded video at once, or waits up to 5 s for one behind "dialog_progress".
-    void showVideo_fuc(Callback rewarded, Callback cancel, const std::string& placement, const std::string& text);
+    void showVideo_fuc(Callback rewarded, Callback cancel, const std::string& placement,
+                       const std::string& text);
     /// Shows the loaded video of the request's kind, or ends the request with result 4.
     void showAvailableVideo();
     /// A video loaded while the request waited: the waiting dialog goes and the video shows.
@@ -45,7 +46,7 @@ public:
     const std::string& getPlacement() const { return placement_; }
     const std::string& getText() const { return text_; }
 
-private:
+  private:
     VideoAdsHandler() = default;
     void onLoadTimeout();
 

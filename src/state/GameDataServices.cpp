@@ -48,7 +48,8 @@ bool GameDataClass::addVideoMc_fuc() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     auto onTouch = [this](MySprite* sender) { onVideoMc_fuc(sender); };
     MySprite* overlay = MySprite::create(kOverlayPicture, onTouch, kClickEffectNone);
-    if (overlay != nullptr && overlay->getContentSize().width > 0.0f && overlay->getContentSize().height > 0.0f) {
+    if (overlay != nullptr && overlay->getContentSize().width > 0.0f &&
+        overlay->getContentSize().height > 0.0f) {
         overlay->setScaleX(window.width / overlay->getContentSize().width);
         overlay->setScaleY(window.height / overlay->getContentSize().height);
     } else {
@@ -69,7 +70,8 @@ bool GameDataClass::addVideoMc_fuc() {
 void GameDataClass::removeVideoMc_fuc() {
     setIsVideoMcArmed(true);
     setVideoCallbackNum_fuc(kNoResult);
-    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) scene->removeChildByName(kOverlayName);
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
+        scene->removeChildByName(kOverlayName);
 }
 
 void GameDataClass::onVideoMc_fuc(eng::Node* /*sender*/) {}

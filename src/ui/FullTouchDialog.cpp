@@ -22,7 +22,8 @@ FullTouchDialog* FullTouchDialog::create() {
     d->listener_->retain();
     d->listener_->setSwallowTouches(true);
     d->listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(d->listener_, d);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(d->listener_,
+                                                                                               d);
     d->autorelease();
     return d;
 }

@@ -11,7 +11,7 @@ class EventListenerTouchOneByOne;
 }
 
 class FullTouchDialog : public eng::Layer {
-public:
+  public:
     using TimeoutCallback = std::function<void(FullTouchDialog*)>;
 
     /// An autoreleased blocker with the mask and the swallowing listener.
@@ -26,10 +26,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     FullTouchDialog() = default;
 
-private:
+  private:
     void tick(float dt);
 
     eng::EventListenerTouchOneByOne* listener_ = nullptr;

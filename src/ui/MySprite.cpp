@@ -91,7 +91,8 @@ void MySprite::onEnter() {
     listener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                               this);
 }
 
 void MySprite::onExit() {
@@ -145,8 +146,9 @@ void MySprite::restoreOrigin() {
         case kClickEffectScale:
         case kClickEffectScaleToo:
             stopAllActions();
-            runAction(eng::Sequence::create({eng::ScaleTo::create(kReleaseSeconds, savedScaleX_, savedScaleY_),
-                                             eng::CallFunc::create([this]() { pressed_ = false; })}));
+            runAction(
+                eng::Sequence::create({eng::ScaleTo::create(kReleaseSeconds, savedScaleX_, savedScaleY_),
+                                       eng::CallFunc::create([this]() { pressed_ = false; })}));
             break;
         default:
             pressed_ = false;
@@ -183,7 +185,8 @@ bool MySprite::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
             savedScaleY_ = getScaleY();
             stopAllActions();
             setScale(1.0f);
-            runAction(eng::ScaleTo::create(kPressSeconds, savedScaleX_ * kPressedScale, savedScaleY_ * kPressedScale));
+            runAction(eng::ScaleTo::create(kPressSeconds, savedScaleX_ * kPressedScale,
+                                           savedScaleY_ * kPressedScale));
             break;
         default:
             break;

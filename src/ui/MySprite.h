@@ -28,7 +28,7 @@ enum EClickEffect : int {
 };
 
 class MySprite : public eng::Sprite {
-public:
+  public:
     /// What a click does; receives the button.
     using ClickCallback = std::function<void(MySprite*)>;
     /// Told the world position (design points) of every accepted press.
@@ -113,10 +113,10 @@ public:
     bool getAudioHideForcily() const { return audioHideForcily_; }
     void setAudioHideForcily(bool v) { audioHideForcily_ = v; }
 
-protected:
+  protected:
     MySprite() = default;
 
-private:
+  private:
     // Stores the callback and effect, enables the button, centres the anchor, swallows touches.
     void setUp(ClickCallback callback, int effect);
     bool ancestorsVisible() const;
@@ -125,7 +125,9 @@ private:
     void onTouchEnded(eng::Touch* touch, eng::Event* event);
     void onTouchCancelled(eng::Touch* touch, eng::Event* event);
     void cancelPress();
-    bool scalesOnPress() const { return clickEffect_ == kClickEffectScale || clickEffect_ == kClickEffectScaleToo; }
+    bool scalesOnPress() const {
+        return clickEffect_ == kClickEffectScale || clickEffect_ == kClickEffectScaleToo;
+    }
 
     bool isClickFinished_ = false;
     eng::Size touchAreaSize_;

@@ -35,7 +35,8 @@ void NinePNGBaseDialog::onEnter() {
     bgNode_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.54f));
     bgNode_->setContentSize(bgSize_);
     addChild(bgNode_);
-    bgNode_->runAction(eng::Sequence::create({eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f)}));
+    bgNode_->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f)}));
 
     if (!cancelPNG_.empty()) {
         closeButton_ = tuk_CreateMySprite(
@@ -56,7 +57,8 @@ void NinePNGBaseDialog::onEnter() {
     listener_->retain();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                               this);
 }
 
 void NinePNGBaseDialog::onConfirmClick(eng::Node* /*sender*/) {

@@ -17,7 +17,7 @@ class Sprite;
 class MySprite;
 
 class NinePNGBaseDialog : public eng::Layer {
-public:
+  public:
     using DialogCallback = std::function<void(NinePNGBaseDialog*)>;
 
     /// An autoreleased dialog without content (tests and plain uses).
@@ -46,10 +46,10 @@ public:
 
     void onEnter() override;
 
-protected:
+  protected:
     NinePNGBaseDialog() = default;
 
-private:
+  private:
     eng::Size bgSize_;
     std::string cancelPNG_ = "sorvak/language/guanbi.png";
     bool unusedFlag_ = true;  // kept for the slot layout; nothing reads it

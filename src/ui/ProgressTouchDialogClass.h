@@ -12,7 +12,7 @@ class Sprite;
 }  // namespace eng
 
 class ProgressTouchDialogClass : public eng::Layer {
-public:
+  public:
     using TimeoutCallback = std::function<void(ProgressTouchDialogClass*)>;
 
     /// An autoreleased waiting dialog: mask (opacity 135), spinner "circle_progress.png" at the
@@ -33,10 +33,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     ProgressTouchDialogClass() = default;
 
-private:
+  private:
     void tick(float dt);
 
     int timeoutSeconds_ = 10;

@@ -30,13 +30,15 @@ eng::Sprite* tuk_CreateSprite_fuc(const std::string& name, bool /*flag*/) {
 }
 
 eng::SpriteFrame* tuk_GetSpriteFrame_fuc(const std::string& name) {
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return frame;
+    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return frame;
     eng::Sprite* s = name.empty() ? eng::Sprite::create() : eng::Sprite::create(name);
     return s->getSpriteFrame();
 }
 
 eng::Size perVec_fuc(float fx, float fy, const eng::Node* node) {
-    const eng::Size base = node != nullptr ? node->getContentSize() : eng::Director::getInstance()->getVisibleSize();
+    const eng::Size base =
+        node != nullptr ? node->getContentSize() : eng::Director::getInstance()->getVisibleSize();
     return eng::Size(base.width * fx, base.height * fy);
 }
 

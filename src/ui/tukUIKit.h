@@ -58,5 +58,4 @@ MySprite* tuk_CreateMySprite(const std::string& name, MySprite::ClickCallback ca
 /// An empty MySprite of size (points) with the nine-patch resized to that size, centred in it,
 /// tinted with color and added as its child (a null nine-patch is skipped). Autoreleased.
 MySprite* tuk_Create9ScaleMySprite(const eng::Size& size, eng::Scale9Sprite* ninePatch,
-                                   MySprite::ClickCallback callback, int effect,
-                                   const eng::Color3B& color);
+                                   MySprite::ClickCallback callback, int effect, const eng::Color3B& color);

@@ -19,7 +19,8 @@ constexpr DirectionRow kDirections[] = {
 };
 }  // namespace
 
-tukUIProgressBarClass* tukUIProgressBarClass::create(const std::string& barPicture, const std::string& bgPicture) {
+tukUIProgressBarClass* tukUIProgressBarClass::create(const std::string& barPicture,
+                                                     const std::string& bgPicture) {
     auto* b = new tukUIProgressBarClass();
     b->setProgressBg_fuc(tuk_CreateSprite_fuc(bgPicture));
     b->setProgress_fuc(tuk_CreateSprite_fuc(barPicture));
@@ -124,7 +125,8 @@ void tukUIProgressBarClass::animToVal_fuc(float seconds, float target, std::func
     runMove(seconds, getPercentage(), target, std::move(callback));
 }
 
-void tukUIProgressBarClass::animToVal_fuc(float seconds, float target, std::function<void(eng::Node*)> callback) {
+void tukUIProgressBarClass::animToVal_fuc(float seconds, float target,
+                                          std::function<void(eng::Node*)> callback) {
     std::function<void()> call;
     if (callback) call = [this, callback]() { callback(this); };
     runMove(seconds, getPercentage(), target, std::move(call));

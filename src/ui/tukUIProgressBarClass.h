@@ -25,7 +25,7 @@ enum eProgressDirection_E : int {
 };
 
 class tukUIProgressBarClass : public eng::Node {
-public:
+  public:
     /// An autoreleased bar of the two pictures (tuk_CreateSprite_fuc names), horizontal bar type,
     /// direction left to right, 0 %.
     static tukUIProgressBarClass* create(const std::string& barPicture, const std::string& bgPicture);
@@ -59,10 +59,10 @@ public:
     eng::ProgressTimer* getBarTimer() const { return bar_; }
     eng::ProgressTimer* getBgTimer() const { return bg_; }
 
-protected:
+  protected:
     tukUIProgressBarClass() = default;
 
-private:
+  private:
     eng::ProgressTimer* makeTimer(eng::Sprite* picture, int z);
     void applyDirection(eng::ProgressTimer* timer) const;
     void runMove(float seconds, float from, float to, std::function<void()> callback);

@@ -38,12 +38,18 @@ void tukUITableViewClass::replace(eng::ActionInstant*& slot, eng::ActionInstant*
     slot = action;
 }
 
-void tukUITableViewClass::setCellTouchCallback(eng::ActionInstant* action) { replace(cellTouchCallback_, action); }
+void tukUITableViewClass::setCellTouchCallback(eng::ActionInstant* action) {
+    replace(cellTouchCallback_, action);
+}
 void tukUITableViewClass::setCellProcessCallback(eng::ActionInstant* action) {
     replace(cellProcessCallback_, action);
 }
-void tukUITableViewClass::setCellSizeCallback(eng::ActionInstant* action) { replace(cellSizeCallback_, action); }
-void tukUITableViewClass::setCellShowCallback(eng::ActionInstant* action) { replace(cellShowCallback_, action); }
+void tukUITableViewClass::setCellSizeCallback(eng::ActionInstant* action) {
+    replace(cellSizeCallback_, action);
+}
+void tukUITableViewClass::setCellShowCallback(eng::ActionInstant* action) {
+    replace(cellShowCallback_, action);
+}
 
 void tukUITableViewClass::run(eng::ActionInstant* action, eng::Node* target) {
     if (action == nullptr) return;

@@ -22,7 +22,7 @@ class ActionInstant;
 }
 
 class tukUITableViewClass : public eng::Node, public eng::TableViewDataSource, public eng::TableViewDelegate {
-public:
+  public:
     /// Size of the row at an index (points), overriding the fixed cell size when set.
     using NonFixCellSizeFunc = std::function<eng::Size(eng::TableView*, long)>;
 
@@ -90,10 +90,10 @@ public:
     /// Kept for owners; does nothing.
     void setEnableFrame(bool on, const std::string& picture);
 
-protected:
+  protected:
     tukUITableViewClass() = default;
 
-private:
+  private:
     void run(eng::ActionInstant* action, eng::Node* target);
     static void replace(eng::ActionInstant*& slot, eng::ActionInstant* action);
 

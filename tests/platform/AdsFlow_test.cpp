@@ -95,17 +95,19 @@ TEST_F(AdsFlowTest, RewardedRequestReachesTheVideoResultForEveryOutcome) {
         float waitBeforeRequest;  // the toolkit's first video loads 1 s after start-up
         int result;
         float resultAfterMin, resultAfterMax;  // seconds from the request
-        bool waited;   // the waiting dialog went up
-        bool shown;    // the toolkit showed a video
-        bool message;  // the "not_Loaded" message
+        bool waited;                           // the waiting dialog went up
+        bool shown;                            // the toolkit showed a video
+        bool message;                          // the "not_Loaded" message
     };
     const Case cases[] = {
         {"viewed", false, VideoOutcome::Viewed, 0, 1.5f, 3, 2.9f, 3.3f, false, true, false},
         {"canceled", true, VideoOutcome::Canceled, 0, 1.5f, 4, 0.9f, 1.3f, false, true, false},
-        {"not loaded yet, loads in the wait", false, VideoOutcome::Viewed, 0, 0.0f, 3, 3.9f, 4.4f, true, true, false},
+        {"not loaded yet, loads in the wait", false, VideoOutcome::Viewed, 0, 0.0f, 3, 3.9f, 4.4f, true, true,
+         false},
         {"late but within the wait", true, VideoOutcome::Late, 2.0f, 1.5f, 3, 4.9f, 5.4f, true, true, false},
         {"not available", true, VideoOutcome::Unavailable, 0, 1.5f, 4, 4.9f, 5.4f, true, false, true},
-        {"loaded only after the wait", true, VideoOutcome::Late, 7.0f, 1.5f, 4, 4.9f, 5.4f, true, false, true},
+        {"loaded only after the wait", true, VideoOutcome::Late, 7.0f, 1.5f, 4, 4.9f, 5.4f, true, false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,8 +159,9 @@ TEST_F(AdsFlowTest, PlacementChoosesTheAdvertKind) {
         java.clearCalls();
         GameDataClass::getInstance()->showVideo_fuc(c.placement);
         const std::string k = std::to_string(c.kind);
-        EXPECT_EQ(java.calls(), (std::vector<std::string>{"isRewardedAdLoaded (I)Z " + k, "isRewardedAdLoaded (I)Z " + k,
-                                                          "showReardedAd (I)V " + k}))
+        EXPECT_EQ(java.calls(),
+                  (std::vector<std::string>{"isRewardedAdLoaded (I)Z " + k, "isRewardedAdLoaded (I)Z " + k,
+                                            "showReardedAd (I)V " + k}))
             << c.placement;
     }
     EXPECT_TRUE(CAdsDelegateClass::getInstance()->getIsCurrentSceneActive());

@@ -78,7 +78,8 @@ TEST_F(GameDataServicesTest, OverlaySwallowsTouchesForAtMostTenSecondsAndOnlyOnc
     EXPECT_FLOAT_EQ(overlay->getScaleY(), 1280.0f / 8.0f);
     EXPECT_FLOAT_EQ(overlay->getPositionX(), 360.0f);
 
-    for (const eng::Vec2& p : {eng::Vec2(2, 2), eng::Vec2(360, 640), eng::Vec2(718, 1278)}) app_->tap(p.x, p.y);
+    for (const eng::Vec2& p : {eng::Vec2(2, 2), eng::Vec2(360, 640), eng::Vec2(718, 1278)})
+        app_->tap(p.x, p.y);
     EXPECT_EQ(reachedBelow_, 0);
 
     // A second request within the 10 s adds nothing.
@@ -152,9 +153,9 @@ TEST_F(GameDataServicesTest, DownloadableSongQueriesLookInTheWritableDirectory) 
         const char* name;
         bool matches;
     };
-    for (const Name& n : {Name{"102.mp3", true}, Name{"104.mp3", true}, Name{"101.mp3", false},
-                          Name{"102.MP3", false}, Name{"0102.mp3", false}, Name{"102.mp3 ", false},
-                          Name{"102", false}, Name{"", false}}) {
+    for (const Name& n :
+         {Name{"102.mp3", true}, Name{"104.mp3", true}, Name{"101.mp3", false}, Name{"102.MP3", false},
+          Name{"0102.mp3", false}, Name{"102.mp3 ", false}, Name{"102", false}, Name{"", false}}) {
         EXPECT_EQ(data()->isDownLoaDingSongString_fuc(n.name), n.matches) << "'" << n.name << "'";
     }
 }
@@ -166,12 +167,9 @@ TEST_F(GameDataServicesTest, SplitKeepsEmptyPiecesAndTheLastOne) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"a,,b", ",", {"a", "", "b"}},
-        {"", ",", {""}},
-        {"a,", ",", {"a", ""}},
-        {"a", ",", {"a"}},
-        {"1|2||3", "||", {"1|2", "3"}},
-        {"no delimiter", "", {"no delimiter"}},
+        {"a,,b", ",", {"a", "", "b"}},  {"", ",", {""}},
+        {"a,", ",", {"a", ""}},         {"a", ",", {"a"}},
+        {"1|2||3", "||", {"1|2", "3"}}, {"no delimiter", "", {"no delimiter"}},
     };
     for (const Case& c : cases) EXPECT_EQ(data()->split(c.text, c.delimiter), c.expected) << c.text;
 }
@@ -193,7 +191,8 @@ TEST_F(GameDataServicesTest, ButtonHighlightPulsesAndKeepsTheArmatureOnlyWithIts
         "movements": [{"name": "anniu_big_idle", "duration": 1.0, "loop": true, "frames": {}}]})";
     const char* withoutIdle = R"({"armature": {"name": "anniu_big", "bones": [{"name": "glow"}]},
         "movements": [{"name": "other", "duration": 1.0, "loop": true, "frames": {}}]})";
-    const Case cases[] = {{"no file", "", 0}, {"idle movement", withIdle, 1}, {"another movement", withoutIdle, 0}};
+    const Case cases[] = {
+        {"no file", "", 0}, {"idle movement", withIdle, 1}, {"another movement", withoutIdle, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         eng::ArmatureDataManager::getInstance()->clear();

@@ -22,7 +22,9 @@ class BlockerTest : public ::testing::Test {
         };
         eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
     }
-    void TearDown() override { eng::Director::getInstance()->getEventDispatcher()->removeEventListener(below); }
+    void TearDown() override {
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(below);
+    }
 
     uitest::UiTestWorld world;
     eng::EventListenerTouchOneByOne* below = nullptr;

@@ -192,13 +192,11 @@ TEST_F(MySpriteTest, DragTestOfANonSwallowingButtonWatchesOneAxis) {
         bool fires;
     };
     const Case cases[] = {
-        {false, true, 0, 11, false},  // a list's vertical drag takes the touch
-        {false, true, 0, -11, false},
-        {false, true, 0, 10, true},   // 10 points is still a tap
-        {false, true, 11, 0, true},   // the other axis is not watched
-        {false, false, 11, 0, false},
-        {false, false, 0, 11, true},
-        {true, true, 0, 11, true},    // a swallowing button keeps the touch
+        {false, true, 0, 11, false},                               // a list's vertical drag takes the touch
+        {false, true, 0, -11, false}, {false, true, 0, 10, true},  // 10 points is still a tap
+        {false, true, 11, 0, true},                                // the other axis is not watched
+        {false, false, 11, 0, false}, {false, false, 0, 11, true},
+        {true, true, 0, 11, true},  // a swallowing button keeps the touch
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "swallow " << c.swallow << " vertical " << c.vertical << " d("
@@ -208,11 +206,7 @@ TEST_F(MySpriteTest, DragTestOfANonSwallowingButtonWatchesOneAxis) {
         MySprite* b = addButton(kClickEffectNone);
         b->setIsSwallowTouch(c.swallow);
         b->setIsSwallowVertical(c.vertical);
-        world.app().press(kX, kY);
-        world.app().stepFrames(1);
-        world.app().move(kX + c.dx, kY + c.dy);
-        world.app().stepFrames(1);
-        world.app().release(kX + c.dx, kY + c.dy);
+        world.app().drag(kX, kY, kX + c.dx, kY + c.dy, 0.1f);
         world.app().step(0.1f);
         EXPECT_EQ(fired, c.fires ? 1 : 0);
         b->removeFromParent();
@@ -226,11 +220,11 @@ TEST_F(MySpriteTest, TouchAreaIsCentredAndScalesFromTheContentSize) {
         bool fires;
     };
     const Case cases[] = {
-        {1.0f, 312, kY, true},    {1.0f, 305, kY, false},   // left edge at 310
-        {2.0f, 262, kY, true},    {2.0f, 258, kY, false},   // half the width beyond: 260
-        {2.0f, 458, kY, true},    {2.0f, 462, kY, false},   // right: 460
-        {2.0f, kX, 698, true},    {2.0f, kX, 702, false},   // top: 670 + 30
-        {2.0f, kX, 582, true},    {2.0f, kX, 578, false},   // bottom: 610 - 30
+        {1.0f, 312, kY, true},     {1.0f, 305, kY, false},      // left edge at 310
+        {2.0f, 262, kY, true},     {2.0f, 258, kY, false},      // half the width beyond: 260
+        {2.0f, 458, kY, true},     {2.0f, 462, kY, false},      // right: 460
+        {2.0f, kX, 698, true},     {2.0f, kX, 702, false},      // top: 670 + 30
+        {2.0f, kX, 582, true},     {2.0f, kX, 578, false},      // bottom: 610 - 30
         {0.5f, kX + 20, kY, true}, {0.5f, kX + 30, kY, false},  // shrunk to 50 x 30
     };
     for (const Case& c : cases) {
@@ -298,7 +292,8 @@ TEST_F(MySpriteTest, CreationPathsAndMissingPictures) {
     EXPECT_EQ(tuk_CreateMySprite("missing.png", nullptr), nullptr);
     EXPECT_EQ(MySprite::createWithSpriteFrameName("no_frame", nullptr, kClickEffectNone), nullptr);
 
-    MySprite* fromFile = tuk_CreateMySprite("btn.png", [](MySprite*) {}, kClickEffectScale);
+    MySprite* fromFile = tuk_CreateMySprite(
+        "btn.png", [](MySprite*) {}, kClickEffectScale);
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFile->getName(), "btn.png");
     EXPECT_EQ(fromFile->getTouchAreaSize().width, 100.0f);
@@ -306,7 +301,8 @@ TEST_F(MySpriteTest, CreationPathsAndMissingPictures) {
     EXPECT_TRUE(fromFile->getIsSwallowTouch());
     EXPECT_EQ(fromFile->getClickEffect(), kClickEffectScale);
 
-    MySprite* empty = MySprite::createEmpty(eng::Size(40, 30), [](MySprite*) {}, kClickEffectNone);
+    MySprite* empty = MySprite::createEmpty(
+        eng::Size(40, 30), [](MySprite*) {}, kClickEffectNone);
     EXPECT_EQ(empty->getContentSize().width, 40.0f);
     EXPECT_EQ(empty->getTouchAreaSize().height, 30.0f);
     EXPECT_EQ(empty->getAnchorPoint().x, 0.5f);

@@ -30,7 +30,8 @@ class UiTestWorld {
                 std::filesystem::path("trevalon-interface-é-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root_ / "assets");
         std::filesystem::create_directories(root_ / "writable");
-        app_ = std::make_unique<eng::testing::HeadlessApp>((root_ / "assets").string(), (root_ / "writable").string(), 7);
+        app_ = std::make_unique<eng::testing::HeadlessApp>((root_ / "assets").string(),
+                                                           (root_ / "writable").string(), 7);
         eng::AutoreleasePool::drain();
         liveRefs_ = eng::Ref::liveCount();
         scene_ = eng::Scene::create();

@@ -34,7 +34,7 @@ TEST_F(UIKitTest, PicturesComeFromTheFrameCacheThenFilesElseAnEmptySprite) {
         const char* nodeName;
     };
     const Case cases[] = {
-        {"pic.png", 12, "pic.png"},  // frame
+        {"pic.png", 12, "pic.png"},      // frame
         {"sheet.png", 64, "sheet.png"},  // file
         {"missing.png", 0, ""},
         {"", 0, ""},
@@ -109,7 +109,7 @@ TEST(UIKitFormat, FillsTheOneIntegerConversionOnly) {
         {"x%ix", -3, "x-3x"},
         {"100%% of %d", 9, "100% of 9"},
         {"no conversion", 1, "no conversion"},
-        {"%d and %d", 4, "4 and %d"},  // only one value exists
+        {"%d and %d", 4, "4 and %d"},    // only one value exists
         {"%s wins %d", 2, "%s wins 2"},  // a text from a file cannot read a missing string
         {"%n%d", 1, "%n1"},
         {"%ld", 8, "8"},
@@ -128,12 +128,8 @@ TEST(UIKitSplit, KeepsEveryPieceFollowedByTheSeparator) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"a,,b,", ",", {"a", "", "b"}},
-        {"a,b", ",", {"a"}},
-        {"", ",", {}},
-        {",", ",", {""}},
-        {"one::two::", "::", {"one", "two"}},
-        {"abc", "", {}},
+        {"a,,b,", ",", {"a", "", "b"}},       {"a,b", ",", {"a"}}, {"", ",", {}}, {",", ",", {""}},
+        {"one::two::", "::", {"one", "two"}}, {"abc", "", {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(splitString_fuc(c.text, c.separator), c.expected) << c.text;
@@ -143,8 +139,8 @@ TEST(UIKitSplit, KeepsEveryPieceFollowedByTheSeparator) {
 TEST_F(UIKitTest, NinePatchButtonHasTheSizeAndTintedPatch) {
     world.writePng("panel.png", 12, 12);
     eng::Scale9Sprite* patch = eng::Scale9Sprite::create("panel.png");
-    MySprite* b = tuk_Create9ScaleMySprite(eng::Size(200, 80), patch, [](MySprite*) {}, kClickEffectScale,
-                                           eng::Color3B{10, 20, 30});
+    MySprite* b = tuk_Create9ScaleMySprite(
+        eng::Size(200, 80), patch, [](MySprite*) {}, kClickEffectScale, eng::Color3B{10, 20, 30});
     EXPECT_EQ(b->getContentSize().width, 200.0f);
     EXPECT_EQ(b->getTouchAreaSize().height, 80.0f);
     ASSERT_EQ(b->getChildrenCount(), 1u);
