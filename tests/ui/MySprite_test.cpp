@@ -198,10 +198,12 @@ TEST_F(MySpriteTest, DragTestOfANonSwallowingButtonWatchesOneAxis) {
         {false, false, 11, 0, false}, {false, false, 0, 11, true},
         {true, true, 0, 11, true},  // a swallowing button keeps the touch
     };
+    listenBelow();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "swallow " << c.swallow << " vertical " << c.vertical << " d("
                                         << c.dx << ", " << c.dy << ")");
         fired = 0;
+        reachedBelow = 0;
         // Rows of a list use no press feedback, so the button keeps its scale while dragged.
         MySprite* b = addButton(kClickEffectNone);
         b->setIsSwallowTouch(c.swallow);
@@ -209,6 +211,8 @@ TEST_F(MySpriteTest, DragTestOfANonSwallowingButtonWatchesOneAxis) {
         world.app().drag(kX, kY, kX + c.dx, kY + c.dy, 0.1f);
         world.app().step(0.1f);
         EXPECT_EQ(fired, c.fires ? 1 : 0);
+        EXPECT_EQ(reachedBelow, c.swallow ? 0 : 1)
+            << "the list beneath sees a touch the button does not swallow";
         b->removeFromParent();
     }
 }
