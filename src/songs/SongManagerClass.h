@@ -122,8 +122,8 @@ class SongManagerClass {
     void playErrorEffect_fuc() {}
     void playClickEffect_fuc() {}
 
-    /// Whether an audio file name ("12.mp3") is that of a downloadable song: it equals "%d.mp3" of
-    /// one of the game state's downloadable ids (exact, case-sensitive).
+    /// Whether an audio file name ("12.mp3") is that of a downloadable song (asks the game state's
+    /// isDownLoaDingSongString_fuc: exact "%d.mp3" of one of its downloadable ids).
     static bool isDownloadedSongFile_fuc(const std::string& fileName);
 
   private:

@@ -9,17 +9,8 @@
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 
-// The game-state services will answer this themselves (isDownLoaDingSongString_fuc); until they
-// do, the same rule is applied here to their list of downloadable ids.
 bool SongManagerClass::isDownloadedSongFile_fuc(const std::string& fileName) {
-    for (int id : GameDataClass::getInstance()->getDownloadSongIds_fuc()) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%d.mp3", id);
-        if (fileName == name) {
-            return true;
-        }
-    }
-    return false;
+    return GameDataClass::getInstance()->isDownLoaDingSongString_fuc(fileName);
 }
 
 bool SongManagerClass::voiceEnabled() const { return GameDataClass::getInstance()->getIsVoiceEnable(); }
