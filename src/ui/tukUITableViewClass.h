@@ -35,12 +35,19 @@ class tukUITableViewClass : public eng::Node, public eng::TableViewDataSource, p
     int numberOfCells = 0;
 
     // ---- Answers to the table view (slot order) ----------------------------------------------
+    /// The cell for idx: a recycled one (or null) made current, then filled by the process
+    /// callback; the table view keeps what is returned (null shows nothing there).
     eng::TableViewCell* tableCellAtIndex(eng::TableView* table, long idx) override;
+    /// Tells the size callback the index, then answers the non-fixed size or the fixed one (points).
     eng::Size tableCellSizeForIndex(eng::TableView* table, long idx) override;
+    /// numberOfCells.
     long numberOfCellsInTableView(eng::TableView* table) override;
+    /// Passed on to the scroll delegate when one is set.
     void scrollViewDidScroll(eng::ScrollView* view) override;
     void scrollViewDidZoom(eng::ScrollView* view) override;
+    /// Stores the tapped cell; with a touch callback, stores its index and runs the callback on it.
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    /// The fixed cell size from create (points).
     eng::Size cellSizeForTable(eng::TableView* table) override;
 
     // ---- Callbacks (retained; null clears; the old one is released) ---------------------------
@@ -60,8 +67,8 @@ class tukUITableViewClass : public eng::Node, public eng::TableViewDataSource, p
     /// Asks for the count again and rebuilds the rows in sight.
     void reloadData_fuc();
     /// A new autoreleased cell for the current index, sized by the non-fixed size function when
-    /// set, else by the fixed cell size; it becomes the current cell (return it from nothing: the
-    /// widget hands it to the table view).
+    /// set, else by the fixed cell size; it becomes the current cell, which the widget hands to
+    /// the table view when the process callback returns.
     eng::TableViewCell* addCell();
     /// Runs the process / show callback for every row in sight (index and cell set first).
     void refreshTable_fuc();
