@@ -307,6 +307,28 @@ TEST(BlocksLayerClassTest, StopDoesNothingBeforeTheFirstStartAndNotificationStop
     EXPECT_EQ(host.starts, 1) << "the game-start callback runs once";
 }
 
+TEST(BlocksLayerClassTest, TouchesAreRefusedWhileTheDownloadScreenIsUpOrTheBoardIsHidden)
+{
+    SongBoardWorld world("c[K],d[K]");
+    BoardHost host;
+    host.build();
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    eng::Node* download = eng::Node::create();
+    running->addChild(download, 10000, std::string("download"));
+    world.app().tap(360, 200);
+    EXPECT_FALSE(host.board->getIsStarted());
+    download->removeFromParent();
+
+    host.board->setVisible(false);
+    world.app().tap(360, 200);
+    EXPECT_FALSE(host.board->getIsStarted());
+    host.board->setVisible(true);
+
+    world.app().tap(360, 200);
+    EXPECT_TRUE(host.board->getIsStarted());
+    EXPECT_TRUE(host.scene.has("onGuideShow_fuc(1,0,0,0)"));
+}
+
 TEST(BlocksLayerClassTest, CrosshairStaysOnTheBoardWhenDraggedAgainstAnEdge)
 {
     board_test::StagedBoardWorld world(1, false);

@@ -147,6 +147,90 @@ TEST(BlocksLayerPlayTest, MusicAndTilesStayWithinAFrameAlsoAfterStopAndResume)
     EXPECT_LT(worst, kFrame);
 }
 
+TEST(BlocksLayerPlayTest, ReviveGivesThreeLivesClearsTheTilesBelowTheLineAndTheNextTouchResumes)
+{
+    StagedBoardWorld world(kSong, false);
+    BoardHost host;
+    host.build();
+    world.app().tap(360, 200);
+    for (int i = 0; i < 60 * 120 && host.gameOverStars.empty(); ++i) {
+        world.app().stepFrames(1);
+    }
+    ASSERT_EQ(host.gameOverStars.size(), 1u);
+
+    // The play scene's revive, in its order.
+    host.board->rectifyBlocks_fuc();
+    host.board->updateLowerBpmNew();
+    host.board->reliveGame_fuc(true);
+    EXPECT_EQ(host.board->getLifeVal_fuc(), 3);
+    EXPECT_TRUE(host.scene.has("reliveGameLife(1)"));
+    EXPECT_FALSE(host.board->getisGameOver());
+    EXPECT_FALSE(host.board->getIsStarted()) << "waits for a touch";
+    for (BlockRowClass* row : host.board->getRows()) {
+        if (row->getPositionY() < host.board->getCrosshairLine()) {
+            EXPECT_FALSE(row->firstTile()->isVisible());
+            EXPECT_TRUE(row->getIsPlayed());
+        }
+    }
+
+    Finger finger(world.app(), host.board);
+    finger.down();
+    ASSERT_TRUE(host.board->getIsStarted());
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    const size_t livesLost = host.scene.named("deleteGameLife").size();
+    double worst = 0;
+    autoplay(world, host, finger, 60 * 10, [&] {
+        worst = std::max(worst, std::fabs(audio->getMusicPosition() - host.board->getPlayTime()));
+        return false;
+    });
+    EXPECT_LT(worst, kFrame);
+    EXPECT_EQ(host.scene.named("deleteGameLife").size(), livesLost) << "an autoplayed revive loses nothing";
+    finger.up();
+}
+
+TEST(BlocksLayerPlayTest, ASecondCompletionInEndlessPlayRestartsTheSongWithoutAReward)
+{
+    StagedBoardWorld world(kSong, false);
+    BoardHost host;
+    host.build();
+    Finger finger(world.app(), host.board);
+    finger.down();
+    autoplay(world, host, finger, 60 * 900, [&] { return host.newBackgrounds >= 2; });
+    ASSERT_EQ(host.newBackgrounds, 2) << "the endless lap never completed";
+    EXPECT_EQ(host.scene.named("showBestScore_fuc").size(), 2u) << "best score at the reward and after it";
+    EXPECT_EQ(host.endlessAnnouncements, 1);
+    EXPECT_FALSE(host.board->getIsRewardPending());
+    EXPECT_TRUE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    EXPECT_FALSE(host.board->getRows().empty());
+    // The second lap's rows scroll faster than the song's own tempo.
+    EXPECT_GT(host.board->getRows().back()->getBlocksFromMultiple(), 1.5f);
+    finger.up();
+}
+
+TEST(BlocksLayerPlayTest, FirstGameCostsNoLifeAndEndsAfterTheRewardWithThreeStars)
+{
+    StagedBoardWorld world(kSong, true);
+    BoardHost host;
+    host.build();
+    world.app().tap(360, 200);
+    world.app().step(8);
+    EXPECT_GT(host.misses, 0);
+    EXPECT_EQ(host.board->getLifeVal_fuc(), 3) << "no miss costs a life in the first game";
+    EXPECT_EQ(host.scene.named("deleteGameLife").size(), static_cast<size_t>(host.misses));
+
+    Finger finger(world.app(), host.board);
+    finger.down();
+    autoplay(world, host, finger, 60 * 600, [&] { return !host.gameOverStars.empty(); });
+    ASSERT_EQ(host.gameOverStars.size(), 1u) << "the first game never ended";
+    EXPECT_EQ(host.gameOverStars[0], 3);
+    EXPECT_TRUE(host.board->getIsCelebration());
+    EXPECT_FALSE(host.board->getIsEndless());
+    EXPECT_EQ(host.endlessAnnouncements, 0);
+    EXPECT_EQ(host.board->getRewardCoinsLeft(), 0);
+    finger.up();
+}
+
 // The hit sequence (score after each scored tile, with the frame) of an autoplayed minute.
 std::vector<std::string> scriptedRun(uint32_t seed)
 {
