@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
@@ -32,6 +33,12 @@ class GameDataServicesTest : public ::testing::Test {
     void SetUp() override {
         app_ = std::make_unique<eng::testing::HeadlessApp>(fx_.dir().path() + "assets/",
                                                            fx_.dir().path() + "writable/", 5);
+        // Objects that live for the process are made before the count is taken.
+        CPlatformDelegateClass::getInstance();
+        VideoAdsHandler::getInstance();
+        data();
+        eng::AutoreleasePool::drain();
+        liveRefs_ = eng::Ref::liveCount();
         eng::Director::getInstance()->runWithScene(eng::Scene::create());
         below_ = eng::EventListenerTouchOneByOne::create();
         below_->onTouchBegan = [this](eng::Touch*, eng::Event*) {
@@ -42,8 +49,10 @@ class GameDataServicesTest : public ::testing::Test {
     }
     void TearDown() override {
         app_.reset();
+        eng::AutoreleasePool::drain();
         eng::TextureCache::getInstance()->removeAllTextures();
         eng::ArmatureDataManager::getInstance()->clear();
+        EXPECT_EQ(eng::Ref::liveCount(), liveRefs_) << "engine objects left behind";
     }
 
     void writeMask() const {
@@ -65,6 +74,7 @@ class GameDataServicesTest : public ::testing::Test {
     std::unique_ptr<eng::testing::HeadlessApp> app_;
     eng::EventListenerTouchOneByOne* below_ = nullptr;
     int reachedBelow_ = 0;
+    long liveRefs_ = 0;
 };
 
 TEST_F(GameDataServicesTest, OverlaySwallowsTouchesForAtMostTenSecondsAndOnlyOnce) {
