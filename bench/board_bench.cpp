@@ -1,10 +1,10 @@
 // One frame update of the board (BlocksLayerClass::updateOne_fuc) with a full buffer of rows
 // and bonus items on the board, on the staged assets. Target: under 20 us a frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/DataDecodeFun.h"
 #include "core/AutoreleasePool.h"
@@ -22,8 +22,7 @@
 
 namespace {
 
-void BM_BoardFrameUpdate(benchmark::State& state)
-{
+void BM_BoardFrameUpdate(benchmark::State& state) {
     const std::filesystem::path writable =
         std::filesystem::temp_directory_path() / ("trevalon-board-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(writable);
@@ -41,7 +40,8 @@ void BM_BoardFrameUpdate(benchmark::State& state)
         scene->addChild(board, 1);
         // Items above the crosshair, out of its reach, so they stay on the board.
         for (int i = 0; i < 6; ++i) {
-            board->addGBlocks_fuc(eng::Vec2(150.0f + 60.0f * static_cast<float>(i), 900.0f + 40.0f * static_cast<float>(i)));
+            board->addGBlocks_fuc(
+                eng::Vec2(150.0f + 60.0f * static_cast<float>(i), 900.0f + 40.0f * static_cast<float>(i)));
         }
         board->addLBlocks_fuc(eng::Vec2(600, 1100));
         app.stepFrames(2);

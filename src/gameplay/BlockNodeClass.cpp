@@ -13,15 +13,13 @@
 
 namespace {
 
-std::string format1(const char* pattern, int a)
-{
+std::string format1(const char* pattern, int a) {
     char buf[96];
     std::snprintf(buf, sizeof buf, pattern, a);
     return buf;
 }
 
-std::string format2(const char* pattern, int a, int b)
-{
+std::string format2(const char* pattern, int a, int b) {
     char buf[96];
     std::snprintf(buf, sizeof buf, pattern, a, b);
     return buf;
@@ -29,16 +27,15 @@ std::string format2(const char* pattern, int a, int b)
 
 }  // namespace
 
-BlockNodeClass::BlockNodeClass()
-{
+BlockNodeClass::BlockNodeClass() {
     GameDataClass* data = GameDataClass::getInstance();
     unitWidth_ = data->getBlockUnitWidth();
     unitHeight_ = data->getBlockUnitHeight();
 }
 
-BlockNodeClass* BlockNodeClass::create(SongNoteModel* note, const std::vector<SongNoteModel*>& /*secondNotes*/,
-                                       BLOCK_TYPE_E type)
-{
+BlockNodeClass* BlockNodeClass::create(SongNoteModel* note,
+                                       const std::vector<SongNoteModel*>& /*secondNotes*/,
+                                       BLOCK_TYPE_E type) {
     if (note == nullptr) {
         return nullptr;
     }
@@ -51,8 +48,7 @@ BlockNodeClass* BlockNodeClass::create(SongNoteModel* note, const std::vector<So
     return tile;
 }
 
-bool BlockNodeClass::initTile(float tilesCount, BLOCK_TYPE_E type)
-{
+bool BlockNodeClass::initTile(float tilesCount, BLOCK_TYPE_E type) {
     if (!Sprite::init()) {
         return false;
     }
@@ -61,8 +57,7 @@ bool BlockNodeClass::initTile(float tilesCount, BLOCK_TYPE_E type)
     return true;
 }
 
-void BlockNodeClass::onEnter()
-{
+void BlockNodeClass::onEnter() {
     Sprite::onEnter();
     // The pictures depend on values the generator sets after create (multiplier, position), so
     // they are built on the first entry only.
@@ -72,15 +67,13 @@ void BlockNodeClass::onEnter()
     }
 }
 
-void BlockNodeClass::initView_fuc()
-{
+void BlockNodeClass::initView_fuc() {
     if (blockType_ == BLOCK_TYPE_NORMAL) {
         initNormalBlock_fuc();
     }
 }
 
-void BlockNodeClass::initNormalBlock_fuc()
-{
+void BlockNodeClass::initNormalBlock_fuc() {
     setContentSize(eng::Size(unitWidth_, unitHeight_));
     blockColor_ = eng::Random::shared().intIn(1, 4);
     score_ = 1;
@@ -144,14 +137,14 @@ void BlockNodeClass::initNormalBlock_fuc()
     }
     eng::Sprite* cap = boardCreateSprite_fuc(format1("gameSc/yx_pic_%d_2.png", blockColor_));
     const int K = std::max(1, n - 2);
-    cap->setPosition(hp.x, hp.y + s * static_cast<float>(K) - s / 2 + cap->getContentSize().height * blockScale_ / 2);
+    cap->setPosition(
+        hp.x, hp.y + s * static_cast<float>(K) - s / 2 + cap->getContentSize().height * blockScale_ / 2);
     cap->setScale(blockScale_);
     addChild(cap, z, kHeadTag + K);
     onSpecialInitView();
 }
 
-void BlockNodeClass::setTouchEndCallback_fuc(std::function<void(BlockNodeClass*)> callback)
-{
+void BlockNodeClass::setTouchEndCallback_fuc(std::function<void(BlockNodeClass*)> callback) {
     touchEnd_ = std::move(callback);
 }
 
@@ -159,8 +152,7 @@ void BlockNodeClass::showTouchBegin_fuc(bool single) { TouchBeginImp_fuc(getPosi
 
 void BlockNodeClass::showTouchCancelled_fuc() { onSpecialTouchEnd(); }
 
-void BlockNodeClass::updateBlockSprite(const std::string& name)
-{
+void BlockNodeClass::updateBlockSprite(const std::string& name) {
     // A tile turned into a coin before it reached the stage gets its pictures now, so the
     // coin picture is not lost (they would otherwise be built later over it).
     if (!built_) {
@@ -177,8 +169,7 @@ void BlockNodeClass::updateBlockSprite(const std::string& name)
     head->setScale(0.8f);
 }
 
-void BlockNodeClass::TouchBeginImp_fuc(const eng::Vec2& position, bool single)
-{
+void BlockNodeClass::TouchBeginImp_fuc(const eng::Vec2& position, bool single) {
     if (touched_) {
         return;
     }
@@ -206,8 +197,7 @@ void BlockNodeClass::TouchBeginImp_fuc(const eng::Vec2& position, bool single)
     shotY_ = position.y;
 }
 
-void BlockNodeClass::addGunTx_fuc(bool single)
-{
+void BlockNodeClass::addGunTx_fuc(bool single) {
     const std::string base = format1("gameSc/tx/%d_tx_", 1);
     particleStr_ = base + (single ? "bai.plist" : "bai_lianxu.plist");
     particlePngStr_ = base + (single ? "bai.png" : "bai_lianxu.png");
@@ -236,11 +226,11 @@ void BlockNodeClass::addGunTx_fuc(bool single)
     if (target == nullptr) {
         target = this;
     }
-    target->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this] { fireTouchEnd(); })}));
+    target->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(delay), eng::CallFunc::create([this] { fireTouchEnd(); })}));
 }
 
-void BlockNodeClass::fireTouchEnd()
-{
+void BlockNodeClass::fireTouchEnd() {
     if (!touchEnd_) {
         return;
     }

@@ -16,7 +16,7 @@
 class SongNoteModel;
 
 class BlockNodeClass : public eng::Sprite {
-public:
+  public:
     /// Tag of the head picture; body pieces follow at 101, 102, ...
     static constexpr int kHeadTag = 100;
 
@@ -96,7 +96,7 @@ public:
 
     void onEnter() override;
 
-protected:
+  protected:
     BlockNodeClass();
     bool initTile(float tilesCount, BLOCK_TYPE_E type);
     void initNormalBlock_fuc();
@@ -104,7 +104,7 @@ protected:
     void addGunTx_fuc(bool single);
     void fireTouchEnd();
 
-private:
+  private:
     float unitWidth_ = 0;
     float unitHeight_ = 0;
     int rowIndex_ = 0;

@@ -4,8 +4,7 @@
 #include "gameplay/BlockNodeClass.h"
 #include "state/GameDataClass.h"
 
-BlockRowClass* BlockRowClass::create(BLOCK_TYPE_E type)
-{
+BlockRowClass* BlockRowClass::create(BLOCK_TYPE_E type) {
     auto* row = new BlockRowClass();
     row->blockType_ = type;
     row->autorelease();
@@ -14,8 +13,7 @@ BlockRowClass* BlockRowClass::create(BLOCK_TYPE_E type)
 
 BlockRowClass::~BlockRowClass() { clearBlocks_fuc(); }
 
-void BlockRowClass::addBlock_fuc(BlockNodeClass* tile, int z)
-{
+void BlockRowClass::addBlock_fuc(BlockNodeClass* tile, int z) {
     if (tile == nullptr) {
         return;
     }
@@ -42,8 +40,7 @@ void BlockRowClass::addBlock_fuc(BlockNodeClass* tile, int z)
     blocksCount_ += 1;
 }
 
-bool BlockRowClass::getIsPlayed() const
-{
+bool BlockRowClass::getIsPlayed() const {
     for (BlockNodeClass* tile : tiles_) {
         if (tile != nullptr && !tile->getIsPlayed()) {
             return false;
@@ -52,8 +49,7 @@ bool BlockRowClass::getIsPlayed() const
     return true;
 }
 
-void BlockRowClass::setIsPlayed(bool played)
-{
+void BlockRowClass::setIsPlayed(bool played) {
     if (!played) {
         return;
     }
@@ -64,22 +60,19 @@ void BlockRowClass::setIsPlayed(bool played)
     }
 }
 
-void BlockRowClass::showTouchBegin_fuc(BlockNodeClass* tile, bool single)
-{
+void BlockRowClass::showTouchBegin_fuc(BlockNodeClass* tile, bool single) {
     if (tile != nullptr) {
         tile->showTouchBegin_fuc(single);
     }
 }
 
-void BlockRowClass::showTouchMoved_fuc(BlockNodeClass* tile)
-{
+void BlockRowClass::showTouchMoved_fuc(BlockNodeClass* tile) {
     if (tile != nullptr) {
         tile->showTouchMoved_fuc();
     }
 }
 
-void BlockRowClass::showTouchCancelled_fuc(BlockNodeClass* tile)
-{
+void BlockRowClass::showTouchCancelled_fuc(BlockNodeClass* tile) {
     if (isCancelled_) {
         return;
     }
@@ -89,8 +82,7 @@ void BlockRowClass::showTouchCancelled_fuc(BlockNodeClass* tile)
     }
 }
 
-void BlockRowClass::addBlock_fucsListener_fuc()
-{
+void BlockRowClass::addBlock_fucsListener_fuc() {
     for (BlockNodeClass* tile : tiles_) {
         if (tile != nullptr && !tile->getIsPlayed()) {
             tile->addBlockListener_fuc();
@@ -98,8 +90,7 @@ void BlockRowClass::addBlock_fucsListener_fuc()
     }
 }
 
-void BlockRowClass::enableStartMode_fuc()
-{
+void BlockRowClass::enableStartMode_fuc() {
     for (BlockNodeClass* tile : tiles_) {
         if (tile != nullptr && !tile->getIsPlayed()) {
             tile->enableStartMode_fuc();
@@ -107,8 +98,7 @@ void BlockRowClass::enableStartMode_fuc()
     }
 }
 
-void BlockRowClass::setOpacity(uint8_t opacity)
-{
+void BlockRowClass::setOpacity(uint8_t opacity) {
     Node::setOpacity(opacity);
     for (BlockNodeClass* tile : tiles_) {
         if (tile != nullptr) {
@@ -117,8 +107,7 @@ void BlockRowClass::setOpacity(uint8_t opacity)
     }
 }
 
-void BlockRowClass::clearBlocks_fuc()
-{
+void BlockRowClass::clearBlocks_fuc() {
     blocksCount_ = 0;
     for (BlockNodeClass*& tile : tiles_) {
         if (tile != nullptr) {

@@ -9,7 +9,7 @@
 class BlockNodeClass;
 
 class BlockRowClass : public eng::Node {
-public:
+  public:
     /// An autoreleased empty row of `type`.
     static BlockRowClass* create(BLOCK_TYPE_E type);
     ~BlockRowClass() override;
@@ -58,10 +58,10 @@ public:
     /// Removes every stored tile from the row and empties the slots.
     void clearBlocks_fuc();
 
-protected:
+  protected:
     BlockRowClass() = default;
 
-private:
+  private:
     std::array<BlockNodeClass*, 4> tiles_{};
     bool isAnimation_ = false;
     bool isCancelled_ = false;

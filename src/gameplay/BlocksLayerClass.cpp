@@ -30,8 +30,7 @@ constexpr int kMaxColumnDraws = 10000;
 
 }  // namespace
 
-BlocksLayerClass* BlocksLayerClass::create(float width, float height, int lanes, int rows, int /*flag*/)
-{
+BlocksLayerClass* BlocksLayerClass::create(float width, float height, int lanes, int rows, int /*flag*/) {
     auto* board = new BlocksLayerClass();
     if (!board->initBoard(width, height, lanes, rows)) {
         delete board;
@@ -41,8 +40,7 @@ BlocksLayerClass* BlocksLayerClass::create(float width, float height, int lanes,
     return board;
 }
 
-BlocksLayerClass::~BlocksLayerClass()
-{
+BlocksLayerClass::~BlocksLayerClass() {
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
     for (BlockRowClass* row : rows_) {
         row->release();
@@ -54,10 +52,10 @@ BlocksLayerClass::~BlocksLayerClass()
     }
 }
 
-bool BlocksLayerClass::initBoard(float width, float height, int lanes, int rows)
-{
+bool BlocksLayerClass::initBoard(float width, float height, int lanes, int rows) {
     if (width <= 0 || height <= 0 || lanes <= 0 || rows <= 0) {
-        ENG_LOGE("BlocksLayerClass: board %gx%g with %d lanes and %d rows refused", width, height, lanes, rows);
+        ENG_LOGE("BlocksLayerClass: board %gx%g with %d lanes and %d rows refused", width, height, lanes,
+                 rows);
         return false;
     }
     eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("animation/perfect.ExportJson");
@@ -81,8 +79,7 @@ bool BlocksLayerClass::initBoard(float width, float height, int lanes, int rows)
     return true;
 }
 
-void BlocksLayerClass::initView_fuc()
-{
+void BlocksLayerClass::initView_fuc() {
     if (SongModel* song = SongManagerClass::getInstance()->getSong()) {
         bpm_ = song->getBPM();
         songTiles_ = song->getTilesNum();
@@ -118,7 +115,8 @@ void BlocksLayerClass::initView_fuc()
     listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, crosshair_);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               crosshair_);
 
     buildHeight_ = 0;
     setDifficultyModel_fuc(curPlayTimes_);
@@ -126,8 +124,7 @@ void BlocksLayerClass::initView_fuc()
     addBlock_fuc();
 }
 
-void BlocksLayerClass::setDifficultyModel_fuc(int level)
-{
+void BlocksLayerClass::setDifficultyModel_fuc(int level) {
     const DifficultyModel* m = SongManagerClass::getInstance()->getDifficultyListId_fuc(level);
     if (m == nullptr) {
         return;
@@ -151,23 +148,20 @@ void BlocksLayerClass::setDifficultyModel_fuc(int level)
     diff_.speedUpMax = m->getSpeedUpMax();
 }
 
-void BlocksLayerClass::updateMoveSpeed_fuc()
-{
+void BlocksLayerClass::updateMoveSpeed_fuc() {
     if (SongModel* song = SongManagerClass::getInstance()->getSong()) {
         bpm_ = song->getBPM();
     }
     GameDataClass::getInstance()->setBlockMoveSpeed(height_ * bpm_ / 120.0f);
 }
 
-void BlocksLayerClass::addFirstBlock_fuc()
-{
+void BlocksLayerClass::addFirstBlock_fuc() {
     buildHeight_ += line_;
     updateMoveSpeed_fuc();
     rowsMade_ += 1;
 }
 
-void BlocksLayerClass::addBlock_fuc()
-{
+void BlocksLayerClass::addBlock_fuc() {
     while (rows_.size() < static_cast<size_t>(visibleRows_ + 6)) {
         if (mode_ != EGAME_MODE_PLAY && mode_ != EGAME_MODE_SONG_DONE) {
             return;
@@ -178,8 +172,7 @@ void BlocksLayerClass::addBlock_fuc()
     }
 }
 
-float BlocksLayerClass::chooseColumn_fuc(bool lastWasHalf)
-{
+float BlocksLayerClass::chooseColumn_fuc(bool lastWasHalf) {
     const float p = lastCol_;
     eng::Random& random = eng::Random::shared();
     float d = 0;
@@ -199,8 +192,8 @@ float BlocksLayerClass::chooseColumn_fuc(bool lastWasHalf)
                 return c;
             }
         }
-        ENG_LOGW("BlocksLayerClass: no column %g..%g away from %g; stepping by the minimum", diff_.intervalMin,
-                 diff_.intervalMax, p);
+        ENG_LOGW("BlocksLayerClass: no column %g..%g away from %g; stepping by the minimum",
+                 diff_.intervalMin, diff_.intervalMax, p);
         d = diff_.intervalMin;
         haveStep = true;
     } else {
@@ -226,8 +219,7 @@ float BlocksLayerClass::chooseColumn_fuc(bool lastWasHalf)
     return choice;
 }
 
-bool BlocksLayerClass::addNextBlock_fuc()
-{
+bool BlocksLayerClass::addNextBlock_fuc() {
     SongManagerClass* songs = SongManagerClass::getInstance();
     std::vector<SongNoteModel*> list;
     SongNoteModel* note = songs->nextTile_fuc(list, nullptr);
@@ -245,8 +237,9 @@ bool BlocksLayerClass::addNextBlock_fuc()
         if (gapLength_ >= 24.0f) {
             gapLength_ = 0;
             const int w = eng::Random::shared().intIn(20, 80);
-            const eng::Vec2 at(eng::Director::getInstance()->getVisibleSize().width * static_cast<float>(w) / 100.0f,
-                               buildHeight_ - h);
+            const eng::Vec2 at(
+                eng::Director::getInstance()->getVisibleSize().width * static_cast<float>(w) / 100.0f,
+                buildHeight_ - h);
             if (lifeItemsPlaced_ + lives_ <= 2 && !lifeItemGiven_) {
                 lifeItemsPlaced_ += 1;
                 lifeItemGiven_ = true;
@@ -337,8 +330,7 @@ bool BlocksLayerClass::addNextBlock_fuc()
     return true;
 }
 
-void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitude)
-{
+void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitude) {
     eng::Random& random = eng::Random::shared();
     if (kind == 1) {
         const float W = eng::Director::getInstance()->getVisibleSize().width;
@@ -360,65 +352,63 @@ void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitu
         tile->runAction(eng::RepeatForever::create(eng::Sequence::create(moves)));
         tile->runAction(eng::RepeatForever::create(
             eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.0f)})));
-        tile->runAction(eng::Sequence::create({eng::DelayTime::create(0.02f), eng::CallFunc::create([tile] {
-                                                   auto* head = dynamic_cast<eng::Sprite*>(
-                                                       tile->getChildByTag(BlockNodeClass::kHeadTag));
-                                                   if (head == nullptr) {
-                                                       return;
-                                                   }
-                                                   char name[48];
-                                                   std::snprintf(name, sizeof name, "gameSc/bMove%d.png",
-                                                                 tile->getBlockColor_fuc());
-                                                   if (eng::SpriteFrame* f = boardSpriteFrame_fuc(name)) {
-                                                       head->setSpriteFrame(f);
-                                                   }
-                                                   head->setName("bMove");
-                                               })}));
+        tile->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.02f), eng::CallFunc::create([tile] {
+                 auto* head = dynamic_cast<eng::Sprite*>(tile->getChildByTag(BlockNodeClass::kHeadTag));
+                 if (head == nullptr) {
+                     return;
+                 }
+                 char name[48];
+                 std::snprintf(name, sizeof name, "gameSc/bMove%d.png", tile->getBlockColor_fuc());
+                 if (eng::SpriteFrame* f = boardSpriteFrame_fuc(name)) {
+                     head->setSpriteFrame(f);
+                 }
+                 head->setName("bMove");
+             })}));
     } else if (kind == 2) {
         const float lo = diff_.blockScaleMin;
         const float hi = diff_.blockScaleMax;
-        tile->runAction(eng::Sequence::create({eng::DelayTime::create(0.02f), eng::CallFunc::create([tile, lo, hi] {
-                                                   auto* head = dynamic_cast<eng::Sprite*>(
-                                                       tile->getChildByTag(BlockNodeClass::kHeadTag));
-                                                   if (head == nullptr) {
-                                                       return;
-                                                   }
-                                                   float r = eng::Random::shared().realIn(lo, hi);
-                                                   if (r >= 1.0f) {
-                                                       r = eng::Random::shared().realIn(0.5f, 0.9f);
-                                                   }
-                                                   head->setScale(head->getScaleX() * r);
-                                                   if (eng::SpriteFrame* f = boardSpriteFrame_fuc("gameSc/bScale.png")) {
-                                                       head->setSpriteFrame(f);
-                                                   }
-                                                   head->setName("bScale");
-                                               })}));
+        tile->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.02f), eng::CallFunc::create([tile, lo, hi] {
+                 auto* head = dynamic_cast<eng::Sprite*>(tile->getChildByTag(BlockNodeClass::kHeadTag));
+                 if (head == nullptr) {
+                     return;
+                 }
+                 float r = eng::Random::shared().realIn(lo, hi);
+                 if (r >= 1.0f) {
+                     r = eng::Random::shared().realIn(0.5f, 0.9f);
+                 }
+                 head->setScale(head->getScaleX() * r);
+                 if (eng::SpriteFrame* f = boardSpriteFrame_fuc("gameSc/bScale.png")) {
+                     head->setSpriteFrame(f);
+                 }
+                 head->setName("bScale");
+             })}));
     } else if (kind == 3) {
-        tile->runAction(eng::Sequence::create({eng::DelayTime::create(0.02f), eng::CallFunc::create([tile] {
-                                                   auto* head = dynamic_cast<eng::Sprite*>(
-                                                       tile->getChildByTag(BlockNodeClass::kHeadTag));
-                                                   if (head == nullptr) {
-                                                       return;
-                                                   }
-                                                   const int c = tile->getBlockColor_fuc();
-                                                   char name[48];
-                                                   std::snprintf(name, sizeof name, "gameSc/bSpeed%d.png", c);
-                                                   if (eng::SpriteFrame* f = boardSpriteFrame_fuc(name)) {
-                                                       head->setSpriteFrame(f);
-                                                   }
-                                                   head->setName("bSpeed");
-                                                   std::snprintf(name, sizeof name, "gameSc/yx_pic_%d_2.png", c);
-                                                   eng::Sprite* streak = boardCreateSprite_fuc(name);
-                                                   const eng::Size hs = head->getContentSize();
-                                                   streak->setPosition(hs.width / 2, hs.height / 2);
-                                                   streak->setAnchorPoint(eng::Vec2(0.5f, 0));
-                                                   head->addChild(streak, -1, std::string("tx"));
-                                               })}));
+        tile->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.02f), eng::CallFunc::create([tile] {
+                 auto* head = dynamic_cast<eng::Sprite*>(tile->getChildByTag(BlockNodeClass::kHeadTag));
+                 if (head == nullptr) {
+                     return;
+                 }
+                 const int c = tile->getBlockColor_fuc();
+                 char name[48];
+                 std::snprintf(name, sizeof name, "gameSc/bSpeed%d.png", c);
+                 if (eng::SpriteFrame* f = boardSpriteFrame_fuc(name)) {
+                     head->setSpriteFrame(f);
+                 }
+                 head->setName("bSpeed");
+                 std::snprintf(name, sizeof name, "gameSc/yx_pic_%d_2.png", c);
+                 eng::Sprite* streak = boardCreateSprite_fuc(name);
+                 const eng::Size hs = head->getContentSize();
+                 streak->setPosition(hs.width / 2, hs.height / 2);
+                 streak->setAnchorPoint(eng::Vec2(0.5f, 0));
+                 head->addChild(streak, -1, std::string("tx"));
+             })}));
     }
 }
 
-BlockRowClass* BlocksLayerClass::getNextBlockForPlay_fuc(bool withStart) const
-{
+BlockRowClass* BlocksLayerClass::getNextBlockForPlay_fuc(bool withStart) const {
     const BLOCK_TYPE_E wanted = withStart ? BLOCK_TYPE_START : BLOCK_TYPE_NORMAL;
     for (BlockRowClass* row : rows_) {
         if (row->getBlockType() == wanted && !row->getIsPlayed()) {
@@ -428,23 +418,20 @@ BlockRowClass* BlocksLayerClass::getNextBlockForPlay_fuc(bool withStart) const
     return nullptr;
 }
 
-void BlocksLayerClass::removeRowAt(size_t index)
-{
+void BlocksLayerClass::removeRowAt(size_t index) {
     BlockRowClass* row = rows_[index];
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
     row->removeFromParent();
     row->release();
 }
 
-void BlocksLayerClass::removeAllRows()
-{
+void BlocksLayerClass::removeAllRows() {
     while (!rows_.empty()) {
         removeRowAt(rows_.size() - 1);
     }
 }
 
-void BlocksLayerClass::reset_fuc()
-{
+void BlocksLayerClass::reset_fuc() {
     removeAllRows();
     stopUpdate();
     isPaused_ = false;
@@ -462,8 +449,7 @@ void BlocksLayerClass::reset_fuc()
     lifeItemGiven_ = false;
 }
 
-void BlocksLayerClass::removeChildNamed(const std::string& name)
-{
+void BlocksLayerClass::removeChildNamed(const std::string& name) {
     while (removeChildByName(name)) {
     }
 }

@@ -28,7 +28,7 @@ class BlockRowClass;
 class BoardSceneDelegate;
 
 class BlocksLayerClass : public eng::Layer {
-public:
+  public:
     /// Callbacks of the board; each receives one engine object (see the setters).
     using Callback = std::function<void(eng::Ref*)>;
 
@@ -98,8 +98,8 @@ public:
     void overHide(bool animated);
     /// Shows a tile's hit effect (particle at position); nothing when a name is empty,
     /// tilesCount is 0, the position is (0, 0) or the files are missing.
-    void addBlockTx_fuc(const std::string& plist, const std::string& picture, const eng::Vec2& position, float scale,
-                        float tilesCount);
+    void addBlockTx_fuc(const std::string& plist, const std::string& picture, const eng::Vec2& position,
+                        float scale, float tilesCount);
     /// Vibrates once with the game's gun-shake strength.
     void updateShake_fuc();
 
@@ -117,7 +117,9 @@ public:
     /// is only refused.
     using DownloadScreenFactory =
         std::function<eng::Node*(const std::string& name, int id, std::function<void()> finished)>;
-    void setDownloadScreenFactory_fuc(DownloadScreenFactory factory) { downloadFactory_ = std::move(factory); }
+    void setDownloadScreenFactory_fuc(DownloadScreenFactory factory) {
+        downloadFactory_ = std::move(factory);
+    }
     /// True when the song's audio is a downloadable one not yet in the writable directory.
     static bool songNeedsDownload_fuc(int id);
     /// The crosshair's idle sway (on the root) and wander (on the sight node).
@@ -213,12 +215,12 @@ public:
 
     void update(float dt) override;
 
-protected:
+  protected:
     BlocksLayerClass() = default;
     bool initBoard(float width, float height, int lanes, int rows);
     void initView_fuc();
 
-private:
+  private:
     friend struct BoardAccess;
     struct Placement;
     void applyEffect(BlockNodeClass* tile, int kind, float amplitude);

@@ -22,8 +22,7 @@ namespace {
 constexpr int kWanderTag = 7001;
 constexpr int kMaxWanderDraws = 1000;
 
-float drawWander(float position, float home)
-{
+float drawWander(float position, float home) {
     eng::Random& random = eng::Random::shared();
     for (int i = 0; i < kMaxWanderDraws; ++i) {
         const float d = random.realIn(-15.0f, 15.0f);
@@ -35,8 +34,7 @@ float drawWander(float position, float home)
     return home - position;
 }
 
-std::string songFileName(int id)
-{
+std::string songFileName(int id) {
     char name[32];
     std::snprintf(name, sizeof name, "%d.mp3", id);
     return name;
@@ -44,8 +42,7 @@ std::string songFileName(int id)
 
 }  // namespace
 
-bool BlocksLayerClass::songNeedsDownload_fuc(int id)
-{
+bool BlocksLayerClass::songNeedsDownload_fuc(int id) {
     const std::string name = songFileName(id);
     if (!SongManagerClass::isDownloadedSongFile_fuc(name)) {
         return false;
@@ -54,8 +51,7 @@ bool BlocksLayerClass::songNeedsDownload_fuc(int id)
     return !files->isFileExist(files->getWritablePath() + "mp3/" + name);
 }
 
-bool BlocksLayerClass::onTouchBegan(eng::Touch* /*touch*/, eng::Event* /*event*/)
-{
+bool BlocksLayerClass::onTouchBegan(eng::Touch* /*touch*/, eng::Event* /*event*/) {
     if (firstGame_ && stars_ > 0 && m1Cb_) {
         m1Cb_(eng::Bool::create(false));
     }
@@ -89,8 +85,7 @@ bool BlocksLayerClass::onTouchBegan(eng::Touch* /*touch*/, eng::Event* /*event*/
     return startGame_fuc(0);
 }
 
-void BlocksLayerClass::onSongDownloaded_fuc()
-{
+void BlocksLayerClass::onSongDownloaded_fuc() {
     songReady_ = true;
     if (scene_ != nullptr) {
         scene_->onGuideShow_fuc(false, celebration_, isGameOver_, runEnded_);
@@ -102,8 +97,7 @@ void BlocksLayerClass::onSongDownloaded_fuc()
     }
 }
 
-void BlocksLayerClass::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/)
-{
+void BlocksLayerClass::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     GameDataClass* data = GameDataClass::getInstance();
     const float k = data->getMovePosSc_fuc(data->getSensitivityNum_fuc());
     dragging_ = true;
@@ -125,8 +119,7 @@ void BlocksLayerClass::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/)
     }
 }
 
-void BlocksLayerClass::onTouchEnded(eng::Touch* /*touch*/, eng::Event* /*event*/)
-{
+void BlocksLayerClass::onTouchEnded(eng::Touch* /*touch*/, eng::Event* /*event*/) {
     dragging_ = false;
     if (isGameOver_ || runEnded_) {
         return;
@@ -139,16 +132,14 @@ void BlocksLayerClass::onTouchEnded(eng::Touch* /*touch*/, eng::Event* /*event*/
     }
 }
 
-void BlocksLayerClass::onTouchCancelled(eng::Touch* /*touch*/, eng::Event* /*event*/)
-{
+void BlocksLayerClass::onTouchCancelled(eng::Touch* /*touch*/, eng::Event* /*event*/) {
     dragging_ = false;
     if (!isGameOver_ && !runEnded_ && scene_ != nullptr) {
         scene_->touchGuide_fuc(false);
     }
 }
 
-void BlocksLayerClass::addCrosshairAtc(bool start)
-{
+void BlocksLayerClass::addCrosshairAtc(bool start) {
     if (!start || crosshair_ == nullptr) {
         return;
     }
@@ -163,21 +154,19 @@ void BlocksLayerClass::addCrosshairAtc(bool start)
     crosshair_->runAction(eng::RepeatForever::create(eng::Sequence::create(sway)));
 }
 
-void BlocksLayerClass::setTurn_sum(eng::Node* node)
-{
+void BlocksLayerClass::setTurn_sum(eng::Node* node) {
     if (node == nullptr) {
         return;
     }
     const float dx = drawWander(node->getPositionX(), home_.x);
     const float dy = drawWander(node->getPositionY(), home_.y);
-    eng::Action* wander = eng::Sequence::create(
-        {eng::MoveBy::create(1.0f, eng::Vec2(dx, dy)), eng::CallFunc::create([this, node] { setTurn_sum(node); })});
+    eng::Action* wander = eng::Sequence::create({eng::MoveBy::create(1.0f, eng::Vec2(dx, dy)),
+                                                 eng::CallFunc::create([this, node] { setTurn_sum(node); })});
     wander->setTag(kWanderTag);
     node->runAction(wander);
 }
 
-void BlocksLayerClass::aimAtAnimation_fuc(bool flag)
-{
+void BlocksLayerClass::aimAtAnimation_fuc(bool flag) {
     if (crosshair_ != nullptr && crosshairNode_ != nullptr) {
         crosshairNode_->stopAllActions();
         crosshairNode_->setPosition(home_);
@@ -187,15 +176,17 @@ void BlocksLayerClass::aimAtAnimation_fuc(bool flag)
             c1->stopAllActions();
             c1->setScale(1);
             const float r = random.realIn(0.5f, 1.0f);
-            c1->runAction(eng::Sequence::create({eng::ScaleTo::create(0.05f, 0.3f), eng::ScaleTo::create(0.03f, 1 + r),
-                                                 eng::ScaleTo::create(0.2f, 1)}));
+            c1->runAction(
+                eng::Sequence::create({eng::ScaleTo::create(0.05f, 0.3f), eng::ScaleTo::create(0.03f, 1 + r),
+                                       eng::ScaleTo::create(0.2f, 1)}));
         }
         if (eng::Node* c2 = crosshairNode_->getChildByName("crosshairchild2")) {
             c2->stopAllActions();
             c2->setScale(1);
             const float r = random.realIn(0.1f, 0.4f);
-            c2->runAction(eng::Sequence::create({eng::ScaleTo::create(0.05f, 0.8f), eng::ScaleTo::create(0.01f, 1 + r),
-                                                 eng::ScaleTo::create(0.2f, 1)}));
+            c2->runAction(
+                eng::Sequence::create({eng::ScaleTo::create(0.05f, 0.8f), eng::ScaleTo::create(0.01f, 1 + r),
+                                       eng::ScaleTo::create(0.2f, 1)}));
         }
     }
     if (scene_ != nullptr) {
@@ -203,8 +194,7 @@ void BlocksLayerClass::aimAtAnimation_fuc(bool flag)
     }
 }
 
-bool BlocksLayerClass::isCollsion_fuc(eng::Node* tileSprite, eng::Node* crosshair, float a, float b) const
-{
+bool BlocksLayerClass::isCollsion_fuc(eng::Node* tileSprite, eng::Node* crosshair, float a, float b) const {
     if (tileSprite == nullptr || crosshair == nullptr) {
         return false;
     }
@@ -223,8 +213,7 @@ bool BlocksLayerClass::isCollsion_fuc(eng::Node* tileSprite, eng::Node* crosshai
     return tileBand.intersectsRect(aimBand);
 }
 
-void BlocksLayerClass::onBlockTouchEnded_fuc(BlockNodeClass* tile)
-{
+void BlocksLayerClass::onBlockTouchEnded_fuc(BlockNodeClass* tile) {
     if (tile == nullptr) {
         return;
     }
@@ -247,7 +236,8 @@ void BlocksLayerClass::onBlockTouchEnded_fuc(BlockNodeClass* tile)
         return;
     }
     // In double so that exactly a third of the song's tiles reads as 33.3 and not 33.29999.
-    const double percent = songTiles_ > 0 ? static_cast<double>(curPlayedBlockCount_) / songTiles_ * 100.0 : 0.0;
+    const double percent =
+        songTiles_ > 0 ? static_cast<double>(curPlayedBlockCount_) / songTiles_ * 100.0 : 0.0;
     curPercent_ = static_cast<float>(percent);
     if (scene_ != nullptr) {
         scene_->setProgressOpacity(curPercent_);

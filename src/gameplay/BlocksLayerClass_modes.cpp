@@ -26,8 +26,7 @@ const char* const kLive = "Animation";
 const char* const kCollected = "isAnimation";
 
 // Plays a looping movement, or removes the armature when it does not have it.
-void loopOrRemove(eng::Armature* armature, const std::string& movement)
-{
+void loopOrRemove(eng::Armature* armature, const std::string& movement) {
     if (armature->getAnimation()->hasMovement(movement)) {
         armature->getAnimation()->play(movement, 1);
     } else {
@@ -39,8 +38,7 @@ float itemHeight(const eng::Node* item) { return item->getContentSize().height *
 
 }  // namespace
 
-void BlocksLayerClass::setGameMode_fuc(EGAME_MODE_E mode)
-{
+void BlocksLayerClass::setGameMode_fuc(EGAME_MODE_E mode) {
     mode_ = mode;
     if (mode != EGAME_MODE_SONG_DONE) {
         return;
@@ -55,8 +53,8 @@ void BlocksLayerClass::setGameMode_fuc(EGAME_MODE_E mode)
         removeAllGoldItems();
         removeAllRows();
         overHide(false);
-        scheduleOnce([](float) { SongManagerClass::getInstance()->playEffect_fuc("mp3/qiehuan.mp3", false); }, 0.2f,
-                     "qiehuan");
+        scheduleOnce([](float) { SongManagerClass::getInstance()->playEffect_fuc("mp3/qiehuan.mp3", false); },
+                     0.2f, "qiehuan");
         GameDataClass* data = GameDataClass::getInstance();
         data->setPassGameNumber(data->getPassGameNumber() + 1);
         data->setIsEndOfNoviceBoot(false);
@@ -94,8 +92,7 @@ void BlocksLayerClass::setGameMode_fuc(EGAME_MODE_E mode)
     addBlock_fuc();
 }
 
-void BlocksLayerClass::addJiangLi_fuc()
-{
+void BlocksLayerClass::addJiangLi_fuc() {
     if (m1Cb_) {
         m1Cb_(eng::Bool::create(false));
     }
@@ -137,7 +134,8 @@ void BlocksLayerClass::addJiangLi_fuc()
     bigCoin->runAction(eng::Sequence::create({eng::Place::create(eng::Vec2(width_ / 2, line_ + 100)),
                                               eng::Hide::create(), eng::CallFunc::create([this] {
                                                   aimAtAnimation_fuc(false);
-                                                  const eng::Size w = eng::Director::getInstance()->getVisibleSize();
+                                                  const eng::Size w =
+                                                      eng::Director::getInstance()->getVisibleSize();
                                                   eng::Armature* over = eng::Armature::create("fa_gameover");
                                                   over->setPosition(w.width / 2, w.height / 2);
                                                   addChild(over);
@@ -147,8 +145,7 @@ void BlocksLayerClass::addJiangLi_fuc()
     scheduleOnce([this](float t) { delayTimeGoldNew_fuc(t); }, 1.0f, "delayTimeGoldNew_fuc");
 }
 
-void BlocksLayerClass::delayTimeGoldNew_fuc(float /*dt*/)
-{
+void BlocksLayerClass::delayTimeGoldNew_fuc(float /*dt*/) {
     rewardX_ = 0;
     rewardLeft_ = 50;
     rewardDropped_ = 0;
@@ -160,8 +157,7 @@ void BlocksLayerClass::delayTimeGoldNew_fuc(float /*dt*/)
     schedule([this](float t) { updateGoldNew_fuc(t); }, "updateGoldNew_fuc");
 }
 
-void BlocksLayerClass::addGoldNew_fuc(float /*dt*/)
-{
+void BlocksLayerClass::addGoldNew_fuc(float /*dt*/) {
     if (rewardLeft_ <= 0) {
         unschedule("addGoldNew_fuc");
         unschedule("updateTiaoNew_fuc");
@@ -201,8 +197,7 @@ void BlocksLayerClass::addGoldNew_fuc(float /*dt*/)
     }
 }
 
-void BlocksLayerClass::updateTiaoNew_fuc(float /*dt*/)
-{
+void BlocksLayerClass::updateTiaoNew_fuc(float /*dt*/) {
     eng::Random& random = eng::Random::shared();
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     const int n = random.intIn(4, 6);
@@ -217,13 +212,13 @@ void BlocksLayerClass::updateTiaoNew_fuc(float /*dt*/)
         addChild(streak, 99);
         const float duration = random.realIn(1.6f, 1.8f);
         const float endY = -(itemHeight(streak) * random.realIn(1.2f, 1.5f));
-        streak->runAction(eng::Sequence::create(
-            {eng::MoveTo::create(duration, eng::Vec2(streak->getPositionX(), endY)), eng::RemoveSelf::create()}));
+        streak->runAction(
+            eng::Sequence::create({eng::MoveTo::create(duration, eng::Vec2(streak->getPositionX(), endY)),
+                                   eng::RemoveSelf::create()}));
     }
 }
 
-void BlocksLayerClass::updateGoldNew_fuc(float dt)
-{
+void BlocksLayerClass::updateGoldNew_fuc(float dt) {
     for (size_t i = rewardCoins_.size(); i-- > 0;) {
         eng::Sprite* coin = rewardCoins_[i];
         coin->setPositionY(coin->getPositionY() - 2 * height_ * dt);
@@ -231,8 +226,8 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt)
             trail->setVisible(false);
         }
         const float y = coin->getPositionY();
-        if (coin->getName() == kLive && crosshair_ != nullptr && std::fabs(y - line_) <= 2 * itemHeight(coin) &&
-            isCollsion_fuc(coin, crosshair_, 0, 0)) {
+        if (coin->getName() == kLive && crosshair_ != nullptr &&
+            std::fabs(y - line_) <= 2 * itemHeight(coin) && isCollsion_fuc(coin, crosshair_, 0, 0)) {
             rewardCoins_.erase(rewardCoins_.begin() + static_cast<std::ptrdiff_t>(i));
             collectItem(coin, false, 1.0f);
             coin->release();
@@ -269,8 +264,7 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt)
     }
 }
 
-void BlocksLayerClass::addAnimationPass_fuc()
-{
+void BlocksLayerClass::addAnimationPass_fuc() {
     eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("animation/perfect.ExportJson");
     eng::Armature* perfect = eng::Armature::create("perfect");
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
@@ -282,8 +276,7 @@ void BlocksLayerClass::addAnimationPass_fuc()
     }
 }
 
-void BlocksLayerClass::addGBlocks_fuc(const eng::Vec2& position)
-{
+void BlocksLayerClass::addGBlocks_fuc(const eng::Vec2& position) {
     eng::Sprite* item = boardCreateSprite_fuc("bg/jinbi_jl.png");
     item->setPosition(position);
     addChild(item, 0, std::string(kLive));
@@ -291,8 +284,7 @@ void BlocksLayerClass::addGBlocks_fuc(const eng::Vec2& position)
     goldItems_.push_back(item);
 }
 
-void BlocksLayerClass::addLBlocks_fuc(const eng::Vec2& position)
-{
+void BlocksLayerClass::addLBlocks_fuc(const eng::Vec2& position) {
     eng::Sprite* item = boardCreateSprite_fuc("gameSc/bLife.png");
     item->setPosition(position);
     addChild(item, 0, std::string(kLive));
@@ -300,8 +292,7 @@ void BlocksLayerClass::addLBlocks_fuc(const eng::Vec2& position)
     lifeItems_.push_back(item);
 }
 
-void BlocksLayerClass::collectItem(eng::Sprite* item, bool life, float startScale)
-{
+void BlocksLayerClass::collectItem(eng::Sprite* item, bool life, float startScale) {
     item->setName(kCollected);
     item->setScale(startScale);
     if (!life) {
@@ -322,14 +313,13 @@ void BlocksLayerClass::collectItem(eng::Sprite* item, bool life, float startScal
     SongManagerClass::getInstance()->playBtn_Music();
 }
 
-void BlocksLayerClass::upGBlocks_fuc(float step)
-{
+void BlocksLayerClass::upGBlocks_fuc(float step) {
     for (size_t i = goldItems_.size(); i-- > 0;) {
         eng::Sprite* item = goldItems_[i];
         item->setPositionY(item->getPositionY() - step);
         const float y = item->getPositionY();
-        if (item->getName() == kLive && crosshair_ != nullptr && std::fabs(y - line_) <= 2 * itemHeight(item) &&
-            isCollsion_fuc(item, crosshair_, 0, 0)) {
+        if (item->getName() == kLive && crosshair_ != nullptr &&
+            std::fabs(y - line_) <= 2 * itemHeight(item) && isCollsion_fuc(item, crosshair_, 0, 0)) {
             goldItems_.erase(goldItems_.begin() + static_cast<std::ptrdiff_t>(i));
             collectItem(item, false, 0.6f);
             item->release();
@@ -343,14 +333,13 @@ void BlocksLayerClass::upGBlocks_fuc(float step)
     }
 }
 
-void BlocksLayerClass::upLBlocks_fuc(float step)
-{
+void BlocksLayerClass::upLBlocks_fuc(float step) {
     for (size_t i = lifeItems_.size(); i-- > 0;) {
         eng::Sprite* item = lifeItems_[i];
         item->setPositionY(item->getPositionY() - step);
         const float y = item->getPositionY();
-        if (item->getName() == kLive && crosshair_ != nullptr && std::fabs(y - line_) <= 2 * itemHeight(item) &&
-            isCollsion_fuc(item, crosshair_, 0, 0)) {
+        if (item->getName() == kLive && crosshair_ != nullptr &&
+            std::fabs(y - line_) <= 2 * itemHeight(item) && isCollsion_fuc(item, crosshair_, 0, 0)) {
             lifeItems_.erase(lifeItems_.begin() + static_cast<std::ptrdiff_t>(i));
             collectItem(item, true, 0.6f);
             item->release();
@@ -365,8 +354,7 @@ void BlocksLayerClass::upLBlocks_fuc(float step)
     }
 }
 
-void BlocksLayerClass::removeAllGoldItems()
-{
+void BlocksLayerClass::removeAllGoldItems() {
     for (eng::Sprite* item : goldItems_) {
         item->removeFromParent();
         item->release();

@@ -28,8 +28,7 @@ void BlocksLayerClass::startUpdate() { scheduleUpdate(); }
 
 void BlocksLayerClass::stopUpdate() { unscheduleUpdate(); }
 
-bool BlocksLayerClass::startGame_fuc(float /*dt*/)
-{
+bool BlocksLayerClass::startGame_fuc(float /*dt*/) {
     if (isStarted_) {
         return false;
     }
@@ -70,8 +69,7 @@ bool BlocksLayerClass::startGame_fuc(float /*dt*/)
     return true;
 }
 
-void BlocksLayerClass::showSong_fuc()
-{
+void BlocksLayerClass::showSong_fuc() {
     scrolled_ = 0;
     playTime_ = 0;
     SongManagerClass* songs = SongManagerClass::getInstance();
@@ -83,8 +81,7 @@ void BlocksLayerClass::showSong_fuc()
                  "showSongSeek");
 }
 
-void BlocksLayerClass::stopGame_fuc(eng::Ref* /*sender*/)
-{
+void BlocksLayerClass::stopGame_fuc(eng::Ref* /*sender*/) {
     if (startPending_) {
         return;
     }
@@ -93,8 +90,7 @@ void BlocksLayerClass::stopGame_fuc(eng::Ref* /*sender*/)
     isStarted_ = false;
 }
 
-void BlocksLayerClass::updateOne_fuc(float dt)
-{
+void BlocksLayerClass::updateOne_fuc(float dt) {
     if (isGameOver_) {
         return;
     }
@@ -128,9 +124,11 @@ void BlocksLayerClass::updateOne_fuc(float dt)
             if (tile != nullptr && tile->getNormalTileNum() >= 2 && v > 0) {
                 for (int k = 1; k < tile->getNormalTileNum(); ++k) {
                     if (eng::Node* piece = tile->getChildByTag(BlockNodeClass::kHeadTag + k)) {
-                        const float delay = (100.0f / v / tile->getBlocksFromMultiple()) * static_cast<float>(k);
+                        const float delay =
+                            (100.0f / v / tile->getBlocksFromMultiple()) * static_cast<float>(k);
                         piece->runAction(eng::Sequence::create(
-                            {eng::DelayTime::create(delay), eng::CallFunc::create([this] { aimAtAnimation_fuc(false); })}));
+                            {eng::DelayTime::create(delay),
+                             eng::CallFunc::create([this] { aimAtAnimation_fuc(false); })}));
                     }
                 }
             }
@@ -171,8 +169,8 @@ void BlocksLayerClass::updateOne_fuc(float dt)
         }
         row->setPositionY(ny);
 
-        if (!row->getIsPlayed() && crosshair_ != nullptr && std::fabs(ny - line_) <= halfUnit && tile != nullptr &&
-            !tile->getIsPlayed()) {
+        if (!row->getIsPlayed() && crosshair_ != nullptr && std::fabs(ny - line_) <= halfUnit &&
+            tile != nullptr && !tile->getIsPlayed()) {
             eng::Node* head = tile->getChildByTag(BlockNodeClass::kHeadTag);
             if (head != nullptr && isCollsion_fuc(head, crosshair_, 0, 0)) {
                 row->showTouchBegin_fuc(tile, true);
@@ -181,8 +179,8 @@ void BlocksLayerClass::updateOne_fuc(float dt)
                 if (tile->getTilesCount() <= 1.0f) {
                     removeRowAt(i);
                     removed = true;
-                    runAction(eng::Sequence::create(
-                        {eng::DelayTime::create(0.1f), eng::CallFunc::create([this] { updateShake_fuc(); })}));
+                    runAction(eng::Sequence::create({eng::DelayTime::create(0.1f),
+                                                     eng::CallFunc::create([this] { updateShake_fuc(); })}));
                 } else if (v > 0) {
                     const float mm = tile->getBlocksFromMultiple();
                     const float u = 115.0f / v / mm;
@@ -224,8 +222,7 @@ void BlocksLayerClass::updateOne_fuc(float dt)
     }
 }
 
-void BlocksLayerClass::completeSongSteps()
-{
+void BlocksLayerClass::completeSongSteps() {
     stars_ = 3;
     if (scene_ != nullptr) {
         scene_->addStartx_fuc(3);
@@ -236,8 +233,7 @@ void BlocksLayerClass::completeSongSteps()
     }
 }
 
-void BlocksLayerClass::writeOffTile(BlockRowClass* row, BlockNodeClass* tile)
-{
+void BlocksLayerClass::writeOffTile(BlockRowClass* row, BlockNodeClass* tile) {
     if (tile == nullptr) {
         return;
     }
@@ -249,19 +245,18 @@ void BlocksLayerClass::writeOffTile(BlockRowClass* row, BlockNodeClass* tile)
     }
 }
 
-void BlocksLayerClass::showTileEffect(BlockNodeClass* tile)
-{
+void BlocksLayerClass::showTileEffect(BlockNodeClass* tile) {
     addBlockTx_fuc(tile->getParticleStr_fuc(), tile->getParticlePngStr_fuc(), tile->getPos(), tile->getSc(),
                    tile->getTilesCount());
 }
 
-void BlocksLayerClass::showMissMarks()
-{
+void BlocksLayerClass::showMissMarks() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(window.width / 2, window.height / 2);
     eng::Sprite* shard = boardCreateSprite_fuc("bg/posui.png");
     if (crosshair_ != nullptr && crosshairNode_ != nullptr) {
-        shard->setPosition(convertToNodeSpace(crosshair_->convertToWorldSpace(crosshairNode_->getPosition())));
+        shard->setPosition(
+            convertToNodeSpace(crosshair_->convertToWorldSpace(crosshairNode_->getPosition())));
     } else {
         shard->setPosition(centre);
     }
@@ -277,13 +272,12 @@ void BlocksLayerClass::showMissMarks()
     }
     blood->setOpacity(0);
     addChild(blood, 101);
-    blood->runAction(
-        eng::Sequence::create({eng::FadeIn::create(0.1f), eng::FadeOut::create(0.3f), eng::RemoveSelf::create()}));
+    blood->runAction(eng::Sequence::create(
+        {eng::FadeIn::create(0.1f), eng::FadeOut::create(0.3f), eng::RemoveSelf::create()}));
 }
 
-void BlocksLayerClass::addBlockTx_fuc(const std::string& plist, const std::string& picture, const eng::Vec2& position,
-                                      float scale, float tilesCount)
-{
+void BlocksLayerClass::addBlockTx_fuc(const std::string& plist, const std::string& picture,
+                                      const eng::Vec2& position, float scale, float tilesCount) {
     if (plist.empty() || picture.empty() || tilesCount == 0 || (position.x == 0 && position.y == 0)) {
         return;
     }
@@ -303,13 +297,11 @@ void BlocksLayerClass::addBlockTx_fuc(const std::string& plist, const std::strin
     addChild(effect);
 }
 
-void BlocksLayerClass::updateShake_fuc()
-{
+void BlocksLayerClass::updateShake_fuc() {
     CPlatformDelegateClass::getInstance()->doShake(GameDataClass::getInstance()->getGunShake());
 }
 
-void BlocksLayerClass::onGameOver_fuc(float /*dt*/)
-{
+void BlocksLayerClass::onGameOver_fuc(float /*dt*/) {
     runEnded_ = true;
     rewardPending_ = true;
     isGameOver_ = true;
@@ -320,8 +312,7 @@ void BlocksLayerClass::onGameOver_fuc(float /*dt*/)
     }
 }
 
-void BlocksLayerClass::overHide(bool animated)
-{
+void BlocksLayerClass::overHide(bool animated) {
     if (scene_ != nullptr) {
         scene_->updateGuideIdel(true);
         scene_->hideUiFuc();
@@ -331,17 +322,16 @@ void BlocksLayerClass::overHide(bool animated)
             crosshair_->setVisible(false);
         } else {
             const float h = eng::Director::getInstance()->getVisibleSize().height;
-            crosshair_->runAction(eng::Sequence::create({eng::MoveBy::create(0.1f, eng::Vec2(0, h / 4)),
-                                                         eng::MoveBy::create(0.2f, eng::Vec2(0, -0.65f * h)),
-                                                         eng::Hide::create(),
-                                                         eng::MoveBy::create(0, eng::Vec2(0, 0.4f * h))}));
+            crosshair_->runAction(
+                eng::Sequence::create({eng::MoveBy::create(0.1f, eng::Vec2(0, h / 4)),
+                                       eng::MoveBy::create(0.2f, eng::Vec2(0, -0.65f * h)),
+                                       eng::Hide::create(), eng::MoveBy::create(0, eng::Vec2(0, 0.4f * h))}));
         }
     }
     removeAllRows();
 }
 
-void BlocksLayerClass::rectifyBlocks_fuc()
-{
+void BlocksLayerClass::rectifyBlocks_fuc() {
     const int level = curPlayTimes_;
     int a = 0;
     if (level <= 6) {
@@ -362,8 +352,7 @@ void BlocksLayerClass::rectifyBlocks_fuc()
     }
 }
 
-void BlocksLayerClass::updateLowerBpmNew()
-{
+void BlocksLayerClass::updateLowerBpmNew() {
     SongModel* song = SongManagerClass::getInstance()->getSong();
     if (stars_ < 3 || song == nullptr) {
         return;
@@ -374,8 +363,7 @@ void BlocksLayerClass::updateLowerBpmNew()
     }
 }
 
-void BlocksLayerClass::reliveGame_fuc(bool flag)
-{
+void BlocksLayerClass::reliveGame_fuc(bool flag) {
     removeChildNamed("p2");
     if (isGameOver_) {
         lives_ = 3;

@@ -6,7 +6,7 @@ class Sprite;
 }
 
 class BoardSceneDelegate {
-public:
+  public:
     virtual ~BoardSceneDelegate() = default;
 
     /// Guide overlay: a touch began (show = true) or a download came and went (show = false);

@@ -6,8 +6,7 @@
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 
-eng::SpriteFrame* boardSpriteFrame_fuc(const std::string& name)
-{
+eng::SpriteFrame* boardSpriteFrame_fuc(const std::string& name) {
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         return frame;
     }
@@ -15,8 +14,7 @@ eng::SpriteFrame* boardSpriteFrame_fuc(const std::string& name)
     return texture != nullptr ? eng::SpriteFrame::createWithTexture(texture) : nullptr;
 }
 
-eng::Sprite* boardCreateSprite_fuc(const std::string& name)
-{
+eng::Sprite* boardCreateSprite_fuc(const std::string& name) {
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         return eng::Sprite::createWithSpriteFrame(frame);
     }

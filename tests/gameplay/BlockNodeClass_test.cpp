@@ -12,8 +12,7 @@ namespace {
 using board_test::StagedBoardWorld;
 
 // A tile of `length` cells on the stage (the pictures are built on entering).
-BlockNodeClass* tileOnStage(float length, float multiple = 1.0f)
-{
+BlockNodeClass* tileOnStage(float length, float multiple = 1.0f) {
     SongNoteModel* note = SongNoteModel::create("c[K]");
     note->setTileLength(length);
     BlockNodeClass* tile = BlockNodeClass::create(note, {}, BLOCK_TYPE_NORMAL);
@@ -23,9 +22,8 @@ BlockNodeClass* tileOnStage(float length, float multiple = 1.0f)
 }
 
 class BlockNodeClassTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         eng::Director::getInstance()->runWithScene(eng::Scene::create());
         // The cell of a 720 x 1280 board with four lanes and four rows.
         GameDataClass::getInstance()->setBlockUnitWidth(180);
@@ -34,14 +32,14 @@ protected:
     StagedBoardWorld world{1, false};
 };
 
-TEST_F(BlockNodeClassTest, LengthDecidesTheKindOfTile)
-{
+TEST_F(BlockNodeClassTest, LengthDecidesTheKindOfTile) {
     struct Case {
         float length;
         bool longTile;
         int score;
     };
-    for (const Case& c : {Case{0.5f, false, 1}, Case{1.0f, false, 1}, Case{1.01f, true, 3}, Case{3.0f, true, 4}}) {
+    for (const Case& c :
+         {Case{0.5f, false, 1}, Case{1.0f, false, 1}, Case{1.01f, true, 3}, Case{3.0f, true, 4}}) {
         BlockNodeClass* tile = tileOnStage(c.length);
         eng::Node* head = tile->getChildByTag(BlockNodeClass::kHeadTag);
         ASSERT_NE(head, nullptr) << c.length;
@@ -58,8 +56,7 @@ TEST_F(BlockNodeClassTest, LengthDecidesTheKindOfTile)
     EXPECT_NE(halfA->getTexture(), nullptr);
 }
 
-TEST_F(BlockNodeClassTest, ShortColumnGetsTwoPiecesAndItsCapAboveTheHead)
-{
+TEST_F(BlockNodeClassTest, ShortColumnGetsTwoPiecesAndItsCapAboveTheHead) {
     // Barely longer than a cell on a slow row: fewer than three pieces fit, so the column is
     // the head and the cap.
     BlockNodeClass* tile = tileOnStage(1.01f, 0.5f);
@@ -83,8 +80,7 @@ TEST_F(BlockNodeClassTest, ShortColumnGetsTwoPiecesAndItsCapAboveTheHead)
     }
 }
 
-TEST_F(BlockNodeClassTest, ShotsCallBackOnceAndLongHitsAfterTheColumnRunsThrough)
-{
+TEST_F(BlockNodeClassTest, ShotsCallBackOnceAndLongHitsAfterTheColumnRunsThrough) {
     struct Case {
         const char* name;
         float length;

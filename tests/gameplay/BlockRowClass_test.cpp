@@ -5,13 +5,11 @@
 
 namespace {
 
-TEST(BlockRowClassTest, ReportsPlayedStoresInSlotsAndShowsTheEndOfAShotOnce)
-{
+TEST(BlockRowClassTest, ReportsPlayedStoresInSlotsAndShowsTheEndOfAShotOnce) {
     struct CountingTile : BlockNodeClass {
         int ends = 0;
         void onSpecialTouchEnd() override { ++ends; }
-        static CountingTile* make()
-        {
+        static CountingTile* make() {
             auto* t = new CountingTile();
             t->initTile(1.0f, BLOCK_TYPE_NORMAL);
             t->autorelease();

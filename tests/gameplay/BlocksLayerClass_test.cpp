@@ -16,8 +16,7 @@ namespace {
 using board_test::BoardHost;
 using board_test::SongBoardWorld;
 
-BlocksLayerClass::Difficulty fixedStep(float step)
-{
+BlocksLayerClass::Difficulty fixedStep(float step) {
     BlocksLayerClass::Difficulty d;
     d.intervalMin = step;
     d.intervalMax = step;
@@ -32,8 +31,7 @@ struct ColumnCase {
     std::set<float> allowed;
 };
 
-TEST(BlocksLayerClassTest, RowPlacementSteps)
-{
+TEST(BlocksLayerClassTest, RowPlacementSteps) {
     BlocksLayerClass::Difficulty impossible;
     impossible.intervalMin = 3.0f;  // no column of 0.5..2.5 is 3 to 4 cells from any other
     impossible.intervalMax = 4.0f;
@@ -71,8 +69,7 @@ TEST(BlocksLayerClassTest, RowPlacementSteps)
     }
 }
 
-TEST(BlocksLayerClassTest, RandomStepStaysWithinItsDistanceAndTheLimits)
-{
+TEST(BlocksLayerClassTest, RandomStepStaysWithinItsDistanceAndTheLimits) {
     SongBoardWorld world("c[K]");
     SongManagerClass::getInstance()->setSong(nullptr);
     BoardHost host;
@@ -97,8 +94,7 @@ struct RestCase {
     size_t goldItems;
 };
 
-TEST(BlocksLayerClassTest, RestsOfTwentyFourCellsPlaceOneBonusItem)
-{
+TEST(BlocksLayerClassTest, RestsOfTwentyFourCellsPlaceOneBonusItem) {
     // H is 8 cells, I 4, J 2, K 1.
     const std::vector<RestCase> cases = {
         {"exactly_24", "c[K],empty[H],empty[H],empty[H],d[K]", 1},
@@ -121,8 +117,7 @@ TEST(BlocksLayerClassTest, RestsOfTwentyFourCellsPlaceOneBonusItem)
     }
 }
 
-TEST(BlocksLayerClassTest, LaterCoinNotesAreInvisiblePlayedRowsThatAreNeverMissed)
-{
+TEST(BlocksLayerClassTest, LaterCoinNotesAreInvisiblePlayedRowsThatAreNeverMissed) {
     SongBoardWorld world("C-99[L],C-99[L],C-99[L],c[K]");
     BoardHost host;
     host.build();
@@ -144,8 +139,7 @@ TEST(BlocksLayerClassTest, LaterCoinNotesAreInvisiblePlayedRowsThatAreNeverMisse
     EXPECT_EQ(host.misses, 2);
 }
 
-TEST(BlocksLayerClassTest, AimBandAndMissBand)
-{
+TEST(BlocksLayerClassTest, AimBandAndMissBand) {
     struct BandCase {
         const char* name;
         float offset;  // row y - crosshair line
@@ -171,8 +165,7 @@ TEST(BlocksLayerClassTest, AimBandAndMissBand)
     }
 }
 
-TEST(BlocksLayerClassTest, LivesAndTheSecondAfterAMiss)
-{
+TEST(BlocksLayerClassTest, LivesAndTheSecondAfterAMiss) {
     struct LifeCase {
         const char* name;
         bool firstGame;
@@ -211,8 +204,7 @@ TEST(BlocksLayerClassTest, LivesAndTheSecondAfterAMiss)
     }
 }
 
-TEST(BlocksLayerClassTest, ReviveLevel)
-{
+TEST(BlocksLayerClassTest, ReviveLevel) {
     struct ReviveCase {
         int level, score, expected;
     };
@@ -230,8 +222,7 @@ TEST(BlocksLayerClassTest, ReviveLevel)
 }
 
 // Scores one short tile on the board.
-void scoreOne(BlocksLayerClass* board)
-{
+void scoreOne(BlocksLayerClass* board) {
     SongNoteModel* note = SongNoteModel::create("c[K]");
     note->setTileLength(1.0f);
     BlockNodeClass* tile = BlockNodeClass::create(note, {}, BLOCK_TYPE_NORMAL);
@@ -239,8 +230,7 @@ void scoreOne(BlocksLayerClass* board)
     board->onBlockTouchEnded_fuc(tile);
 }
 
-TEST(BlocksLayerClassTest, StarThresholds)
-{
+TEST(BlocksLayerClassTest, StarThresholds) {
     SongBoardWorld world("c[K]");
     BoardHost host;
     host.build();
@@ -256,8 +246,7 @@ TEST(BlocksLayerClassTest, StarThresholds)
     EXPECT_EQ(host.board->getCurScore(), 3);
 }
 
-TEST(BlocksLayerClassTest, AJumpPastBothThresholdsGivesOneStarPerTile)
-{
+TEST(BlocksLayerClassTest, AJumpPastBothThresholdsGivesOneStarPerTile) {
     SongBoardWorld world("c[K]");
     BoardHost host;
     host.build();
@@ -269,8 +258,7 @@ TEST(BlocksLayerClassTest, AJumpPastBothThresholdsGivesOneStarPerTile)
     EXPECT_EQ(host.scene.named("addStartx_fuc").size(), 2u);
 }
 
-TEST(BlocksLayerClassTest, EveryFiftiethScoredTileRaisesTheLevel)
-{
+TEST(BlocksLayerClassTest, EveryFiftiethScoredTileRaisesTheLevel) {
     SongBoardWorld world("c[K]");
     BoardHost host;
     host.build();
@@ -286,8 +274,7 @@ TEST(BlocksLayerClassTest, EveryFiftiethScoredTileRaisesTheLevel)
     EXPECT_EQ(host.board->getCurPlayTimes(), 2);
 }
 
-TEST(BlocksLayerClassTest, StopDoesNothingBeforeTheFirstStartAndNotificationStopsARun)
-{
+TEST(BlocksLayerClassTest, StopDoesNothingBeforeTheFirstStartAndNotificationStopsARun) {
     SongBoardWorld world("c[K],d[K],e[K],f[K]");
     BoardHost host;
     host.build();
@@ -307,8 +294,7 @@ TEST(BlocksLayerClassTest, StopDoesNothingBeforeTheFirstStartAndNotificationStop
     EXPECT_EQ(host.starts, 1) << "the game-start callback runs once";
 }
 
-TEST(BlocksLayerClassTest, TouchesAreRefusedWhileTheDownloadScreenIsUpOrTheBoardIsHidden)
-{
+TEST(BlocksLayerClassTest, TouchesAreRefusedWhileTheDownloadScreenIsUpOrTheBoardIsHidden) {
     SongBoardWorld world("c[K],d[K]");
     BoardHost host;
     host.build();
@@ -329,8 +315,7 @@ TEST(BlocksLayerClassTest, TouchesAreRefusedWhileTheDownloadScreenIsUpOrTheBoard
     EXPECT_TRUE(host.scene.has("onGuideShow_fuc(1,0,0,0)"));
 }
 
-TEST(BlocksLayerClassTest, CrosshairStaysOnTheBoardWhenDraggedAgainstAnEdge)
-{
+TEST(BlocksLayerClassTest, CrosshairStaysOnTheBoardWhenDraggedAgainstAnEdge) {
     board_test::StagedBoardWorld world(1, false);
     BoardHost host;
     host.build();
@@ -348,8 +333,7 @@ TEST(BlocksLayerClassTest, CrosshairStaysOnTheBoardWhenDraggedAgainstAnEdge)
     EXPECT_TRUE(host.scene.has("touchGuide_fuc(0)"));
 }
 
-TEST(BlocksLayerClassTest, LifeItemIsCollectedOnceAndAnEscapedOneFreesItsPlace)
-{
+TEST(BlocksLayerClassTest, LifeItemIsCollectedOnceAndAnEscapedOneFreesItsPlace) {
     board_test::StagedBoardWorld world(1, false);
     BoardHost host;
     host.build();
@@ -372,8 +356,7 @@ TEST(BlocksLayerClassTest, LifeItemIsCollectedOnceAndAnEscapedOneFreesItsPlace)
     EXPECT_TRUE(host.board->getLifeBlocks().empty()) << "below 0 it is gone";
 }
 
-TEST(BlocksLayerClassTest, RewardDropsFiftyCoinsWithinItsBandAndFadesTheMusic)
-{
+TEST(BlocksLayerClassTest, RewardDropsFiftyCoinsWithinItsBandAndFadesTheMusic) {
     board_test::StagedBoardWorld world(1, false);
     BoardHost host;
     host.build();

@@ -20,8 +20,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Plays frames with the crosshair kept under the next unplayed tile; stops after maxFrames or
 // when until() holds. Answers the frames played.
 template <typename Until>
-int autoplay(StagedBoardWorld& world, BoardHost& host, Finger& finger, int maxFrames, Until until)
-{
+int autoplay(StagedBoardWorld& world, BoardHost& host, Finger& finger, int maxFrames, Until until) {
     int frames = 0;
     for (; frames < maxFrames && !until(); ++frames) {
         const float x = board_test::nextTileX(host.board);
@@ -33,8 +32,7 @@ int autoplay(StagedBoardWorld& world, BoardHost& host, Finger& finger, int maxFr
     return frames;
 }
 
-TEST(BlocksLayerPlayTest, AutoplayScoresEveryTileAndGoesThroughTheRewardIntoEndlessPlay)
-{
+TEST(BlocksLayerPlayTest, AutoplayScoresEveryTileAndGoesThroughTheRewardIntoEndlessPlay) {
     StagedBoardWorld world(kSong, false);
     ASSERT_NE(world.song(), nullptr);
     BoardHost host;
@@ -48,7 +46,8 @@ TEST(BlocksLayerPlayTest, AutoplayScoresEveryTileAndGoesThroughTheRewardIntoEndl
     ASSERT_TRUE(host.board->getIsEndless()) << "the song never completed";
 
     // Every tile of the song was scored by a shot, none was missed.
-    EXPECT_EQ(host.scene.named("updateScoreLabelNumber").size(), static_cast<size_t>(world.song()->getTilesNum()));
+    EXPECT_EQ(host.scene.named("updateScoreLabelNumber").size(),
+              static_cast<size_t>(world.song()->getTilesNum()));
     EXPECT_EQ(host.board->getCurScore(), world.song()->getFullScore());
     EXPECT_TRUE(host.scene.named("deleteGameLife").empty());
     EXPECT_EQ(host.misses, 0);
@@ -79,8 +78,7 @@ TEST(BlocksLayerPlayTest, AutoplayScoresEveryTileAndGoesThroughTheRewardIntoEndl
     finger.up();
 }
 
-TEST(BlocksLayerPlayTest, WithoutInputTheRunLosesThreeLivesAndReportsOneSecondAfterTheLast)
-{
+TEST(BlocksLayerPlayTest, WithoutInputTheRunLosesThreeLivesAndReportsOneSecondAfterTheLast) {
     StagedBoardWorld world(kSong, false);
     BoardHost host;
     host.build();
@@ -110,8 +108,7 @@ TEST(BlocksLayerPlayTest, WithoutInputTheRunLosesThreeLivesAndReportsOneSecondAf
     EXPECT_FALSE(host.board->getIsStarted());
 }
 
-TEST(BlocksLayerPlayTest, MusicAndTilesStayWithinAFrameAlsoAfterStopAndResume)
-{
+TEST(BlocksLayerPlayTest, MusicAndTilesStayWithinAFrameAlsoAfterStopAndResume) {
     StagedBoardWorld world(kSong, false);
     BoardHost host;
     host.build();
@@ -147,8 +144,7 @@ TEST(BlocksLayerPlayTest, MusicAndTilesStayWithinAFrameAlsoAfterStopAndResume)
     EXPECT_LT(worst, kFrame);
 }
 
-TEST(BlocksLayerPlayTest, ReviveGivesThreeLivesClearsTheTilesBelowTheLineAndTheNextTouchResumes)
-{
+TEST(BlocksLayerPlayTest, ReviveGivesThreeLivesClearsTheTilesBelowTheLineAndTheNextTouchResumes) {
     StagedBoardWorld world(kSong, false);
     BoardHost host;
     host.build();
@@ -189,8 +185,7 @@ TEST(BlocksLayerPlayTest, ReviveGivesThreeLivesClearsTheTilesBelowTheLineAndTheN
     finger.up();
 }
 
-TEST(BlocksLayerPlayTest, ASecondCompletionInEndlessPlayRestartsTheSongWithoutAReward)
-{
+TEST(BlocksLayerPlayTest, ASecondCompletionInEndlessPlayRestartsTheSongWithoutAReward) {
     StagedBoardWorld world(kSong, false);
     BoardHost host;
     host.build();
@@ -208,8 +203,7 @@ TEST(BlocksLayerPlayTest, ASecondCompletionInEndlessPlayRestartsTheSongWithoutAR
     finger.up();
 }
 
-TEST(BlocksLayerPlayTest, FirstGameCostsNoLifeAndEndsAfterTheRewardWithThreeStars)
-{
+TEST(BlocksLayerPlayTest, FirstGameCostsNoLifeAndEndsAfterTheRewardWithThreeStars) {
     StagedBoardWorld world(kSong, true);
     BoardHost host;
     host.build();
@@ -232,8 +226,7 @@ TEST(BlocksLayerPlayTest, FirstGameCostsNoLifeAndEndsAfterTheRewardWithThreeStar
 }
 
 // The hit sequence (score after each scored tile, with the frame) of an autoplayed minute.
-std::vector<std::string> scriptedRun(uint32_t seed)
-{
+std::vector<std::string> scriptedRun(uint32_t seed) {
     StagedBoardWorld world(kSong, false, seed);
     BoardHost host;
     host.build();
@@ -249,8 +242,7 @@ std::vector<std::string> scriptedRun(uint32_t seed)
     return hits;
 }
 
-TEST(BlocksLayerPlayTest, SameSeedAndInputGiveTheSameRun)
-{
+TEST(BlocksLayerPlayTest, SameSeedAndInputGiveTheSameRun) {
     const std::vector<std::string> first = scriptedRun(5u);
     ASSERT_GT(first.size(), 20u);
     EXPECT_EQ(scriptedRun(5u), first);

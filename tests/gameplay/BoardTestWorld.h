@@ -2,6 +2,7 @@
 // Hosting the board in tests: a scene that records every call the board makes on the play
 // scene, and a world on the staged assets with a shipped song loaded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -9,13 +10,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "app/DataDecodeFun.h"
 #include "core/AutoreleasePool.h"
 #include "core/Bool.h"
-#include "core/Integer.h"
 #include "core/Director.h"
+#include "core/Integer.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "gameplay/BlockNodeClass.h"
@@ -38,13 +38,11 @@
 
 /// Reaches the board's run counters for set-ups that would otherwise take a long run.
 struct BoardAccess {
-    static void setLevelAndScore(BlocksLayerClass* b, int level, int score)
-    {
+    static void setLevelAndScore(BlocksLayerClass* b, int level, int score) {
         b->curPlayTimes_ = level;
         b->curScore_ = score;
     }
-    static void setProgress(BlocksLayerClass* b, int scored, int songTiles)
-    {
+    static void setProgress(BlocksLayerClass* b, int scored, int songTiles) {
         b->curPlayedBlockCount_ = scored;
         b->songTiles_ = songTiles;
     }
@@ -55,30 +53,34 @@ namespace board_test {
 
 /// The play scene's side of the board, recording each call as "name(args)" with the frame.
 class RecordingScene : public BoardSceneDelegate {
-public:
+  public:
     struct Call {
         std::string text;
         unsigned long long frame;
     };
     std::vector<Call> calls;
 
-    void onGuideShow_fuc(bool show, bool celebration, bool lost, bool gameStart) override
-    {
+    void onGuideShow_fuc(bool show, bool celebration, bool lost, bool gameStart) override {
         add("onGuideShow_fuc(" + b(show) + "," + b(celebration) + "," + b(lost) + "," + b(gameStart) + ")");
     }
     void touchGuide_fuc(bool fadeOut) override { add("touchGuide_fuc(" + b(fadeOut) + ")"); }
     void updateGuideIdel(bool visible) override { add("updateGuideIdel(" + b(visible) + ")"); }
     void distroyGuide() override { add("distroyGuide()"); }
     void hideUiFuc() override { add("hideUiFuc()"); }
-    void updateScoreLabelNumber(int score) override { add("updateScoreLabelNumber(" + std::to_string(score) + ")"); }
-    void setScoredProgressBarRercentage(float p) override
-    {
+    void updateScoreLabelNumber(int score) override {
+        add("updateScoreLabelNumber(" + std::to_string(score) + ")");
+    }
+    void setScoredProgressBarRercentage(float p) override {
         add("setScoredProgressBarRercentage(" + std::to_string(static_cast<int>(p)) + ")");
     }
     void setProgressOpacity(float) override { ++progressCalls; }
     void addStartx_fuc(int stars) override { add("addStartx_fuc(" + std::to_string(stars) + ")"); }
-    void mGoldShowAc_fuc(eng::Sprite*, bool playSound) override { add("mGoldShowAc_fuc(" + b(playSound) + ")"); }
-    void mLifeShowAc_fuc(eng::Sprite*, int slot) override { add("mLifeShowAc_fuc(" + std::to_string(slot) + ")"); }
+    void mGoldShowAc_fuc(eng::Sprite*, bool playSound) override {
+        add("mGoldShowAc_fuc(" + b(playSound) + ")");
+    }
+    void mLifeShowAc_fuc(eng::Sprite*, int slot) override {
+        add("mLifeShowAc_fuc(" + std::to_string(slot) + ")");
+    }
     void deleteGameLife(int lives) override { add("deleteGameLife(" + std::to_string(lives) + ")"); }
     void reliveGameLife(bool flag) override { add("reliveGameLife(" + b(flag) + ")"); }
     void showLife_old() override { add("showLife_old()"); }
@@ -89,8 +91,7 @@ public:
     int reactions = 0;
 
     /// Calls whose text starts with prefix.
-    std::vector<Call> named(const std::string& prefix) const
-    {
+    std::vector<Call> named(const std::string& prefix) const {
         std::vector<Call> out;
         for (const Call& c : calls) {
             if (c.text.rfind(prefix, 0) == 0) {
@@ -99,8 +100,7 @@ public:
         }
         return out;
     }
-    bool has(const std::string& text) const
-    {
+    bool has(const std::string& text) const {
         for (const Call& c : calls) {
             if (c.text == text) {
                 return true;
@@ -109,9 +109,11 @@ public:
         return false;
     }
 
-private:
+  private:
     static std::string b(bool v) { return v ? "1" : "0"; }
-    void add(std::string text) { calls.push_back({std::move(text), eng::Director::getInstance()->getTotalFrames()}); }
+    void add(std::string text) {
+        calls.push_back({std::move(text), eng::Director::getInstance()->getTotalFrames()});
+    }
 };
 
 /// The board with its recording scene on a running scene, plus the six callbacks recorded.
@@ -123,8 +125,7 @@ struct BoardHost {
     std::vector<bool> m1Values;
     int misses = 0, newBackgrounds = 0, endlessAnnouncements = 0, starts = 0;
 
-    void build()
-    {
+    void build() {
         eng::Scene* root = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(root);
         board = BlocksLayerClass::create(720, 1280, 4, 4, 1);
@@ -135,7 +136,8 @@ struct BoardHost {
             gameOverStars.push_back(static_cast<eng::Integer*>(o)->getValue());
             gameOverFrames.push_back(eng::Director::getInstance()->getTotalFrames());
         });
-        board->setm1Callback_fuc([this](eng::Ref* o) { m1Values.push_back(static_cast<eng::Bool*>(o)->getValue()); });
+        board->setm1Callback_fuc(
+            [this](eng::Ref* o) { m1Values.push_back(static_cast<eng::Bool*>(o)->getValue()); });
         board->setNewBgCallback([this](eng::Ref*) { ++newBackgrounds; });
         board->setAddWujinCallback([this](eng::Ref*) { ++endlessAnnouncements; });
         board->setAddMissCallback([this](eng::Ref*) { ++misses; });
@@ -146,9 +148,8 @@ struct BoardHost {
 /// A world on the staged assets (pictures descrambled, configuration loaded) with the song `id`
 /// current. Checks for leaked engine objects at the end.
 class StagedBoardWorld {
-public:
-    StagedBoardWorld(int songId, bool firstGame, uint32_t seed = 11u)
-    {
+  public:
+    StagedBoardWorld(int songId, bool firstGame, uint32_t seed = 11u) {
         static std::atomic<int> counter{0};
         writable_ = std::filesystem::temp_directory_path() /
                     ("trevalon-board-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -172,8 +173,7 @@ public:
         SongManagerClass::getInstance()->loadSong_fuc(songId, false);
         song_ = SongManagerClass::getInstance()->getSong();
     }
-    ~StagedBoardWorld()
-    {
+    ~StagedBoardWorld() {
         app_.reset();
         eng::AutoreleasePool::drain();
         songs_test::SongTestWorld::dropSingletons();
@@ -192,7 +192,7 @@ public:
     eng::testing::HeadlessApp& app() { return *app_; }
     SongModel* song() const { return song_; }
 
-private:
+  private:
     std::filesystem::path writable_;
     std::unique_ptr<eng::testing::HeadlessApp> app_;
     SongModel* song_ = nullptr;
@@ -204,17 +204,15 @@ private:
 class SongBoardWorld {
     // Process-lifetime singletons the board reaches, made before the song world counts objects.
     struct Singletons {
-        Singletons()
-        {
+        Singletons() {
             CPlatformDelegateClass::getInstance();
             FirebaseAnalyticsService::getInstance();
             GameInitManagerClass::getInstance();
         }
     } singletons_;
 
-public:
-    explicit SongBoardWorld(const std::string& mainTrack, bool firstGame = false)
-    {
+  public:
+    explicit SongBoardWorld(const std::string& mainTrack, bool firstGame = false) {
         world_.writeSongList(songs_test::songRow(0, 5, "120"));
         world_.writeAsset("song/5_all", songs_test::songFile(32, {{mainTrack, ""}}));
         GameDataClass::getInstance()->setIsFirstGame_fuc(firstGame);
@@ -224,22 +222,20 @@ public:
     songs_test::SongTestWorld& world() { return world_; }
     eng::testing::HeadlessApp& app() { return world_.app(); }
 
-private:
+  private:
     songs_test::SongTestWorld world_;
 };
 
 /// Drives the crosshair with one held finger: each call moves it so that the crosshair's
 /// centre goes to x (the board applies the sensitivity factor to finger movement).
 class Finger {
-public:
+  public:
     Finger(eng::testing::HeadlessApp& app, BlocksLayerClass* board) : app_(app), board_(board) {}
-    void down(float x = 360)
-    {
+    void down(float x = 360) {
         fingerX_ = x;
         app_.press(fingerX_, 200);
     }
-    void aimAt(float x)
-    {
+    void aimAt(float x) {
         GameDataClass* data = GameDataClass::getInstance();
         const float k = data->getMovePosSc_fuc(data->getSensitivityNum_fuc());
         const float dx = (x - board_->getCrosshair()->getPositionX()) / k;
@@ -251,15 +247,14 @@ public:
     }
     void up() { app_.release(fingerX_, 200); }
 
-private:
+  private:
     eng::testing::HeadlessApp& app_;
     BlocksLayerClass* board_;
     float fingerX_ = 360;
 };
 
 /// World x of the centre of the next unplayed tile's head, or -1 when there is none.
-inline float nextTileX(const BlocksLayerClass* board)
-{
+inline float nextTileX(const BlocksLayerClass* board) {
     BlockRowClass* row = board->getNextBlockForPlay_fuc(false);
     if (row == nullptr || row->firstTile() == nullptr) {
         return -1;
