@@ -117,6 +117,31 @@ TEST(BlocksLayerClassTest, RestsOfTwentyFourCellsPlaceOneBonusItem) {
     }
 }
 
+TEST(BlocksLayerClassTest, ALifeItemOnlyWhenLivesAreShortAndNoneIsOnTheBoard) {
+    SongBoardWorld world("c[K],empty[H],empty[H],empty[H]");
+    BoardHost host;
+    host.build();
+    BlocksLayerClass* board = host.board;
+    // Makes the song's rows again from its start (the rests place one item).
+    auto regenerate = [board] {
+        SongManagerClass::getInstance()->reset_fuc();
+        board->reset_fuc();
+        board->addBlock_fuc();
+    };
+    EXPECT_EQ(board->getGoldBlocks().size(), 1u) << "three lives: a coin";
+    BoardAccess::setLives(board, 2);
+    regenerate();
+    EXPECT_EQ(board->getLifeBlocks().size(), 1u) << "two lives and none placed: a life";
+    regenerate();
+    EXPECT_EQ(board->getLifeBlocks().size(), 1u) << "one already on the board: a coin";
+    EXPECT_EQ(board->getGoldBlocks().size(), 2u);
+    // The life item falls off the bottom uncollected and frees its place.
+    board->upLBlocks_fuc(1.0e6f);
+    EXPECT_TRUE(board->getLifeBlocks().empty());
+    regenerate();
+    EXPECT_EQ(board->getLifeBlocks().size(), 1u);
+}
+
 TEST(BlocksLayerClassTest, LaterCoinNotesAreInvisiblePlayedRowsThatAreNeverMissed) {
     SongBoardWorld world("C-99[L],C-99[L],C-99[L],c[K]");
     BoardHost host;
