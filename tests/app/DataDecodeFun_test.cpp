@@ -9,18 +9,11 @@
 
 #include "app/DataDecodeFun.h"
 #include "services/FileUtils.h"
+#include "support/TestDataDir.h"
 
 namespace {
 
-// A fresh data directory of this test alone: no state from an earlier run, and tests running
-// in parallel never share a store.
-std::string testDataDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string dir =
-        std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
-    std::filesystem::remove_all(dir);
-    return dir;
-}
+using trevalon_test::testDataDir;
 
 using Bytes = std::vector<unsigned char>;
 

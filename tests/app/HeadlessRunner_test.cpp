@@ -7,20 +7,13 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
 #include "platform/DesktopToolkit.h"
+#include "support/TestDataDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh data directory of this test alone: no state from an earlier run, and tests running
-// in parallel never share a store.
-std::string testDataDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string dir =
-        std::string(TREVALON_BINARY_DIR) + "/test-data/" + info->test_suite_name() + "." + info->name() + " ü";
-    std::filesystem::remove_all(dir);
-    return dir;
-}
+using trevalon_test::testDataDir;
 
 TEST(HeadlessRunner, VideoCommandsScriptTheToolkit) {
     const fs::path dir = fs::path(testDataDir());
