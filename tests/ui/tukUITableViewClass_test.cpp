@@ -7,6 +7,7 @@
 
 #include "core/ActionInstant.h"
 #include "render/TableViewCell.h"
+#include "ui/MySprite.h"
 #include "ui/UiTestWorld.h"
 
 namespace {
@@ -133,6 +134,31 @@ TEST_F(TableViewTest, ScrollsArePassedToTheScrollDelegate) {
     list->getTableView()->setContentOffset(eng::Vec2(0, -300));
     EXPECT_GT(recorder.scrolls, before);
     list->setScrollDelegate(nullptr);
+}
+
+TEST_F(TableViewTest, ButtonsInRowsGiveAVerticalDragToTheList) {
+    // Each row holds a non-swallowing button over its whole width, as the song list does.
+    int clicks = 0;
+    list->setCellProcessCallback(eng::CallFunc::create([this, &clicks]() {
+        if (list->getCurrentCell() != nullptr) return;
+        eng::TableViewCell* cell = list->addCell();
+        MySprite* button = MySprite::createEmpty(
+            eng::Size(300, 100), [&clicks](MySprite*) { ++clicks; }, kClickEffectNone);
+        button->setIsSwallowTouch(false);
+        button->setPosition(150, 50);
+        cell->addChild(button);
+    }));
+    list->reloadData_fuc();
+    const float startY = list->getTableView()->getContentOffset().y;
+
+    world.app().drag(360, 600, 360, 700, 0.3f);
+    world.app().step(0.5f);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_GT(list->getTableView()->getContentOffset().y, startY + 50.0f) << "the list scrolled";
+
+    world.app().tap(360, 600);
+    world.app().step(0.1f);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
