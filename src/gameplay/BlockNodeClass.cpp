@@ -5,11 +5,11 @@
 
 #include "core/Actions.h"
 #include "core/Random.h"
-#include "gameplay/BoardSprite.h"
 #include "gameplay/CurrentMilliSeconds.h"
 #include "render/ParticleSystemQuad.h"
 #include "songs/SongNoteModel.h"
 #include "state/GameDataClass.h"
+#include "ui/tukUIKit.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void BlockNodeClass::initNormalBlock_fuc() {
             // Every half tile shows the same picture, whatever its colour.
             name = format1("gameSc/0%d.png", 1);
         }
-        eng::Sprite* head = boardCreateSprite_fuc(name);
+        eng::Sprite* head = tuk_CreateSprite_fuc(name);
         head->setPosition(centre);
         head->setName("pt");
         addChild(head, 100, kHeadTag);
@@ -94,14 +94,14 @@ void BlockNodeClass::initNormalBlock_fuc() {
         return;
     }
 
-    eng::Sprite* head = boardCreateSprite_fuc(format2("gameSc/%d_yx_pic_%d.png", 1, blockColor_));
+    eng::Sprite* head = tuk_CreateSprite_fuc(format2("gameSc/%d_yx_pic_%d.png", 1, blockColor_));
     head->setPosition(centre);
     addChild(head, 100, kHeadTag);
     head->setScale(blockScale_);
     head->setOpacity(0);  // the head picture is invisible; its children show
 
     const eng::Vec2 headCentre(head->getContentSize().width / 2, head->getContentSize().height / 2);
-    eng::Sprite* overlay = boardCreateSprite_fuc(format1("gameSc/yx_pic_%d_3.png", blockColor_));
+    eng::Sprite* overlay = tuk_CreateSprite_fuc(format1("gameSc/yx_pic_%d_3.png", blockColor_));
     overlay->setPosition(headCentre);
     head->addChild(overlay, 100, std::string("file"));
 
@@ -113,7 +113,7 @@ void BlockNodeClass::initNormalBlock_fuc() {
     score_ = static_cast<int>(std::ceil(tilesCount_)) + 1;
 
     const std::string bodyName = format1("gameSc/yx_pic_%d_1.png", blockColor_);
-    eng::Sprite* probe = boardCreateSprite_fuc(bodyName);
+    eng::Sprite* probe = tuk_CreateSprite_fuc(bodyName);
     const float s = probe->getContentSize().height * blockScale_;
     int n = 0;
     if (s > 0) {
@@ -130,12 +130,12 @@ void BlockNodeClass::initNormalBlock_fuc() {
     const eng::Vec2 hp = head->getPosition();
     int z = 99;
     for (int k = 1; k <= n - 3; ++k) {
-        eng::Sprite* body = k == 1 ? probe : boardCreateSprite_fuc(bodyName);
+        eng::Sprite* body = k == 1 ? probe : tuk_CreateSprite_fuc(bodyName);
         body->setPosition(hp.x, hp.y + s * static_cast<float>(k));
         body->setScale(blockScale_);
         addChild(body, z--, kHeadTag + k);
     }
-    eng::Sprite* cap = boardCreateSprite_fuc(format1("gameSc/yx_pic_%d_2.png", blockColor_));
+    eng::Sprite* cap = tuk_CreateSprite_fuc(format1("gameSc/yx_pic_%d_2.png", blockColor_));
     const int K = std::max(1, n - 2);
     cap->setPosition(
         hp.x, hp.y + s * static_cast<float>(K) - s / 2 + cap->getContentSize().height * blockScale_ / 2);
@@ -163,7 +163,7 @@ void BlockNodeClass::updateBlockSprite(const std::string& name) {
     if (head == nullptr) {
         return;
     }
-    if (eng::SpriteFrame* frame = boardSpriteFrame_fuc(name)) {
+    if (eng::SpriteFrame* frame = tuk_GetSpriteFrame_fuc(name)) {
         head->setSpriteFrame(frame);
     }
     head->setScale(0.8f);

@@ -14,12 +14,12 @@
 #include "core/Random.h"
 #include "gameplay/BlockNodeClass.h"
 #include "gameplay/BlockRowClass.h"
-#include "gameplay/BoardSprite.h"
 #include "render/ArmatureDataManager.h"
 #include "render/Sprite.h"
 #include "songs/DifficultyModel.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
+#include "ui/tukUIKit.h"
 
 namespace {
 
@@ -88,21 +88,21 @@ void BlocksLayerClass::initView_fuc() {
     setContentSize(eng::Size(width_, height_));
 
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    crosshair_ = boardCreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
+    crosshair_ = tuk_CreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
     crosshair_->setPosition(window.width / 2, line_);
     crosshair_->setOpacity(0);
     addChild(crosshair_, 100, std::string("crosshair"));
 
-    crosshairNode_ = boardCreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
+    crosshairNode_ = tuk_CreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
     const eng::Size rootSize = crosshair_->getContentSize();
     crosshairNode_->setPosition(rootSize.width / 2, rootSize.height / 2 + 100);
     crosshairNode_->setOpacity(0);
     crosshair_->addChild(crosshairNode_, 0, std::string("crosshairNode"));
     const eng::Size sightSize = crosshairNode_->getContentSize();
-    eng::Sprite* child1 = boardCreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
+    eng::Sprite* child1 = tuk_CreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
     child1->setPosition(sightSize.width / 2, sightSize.height / 2);
     crosshairNode_->addChild(child1, 0, std::string("crosshairchild1"));
-    eng::Sprite* child2 = boardCreateSprite_fuc("sorvak/crosshair/zhunxin_2.png");
+    eng::Sprite* child2 = tuk_CreateSprite_fuc("sorvak/crosshair/zhunxin_2.png");
     child2->setPosition(sightSize.width / 2, sightSize.height / 2);
     crosshairNode_->addChild(child2, 0, std::string("crosshairchild2"));
     home_ = crosshairNode_->getPosition();
@@ -360,7 +360,7 @@ void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitu
                  }
                  char name[48];
                  std::snprintf(name, sizeof name, "gameSc/bMove%d.png", tile->getBlockColor_fuc());
-                 if (eng::SpriteFrame* f = boardSpriteFrame_fuc(name)) {
+                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(name)) {
                      head->setSpriteFrame(f);
                  }
                  head->setName("bMove");
@@ -379,7 +379,7 @@ void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitu
                      r = eng::Random::shared().realIn(0.5f, 0.9f);
                  }
                  head->setScale(head->getScaleX() * r);
-                 if (eng::SpriteFrame* f = boardSpriteFrame_fuc("gameSc/bScale.png")) {
+                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc("gameSc/bScale.png")) {
                      head->setSpriteFrame(f);
                  }
                  head->setName("bScale");
@@ -394,12 +394,12 @@ void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitu
                  const int c = tile->getBlockColor_fuc();
                  char name[48];
                  std::snprintf(name, sizeof name, "gameSc/bSpeed%d.png", c);
-                 if (eng::SpriteFrame* f = boardSpriteFrame_fuc(name)) {
+                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(name)) {
                      head->setSpriteFrame(f);
                  }
                  head->setName("bSpeed");
                  std::snprintf(name, sizeof name, "gameSc/yx_pic_%d_2.png", c);
-                 eng::Sprite* streak = boardCreateSprite_fuc(name);
+                 eng::Sprite* streak = tuk_CreateSprite_fuc(name);
                  const eng::Size hs = head->getContentSize();
                  streak->setPosition(hs.width / 2, hs.height / 2);
                  streak->setAnchorPoint(eng::Vec2(0.5f, 0));

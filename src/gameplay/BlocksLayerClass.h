@@ -120,8 +120,6 @@ class BlocksLayerClass : public eng::Layer {
     void setDownloadScreenFactory_fuc(DownloadScreenFactory factory) {
         downloadFactory_ = std::move(factory);
     }
-    /// True when the song's audio is a downloadable one not yet in the writable directory.
-    static bool songNeedsDownload_fuc(int id);
     /// The crosshair's idle sway (on the root) and wander (on the sight node).
     void addCrosshairAtc(bool start);
     void setTurn_sum(eng::Node* node);

@@ -13,7 +13,6 @@
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/BoardSceneDelegate.h"
 #include "render/Sprite.h"
-#include "services/FileUtils.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 
@@ -42,15 +41,6 @@ std::string songFileName(int id) {
 
 }  // namespace
 
-bool BlocksLayerClass::songNeedsDownload_fuc(int id) {
-    const std::string name = songFileName(id);
-    if (!SongManagerClass::isDownloadedSongFile_fuc(name)) {
-        return false;
-    }
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    return !files->isFileExist(files->getWritablePath() + "mp3/" + name);
-}
-
 bool BlocksLayerClass::onTouchBegan(eng::Touch* /*touch*/, eng::Event* /*event*/) {
     if (firstGame_ && stars_ > 0 && m1Cb_) {
         m1Cb_(eng::Bool::create(false));
@@ -64,7 +54,7 @@ bool BlocksLayerClass::onTouchBegan(eng::Touch* /*touch*/, eng::Event* /*event*/
     }
     if (!songReady_) {
         const int id = SongManagerClass::getInstance()->getCurSongID_fuc();
-        if (songNeedsDownload_fuc(id)) {
+        if (GameDataClass::getInstance()->IsNeedDownLoad_fuc(id)) {
             eng::Node* screen = nullptr;
             if (downloadFactory_) {
                 screen = downloadFactory_(songFileName(id), id, [this] { onSongDownloaded_fuc(); });

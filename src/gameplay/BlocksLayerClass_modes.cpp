@@ -10,7 +10,6 @@
 #include "gameplay/BlockRowClass.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/BoardSceneDelegate.h"
-#include "gameplay/BoardSprite.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Armature.h"
 #include "render/ArmatureAnimation.h"
@@ -19,6 +18,7 @@
 #include "render/Sprite.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
+#include "ui/tukUIKit.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void BlocksLayerClass::addJiangLi_fuc() {
         loopOrRemove(sight, "mzq_idle");
     }
 
-    eng::Sprite* bigCoin = boardCreateSprite_fuc("bg/jinbi_da.png");
+    eng::Sprite* bigCoin = tuk_CreateSprite_fuc("bg/jinbi_da.png");
     bigCoin->setPosition(width_ / 2, 1.1f * height_);
     bigCoin->setOpacity(0);
     addChild(bigCoin, 99, std::string("goldSp"));
@@ -174,10 +174,10 @@ void BlocksLayerClass::addGoldNew_fuc(float /*dt*/) {
         rewardX_ += r;
     }
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    eng::Sprite* coin = boardCreateSprite_fuc("bg/jinbi_jl.png");
+    eng::Sprite* coin = tuk_CreateSprite_fuc("bg/jinbi_jl.png");
     coin->setPosition(window.width / 2 + static_cast<float>(rewardX_), window.height);
     addChild(coin, 0, std::string(kLive));
-    eng::Sprite* trail = boardCreateSprite_fuc("zhUi/jl_jinbi2.png");
+    eng::Sprite* trail = tuk_CreateSprite_fuc("zhUi/jl_jinbi2.png");
     const eng::Size cs = coin->getContentSize();
     trail->setPosition(cs.width * 0.5f, cs.height * 0.66f);
     trail->setAnchorPoint(eng::Vec2(0.5f, 0));
@@ -205,7 +205,7 @@ void BlocksLayerClass::updateTiaoNew_fuc(float /*dt*/) {
     for (int i = 0; i < n; ++i) {
         const float r = random.realIn(0.2f / fn, 0.7f / fn);
         const float fy = random.realIn(1.0f, 1.8f);
-        eng::Sprite* streak = boardCreateSprite_fuc("zhUi/jl_tiao.png");
+        eng::Sprite* streak = tuk_CreateSprite_fuc("zhUi/jl_tiao.png");
         streak->setPosition(window.width * (r + static_cast<float>(i) / fn), window.height * fy);
         streak->setScale(random.realIn(0.5f, 1.2f));
         streak->setAnchorPoint(eng::Vec2(0.5f, 0));
@@ -277,7 +277,7 @@ void BlocksLayerClass::addAnimationPass_fuc() {
 }
 
 void BlocksLayerClass::addGBlocks_fuc(const eng::Vec2& position) {
-    eng::Sprite* item = boardCreateSprite_fuc("bg/jinbi_jl.png");
+    eng::Sprite* item = tuk_CreateSprite_fuc("bg/jinbi_jl.png");
     item->setPosition(position);
     addChild(item, 0, std::string(kLive));
     item->retain();
@@ -285,7 +285,7 @@ void BlocksLayerClass::addGBlocks_fuc(const eng::Vec2& position) {
 }
 
 void BlocksLayerClass::addLBlocks_fuc(const eng::Vec2& position) {
-    eng::Sprite* item = boardCreateSprite_fuc("gameSc/bLife.png");
+    eng::Sprite* item = tuk_CreateSprite_fuc("gameSc/bLife.png");
     item->setPosition(position);
     addChild(item, 0, std::string(kLive));
     item->retain();

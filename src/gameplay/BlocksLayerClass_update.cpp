@@ -10,7 +10,6 @@
 #include "gameplay/BlockRowClass.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/BoardSceneDelegate.h"
-#include "gameplay/BoardSprite.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "render/ParticleSystemQuad.h"
@@ -19,6 +18,7 @@
 #include "render/TextureCache.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
+#include "ui/tukUIKit.h"
 
 void BlocksLayerClass::update(float dt) { updateOne_fuc(dt); }
 
@@ -253,7 +253,7 @@ void BlocksLayerClass::showTileEffect(BlockNodeClass* tile) {
 void BlocksLayerClass::showMissMarks() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(window.width / 2, window.height / 2);
-    eng::Sprite* shard = boardCreateSprite_fuc("bg/posui.png");
+    eng::Sprite* shard = tuk_CreateSprite_fuc("bg/posui.png");
     if (crosshair_ != nullptr && crosshairNode_ != nullptr) {
         shard->setPosition(
             convertToNodeSpace(crosshair_->convertToWorldSpace(crosshairNode_->getPosition())));
@@ -263,7 +263,7 @@ void BlocksLayerClass::showMissMarks() {
     addChild(shard, -1);
     shard->runAction(eng::Sequence::create({eng::FadeOut::create(0.6f), eng::RemoveSelf::create()}));
 
-    eng::Sprite* blood = boardCreateSprite_fuc("bg/xue.png");
+    eng::Sprite* blood = tuk_CreateSprite_fuc("bg/xue.png");
     blood->setPosition(centre);
     const eng::Size size = blood->getContentSize();
     if (size.width > 0 && size.height > 0) {
