@@ -111,8 +111,7 @@ void GameDataClass::addaniuTx_fuc(eng::Node* node) {
     if (node == nullptr) return;
     eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("sorvak/plist/anniu_big.ExportJson");
     eng::Armature* armature = eng::Armature::create("anniu_big");
-    const eng::Size centre = perVec_fuc(0.5f, 0.5f, node);
-    armature->setPosition(eng::Vec2(centre.width, centre.height));
+    armature->setPosition(perVec_fuc(0.5f, 0.5f, node));
     node->addChild(armature, 10);
     if (armature->getAnimation()->hasMovement("anniu_big_idle")) {
         armature->getAnimation()->play("anniu_big_idle");

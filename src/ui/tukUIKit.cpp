@@ -36,10 +36,10 @@ eng::SpriteFrame* tuk_GetSpriteFrame_fuc(const std::string& name) {
     return s->getSpriteFrame();
 }
 
-eng::Size perVec_fuc(float fx, float fy, const eng::Node* node) {
+tukPerVec perVec_fuc(float fx, float fy, const eng::Node* node) {
     const eng::Size base =
         node != nullptr ? node->getContentSize() : eng::Director::getInstance()->getVisibleSize();
-    return eng::Size(base.width * fx, base.height * fy);
+    return tukPerVec(base.width * fx, base.height * fy);
 }
 
 void setChildrenOpacity(eng::Node* node, uint8_t opacity) {

@@ -25,9 +25,15 @@ eng::Sprite* tuk_CreateSprite_fuc(const std::string& name, bool flag = false);
 /// sprite, possibly null, when the file is missing or the name empty). Not retained for the caller.
 eng::SpriteFrame* tuk_GetSpriteFrame_fuc(const std::string& name);
 
+/// A size that also converts to a point, so one fractional answer serves as either.
+struct tukPerVec : eng::Size {
+    constexpr tukPerVec(float w, float h) : eng::Size(w, h) {}
+    constexpr operator eng::Vec2() const { return eng::Vec2(width, height); }
+};
+
 /// (node width x fx, node height x fy) in points; the visible window when node is null. Used both
-/// as a size and as a position.
-eng::Size perVec_fuc(float fx, float fy, const eng::Node* node = nullptr);
+/// as a size (setContentSize) and as a position (setPosition).
+tukPerVec perVec_fuc(float fx, float fy, const eng::Node* node = nullptr);
 
 /// Sets the opacity (0..255) of every descendant of node (not node itself), depth first.
 /// A null node does nothing.

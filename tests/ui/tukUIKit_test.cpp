@@ -62,6 +62,11 @@ TEST_F(UIKitTest, PerVecUsesTheNodeOrTheWindow) {
     const eng::Size inWindow = perVec_fuc(0.5f, 0.3f);
     EXPECT_FLOAT_EQ(inWindow.width, 360.0f);
     EXPECT_FLOAT_EQ(inWindow.height, 384.0f);
+    // The same answer places a node.
+    eng::Node* placed = eng::Node::create();
+    placed->setPosition(perVec_fuc(0.5f, 0.25f, n));
+    EXPECT_FLOAT_EQ(placed->getPositionX(), 100.0f);
+    EXPECT_FLOAT_EQ(placed->getPositionY(), 25.0f);
 }
 
 TEST_F(UIKitTest, ChildrenOpacityAndColourReachEveryDescendantButTheNode) {
