@@ -82,7 +82,7 @@ std::string tuk_formatString_fuc(const std::string& format, int value) {
             continue;
         }
         // Read one conversion: flags, width, precision, length, letter. Only digits and the flag
-        // characters are copied into the spec handed to snprintf, with the letter we accept.
+        // characters are copied into the conversion handed to snprintf, with the letter we accept.
         size_t j = i + 1;
         while (j < format.size() && std::strchr("-+ #0", format[j]) != nullptr) ++j;
         while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j;
@@ -99,9 +99,9 @@ std::string tuk_formatString_fuc(const std::string& format, int value) {
             i = conv == '\0' ? j : j + 1;
             continue;
         }
-        const std::string spec = format.substr(i, lengthStart - i) + conv;
+        const std::string conversion = format.substr(i, lengthStart - i) + conv;
         char buffer[64];
-        const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+        const int n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
         if (n > 0) out.append(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
         filled = true;
         i = j + 1;
