@@ -142,6 +142,7 @@ TEST(BlocksLayerPlayTest, MusicAndTilesStayWithinAFrameAlsoAfterStopAndResume) {
     EXPECT_TRUE(stopped);
     EXPECT_GT(compared, 60 * 30);
     EXPECT_LT(worst, kFrame);
+    finger.up();
 }
 
 TEST(BlocksLayerPlayTest, ReviveGivesThreeLivesClearsTheTilesBelowTheLineAndTheNextTouchResumes) {

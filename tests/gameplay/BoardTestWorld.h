@@ -125,6 +125,23 @@ struct BoardHost {
     std::vector<bool> m1Values;
     int misses = 0, newBackgrounds = 0, endlessAnnouncements = 0, starts = 0;
 
+    BoardHost() = default;
+    BoardHost(const BoardHost&) = delete;
+    BoardHost& operator=(const BoardHost&) = delete;
+    // The board outlives its host until the world is torn down (a held finger is cancelled
+    // then): it must not call back into a gone host.
+    ~BoardHost() {
+        if (board != nullptr) {
+            board->setCurrScene(nullptr);
+            for (auto setter :
+                 {&BlocksLayerClass::setGameStartCallback_fuc, &BlocksLayerClass::setGameOverCallback_fuc,
+                  &BlocksLayerClass::setm1Callback_fuc, &BlocksLayerClass::setNewBgCallback,
+                  &BlocksLayerClass::setAddWujinCallback, &BlocksLayerClass::setAddMissCallback}) {
+                (board->*setter)(nullptr);
+            }
+        }
+    }
+
     void build() {
         eng::Scene* root = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(root);
