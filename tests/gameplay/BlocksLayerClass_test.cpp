@@ -340,6 +340,44 @@ TEST(BlocksLayerClassTest, TouchesAreRefusedWhileTheDownloadScreenIsUpOrTheBoard
     EXPECT_TRUE(host.scene.has("onGuideShow_fuc(1,0,0,0)"));
 }
 
+TEST(BlocksLayerClassTest, HitTestUsesTheMiddleHalfOfTheTileAndTheUpperMiddleOfTheCrosshair) {
+    // Tile 100 x 100, crosshair 80 x 80 centred at (300, 500): the tile band is x +-25 around
+    // its centre over its full height; the crosshair band x +-20, from y 480 up to 500.
+    struct HitCase {
+        const char* name;
+        float dx, dy;  // tile centre - crosshair centre
+        int gunScope;
+        bool hit;
+    };
+    const std::vector<HitCase> cases = {
+        {"centred", 0, 0, 0, true},
+        {"just_inside_sideways", 44, 0, 0, true},
+        {"just_outside_sideways", 46, 0, 0, false},
+        {"gun_scope_widens_the_band", 46, 0, 5, true},
+        {"tile_bottom_just_under_the_crosshair_centre", 0, 49, 0, true},
+        {"tile_bottom_above_the_crosshair_centre", 0, 51, 0, false},
+        {"tile_top_just_over_a_quarter_below", 0, -69, 0, true},
+        {"tile_top_below_the_band", 0, -71, 0, false},
+    };
+    SongBoardWorld world("c[K]");
+    BoardHost host;
+    host.build();
+    eng::Node* crosshair = eng::Node::create();
+    crosshair->setContentSize(eng::Size(80, 80));
+    crosshair->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    crosshair->setPosition(300, 500);
+    eng::Node* tile = eng::Node::create();
+    tile->setContentSize(eng::Size(100, 100));
+    tile->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    host.board->addChild(crosshair);
+    host.board->addChild(tile);
+    for (const HitCase& c : cases) {
+        tile->setPosition(300 + c.dx, 500 + c.dy);
+        host.board->setAddGunScope(c.gunScope);
+        EXPECT_EQ(host.board->isCollsion_fuc(tile, crosshair, 0, 0), c.hit) << c.name;
+    }
+}
+
 TEST(BlocksLayerClassTest, CrosshairStaysOnTheBoardWhenDraggedAgainstAnEdge) {
     board_test::StagedBoardWorld world(1, false);
     BoardHost host;
