@@ -13,6 +13,7 @@
 #include "core/Scene.h"
 #include "gameplay/BlockRowClass.h"
 #include "gameplay/BlocksLayerClass.h"
+#include "render/Sprite.h"
 #include "services/FileUtils.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
@@ -22,6 +23,9 @@
 
 namespace {
 
+// range(0) = 1 lifts the buffer out of the crosshair's reach (only scrolling); 0 leaves the first
+// rows on the line, where the aim, miss and hit checks run every frame (the crosshair is parked at
+// the left edge, away from the tiles, so nothing is consumed).
 void BM_BoardFrameUpdate(benchmark::State& state) {
     const std::filesystem::path writable =
         std::filesystem::temp_directory_path() / ("trevalon-board-bench-" + std::to_string(::getpid()));
@@ -45,9 +49,13 @@ void BM_BoardFrameUpdate(benchmark::State& state) {
         }
         board->addLBlocks_fuc(eng::Vec2(600, 1100));
         app.stepFrames(2);
-        // Lift the buffer so that no row reaches the crosshair line during the run.
-        for (BlockRowClass* row : board->getRows()) {
-            row->setPositionY(row->getPositionY() + 600);
+        if (state.range(0) == 1) {
+            for (BlockRowClass* row : board->getRows()) {
+                row->setPositionY(row->getPositionY() + 600);
+            }
+        } else {
+            board->getCrosshair()->stopAllActions();
+            board->getCrosshair()->setPositionX(0);
         }
         state.counters["rows"] = static_cast<double>(board->getRows().size());
 
@@ -66,6 +74,6 @@ void BM_BoardFrameUpdate(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(writable, ec);
 }
-BENCHMARK(BM_BoardFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrameUpdate)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
