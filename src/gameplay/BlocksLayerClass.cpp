@@ -447,6 +447,39 @@ void BlocksLayerClass::reset_fuc() {
     gapFlag_ = 0;
     gapLength_ = 0;
     lifeItemGiven_ = false;
+    // A restarted run starts afresh: the song from its beginning (not a resume of the old play
+    // time), full lives, no stars, no items or reward left over, the crosshair back.
+    startPending_ = true;
+    playTime_ = 0;
+    scrolled_ = 0;
+    lives_ = 3;
+    stars_ = 0;
+    curPercent_ = 0;
+    stepCounter_ = 0;
+    invulnerable_ = false;
+    runEnded_ = false;
+    celebration_ = false;
+    endless_ = false;
+    showerRunning_ = false;
+    for (const char* key : {"upInvincibleMode_fuc", "onGameOver_fuc", "delayTimeGoldNew_fuc",
+                            "addGoldNew_fuc", "updateTiaoNew_fuc", "updateGoldNew_fuc", "showSongSeek"}) {
+        unschedule(key);
+    }
+    removeAllGoldItems();
+    for (eng::Sprite* item : lifeItems_) {
+        item->removeFromParent();
+        item->release();
+    }
+    lifeItems_.clear();
+    lifeItemsPlaced_ = 0;
+    for (eng::Sprite* coin : rewardCoins_) {
+        coin->removeFromParent();
+        coin->release();
+    }
+    rewardCoins_.clear();
+    if (crosshair_ != nullptr) {
+        crosshair_->setVisible(true);
+    }
 }
 
 void BlocksLayerClass::removeChildNamed(const std::string& name) {

@@ -73,7 +73,9 @@ class BlocksLayerClass : public eng::Layer {
     /// The first row from the bottom of type 0 (or 3 when withStart) that is not played; null
     /// when none. Not retained for the caller.
     BlockRowClass* getNextBlockForPlay_fuc(bool withStart) const;
-    /// Empties the board and clears the run's counters and flags (restart on the same scene).
+    /// Empties the board (rows and items) and clears the run's counters and flags, so the next
+    /// start is a fresh one (restart on the same scene). Builds no rows: reset the song
+    /// manager's stream, then call addFirstBlock_fuc and addBlock_fuc.
     void reset_fuc();
     /// The play scene receiving the board's direct calls (not owned; null: nobody is told).
     void setCurrScene(BoardSceneDelegate* scene) { scene_ = scene; }

@@ -122,23 +122,27 @@ TEST(BlocksLayerClassTest, ALifeItemOnlyWhenLivesAreShortAndNoneIsOnTheBoard) {
     BoardHost host;
     host.build();
     BlocksLayerClass* board = host.board;
-    // Makes the song's rows again from its start (the rests place one item).
-    auto regenerate = [board] {
-        SongManagerClass::getInstance()->reset_fuc();
-        board->reset_fuc();
-        board->addBlock_fuc();
-    };
     EXPECT_EQ(board->getGoldBlocks().size(), 1u) << "three lives: a coin";
+    // One more pass of the song: its 24 cells of rest place one item.
+    auto pass = [board] {
+        SongManagerClass::getInstance()->reset_fuc();
+        while (board->addNextBlock_fuc()) {
+        }
+    };
+    board->reset_fuc();
     BoardAccess::setLives(board, 2);
-    regenerate();
-    EXPECT_EQ(board->getLifeBlocks().size(), 1u) << "two lives and none placed: a life";
-    regenerate();
-    EXPECT_EQ(board->getLifeBlocks().size(), 1u) << "one already on the board: a coin";
-    EXPECT_EQ(board->getGoldBlocks().size(), 2u);
+    pass();
+    EXPECT_EQ(board->getLifeBlocks().size(), 1u) << "two lives, none placed: a life";
+    pass();
+    EXPECT_EQ(board->getGoldBlocks().size(), 1u) << "one was given already: a coin";
+    BoardAccess::clearLifeItemGiven(board);
+    pass();
+    EXPECT_EQ(board->getGoldBlocks().size(), 2u) << "one still on the board: a coin";
     // The life item falls off the bottom uncollected and frees its place.
     board->upLBlocks_fuc(1.0e6f);
     EXPECT_TRUE(board->getLifeBlocks().empty());
-    regenerate();
+    BoardAccess::clearLifeItemGiven(board);
+    pass();
     EXPECT_EQ(board->getLifeBlocks().size(), 1u);
 }
 

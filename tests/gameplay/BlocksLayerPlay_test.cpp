@@ -186,6 +186,44 @@ TEST(BlocksLayerPlayTest, ReviveGivesThreeLivesClearsTheTilesBelowTheLineAndTheN
     finger.up();
 }
 
+TEST(BlocksLayerPlayTest, RestartAfterALostRunPlaysTheSongAfreshFromItsStart) {
+    StagedBoardWorld world(kSong, false);
+    BoardHost host;
+    host.build();
+    world.app().tap(360, 200);
+    for (int i = 0; i < 60 * 120 && host.gameOverStars.empty(); ++i) {
+        world.app().stepFrames(1);
+    }
+    ASSERT_EQ(host.gameOverStars.size(), 1u);
+    host.board->overHide(false);
+
+    // The play scene's restart on the same scene.
+    SongManagerClass::getInstance()->reset_fuc();
+    host.board->reset_fuc();
+    host.board->setGameMode_fuc(EGAME_MODE_PLAY);
+    host.board->addFirstBlock_fuc();
+    host.board->addBlock_fuc();
+    EXPECT_EQ(host.board->getLifeVal_fuc(), 3);
+    EXPECT_EQ(host.board->getStars(), 0);
+    EXPECT_TRUE(host.board->getCrosshair()->isVisible());
+    ASSERT_FALSE(host.board->getRows().empty());
+
+    Finger finger(world.app(), host.board);
+    finger.down();
+    ASSERT_TRUE(host.board->getIsStarted());
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    EXPECT_NEAR(audio->getMusicPosition(), 0.0, 1e-6) << "the song starts again";
+    double worst = 0;
+    autoplay(world, host, finger, 60 * 10, [&] {
+        worst = std::max(worst, std::fabs(audio->getMusicPosition() - host.board->getPlayTime()));
+        return false;
+    });
+    EXPECT_LT(worst, kFrame);
+    EXPECT_GT(host.board->getCurPlayedBlockCount(), 5);
+    EXPECT_EQ(host.board->getLifeVal_fuc(), 3);
+    finger.up();
+}
+
 TEST(BlocksLayerPlayTest, ASecondCompletionInEndlessPlayRestartsTheSongWithoutAReward) {
     StagedBoardWorld world(kSong, false);
     BoardHost host;

@@ -47,6 +47,7 @@ struct BoardAccess {
         b->songTiles_ = songTiles;
     }
     static void setLives(BlocksLayerClass* b, int lives) { b->lives_ = lives; }
+    static void clearLifeItemGiven(BlocksLayerClass* b) { b->lifeItemGiven_ = false; }
 };
 
 namespace board_test {
