@@ -230,6 +230,12 @@ void BlockNodeClass::addGunTx_fuc(bool single) {
         {eng::DelayTime::create(delay), eng::CallFunc::create([this] { fireTouchEnd(); })}));
 }
 
+void BlockNodeClass::completeShot_fuc() {
+    if (touched_) {
+        fireTouchEnd();
+    }
+}
+
 void BlockNodeClass::fireTouchEnd() {
     if (!touchEnd_) {
         return;

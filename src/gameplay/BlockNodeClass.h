@@ -78,6 +78,9 @@ class BlockNodeClass : public eng::Sprite {
     /// Nothing in the base tile.
     void enableStartMode_fuc() {}
 
+    /// Completes a shot whose touch-end callback is still waiting for the column to run through
+    /// (calls it now); nothing for an unshot tile or a completed shot.
+    void completeShot_fuc();
     /// Builds the pictures (runs once, when the tile first enters the stage).
     void initView_fuc();
 

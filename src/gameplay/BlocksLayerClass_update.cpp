@@ -163,6 +163,11 @@ void BlocksLayerClass::updateOne_fuc(float dt) {
         }
 
         if (ny <= -(row->getContentSize().height * std::max(m, 1.0f))) {
+            // A long tile's score waits for its column to run through (115 points a piece),
+            // which can outlast the row's way off the board; the shot still counts.
+            if (tile != nullptr) {
+                tile->completeShot_fuc();
+            }
             removeRowAt(i);
             removed = true;
             continue;

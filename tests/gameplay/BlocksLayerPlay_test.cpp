@@ -78,6 +78,36 @@ TEST(BlocksLayerPlayTest, AutoplayScoresEveryTileAndGoesThroughTheRewardIntoEndl
     finger.up();
 }
 
+TEST(BlocksLayerPlayTest, EveryPackagedSongCanBePlayedToTheEndWithoutAMiss) {
+    std::vector<int> ids;
+    {
+        StagedBoardWorld world(kSong, false);
+        for (int i = 0; i < SongManagerClass::getInstance()->getSongCount(); ++i) {
+            SongModel* song = SongManagerClass::getInstance()->getSongList_fuc()[static_cast<size_t>(i)];
+            if (!song->getIsBottom() && song->getIsDownload() == 0) {
+                ids.push_back(song->getID());
+            }
+        }
+    }
+    ASSERT_GT(ids.size(), 3u);
+    for (int id : ids) {
+        StagedBoardWorld world(id, false);
+        BoardHost host;
+        host.build();
+        Finger finger(world.app(), host.board);
+        finger.down();
+        autoplay(world, host, finger, 60 * 900, [&] { return host.board->getIsEndless(); });
+        EXPECT_TRUE(host.board->getIsEndless()) << "song " << id;
+        EXPECT_EQ(host.scene.named("updateScoreLabelNumber").size(),
+                  static_cast<size_t>(world.song()->getTilesNum()))
+            << "song " << id;
+        EXPECT_EQ(host.board->getCurScore(), world.song()->getFullScore()) << "song " << id;
+        EXPECT_EQ(host.misses, 0) << "song " << id;
+        EXPECT_EQ(host.board->getStars(), 3) << "song " << id;
+        finger.up();
+    }
+}
+
 TEST(BlocksLayerPlayTest, WithoutInputTheRunLosesThreeLivesAndReportsOneSecondAfterTheLast) {
     StagedBoardWorld world(kSong, false);
     BoardHost host;
