@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 #include "core/Log.h"
@@ -73,7 +74,9 @@ void readBone(const JValue& b, std::vector<BoneData>& bones, Problems& p) {
     readFloat(b, "anchorY", bone.anchorY, p, where);
     readFloat(b, "opacity", bone.opacity, p, where);
     float z = 0;
-    if (readFloat(b, "z", z, p, where)) bone.z = static_cast<int>(z);
+    // Saturate: a z beyond the int range (casting it would be undefined) still sorts last or first.
+    if (readFloat(b, "z", z, p, where))
+        bone.z = static_cast<int>(std::clamp(static_cast<double>(z), double{INT_MIN}, double{INT_MAX}));
     bone.opacity = std::clamp(bone.opacity, 0.0f, 255.0f);
     bones.push_back(std::move(bone));
 }

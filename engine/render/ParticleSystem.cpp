@@ -23,6 +23,13 @@ float num(const ValueMap& d, const char* key, float fallback = 0) {
     return std::isfinite(v) ? v : fallback;  // NaN or infinity in a file would poison every particle
 }
 
+// Whole-number fields go through Value::asInt, which saturates: casting a huge float from a file
+// straight to int is undefined behaviour.
+int whole(const ValueMap& d, const char* key, int fallback = 0) {
+    auto it = d.find(key);
+    return it == d.end() ? fallback : it->second.asInt();
+}
+
 Color4F colour(const ValueMap& d, const char* prefix) {
     const std::string p(prefix);
     return Color4F(num(d, (p + "Red").c_str()), num(d, (p + "Green").c_str()), num(d, (p + "Blue").c_str()),
@@ -67,13 +74,13 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& ba
         ENG_LOGE("particles: empty definition");
         return false;
     }
-    setTotalParticles(static_cast<int>(num(d, "maxParticles")));
+    setTotalParticles(whole(d, "maxParticles"));
     angle_ = num(d, "angle");
     angleVar_ = num(d, "angleVariance");
     duration_ = num(d, "duration", DURATION_INFINITY);
     if (duration_ < 0) duration_ = DURATION_INFINITY;
-    blend_.src = static_cast<uint32_t>(num(d, "blendFuncSource", static_cast<float>(kBlendSrcAlpha)));
-    blend_.dst = static_cast<uint32_t>(num(d, "blendFuncDestination", static_cast<float>(kBlendOne)));
+    blend_.src = static_cast<uint32_t>(whole(d, "blendFuncSource", static_cast<int>(kBlendSrcAlpha)));
+    blend_.dst = static_cast<uint32_t>(whole(d, "blendFuncDestination", static_cast<int>(kBlendOne)));
     startColor_ = colour(d, "startColor");
     startColorVar_ = colour(d, "startColorVariance");
     endColor_ = colour(d, "finishColor");
@@ -89,12 +96,12 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& ba
     startSpinVar_ = num(d, "rotationStartVariance");
     endSpin_ = num(d, "rotationEnd");
     endSpinVar_ = num(d, "rotationEndVariance");
-    const int positionType = static_cast<int>(num(d, "positionType"));
+    const int positionType = whole(d, "positionType");
     positionType_ = positionType == 1 ? PositionType::RELATIVE
                     : positionType == 2 ? PositionType::GROUPED
                                         : PositionType::FREE;
 
-    mode_ = static_cast<int>(num(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    mode_ = whole(d, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
     gravity_ = Vec2(num(d, "gravityx"), num(d, "gravityy"));
     speed_ = num(d, "speed");
     speedVar_ = num(d, "speedVariance");

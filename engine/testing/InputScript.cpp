@@ -49,10 +49,13 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+// Trims the same white space that splitWords splits on, so a line that is blank to one is blank
+// to the other (otherwise a lone form feed would reach parseLine with no words at all).
 std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
+    constexpr const char* kSpace = " \t\n\v\f\r";
+    const auto first = s.find_first_not_of(kSpace);
     if (first == std::string::npos) return "";
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(kSpace);
     return s.substr(first, last - first + 1);
 }
 

@@ -106,6 +106,16 @@ TEST(InputScriptParse, BadLinesNameTheirLineNumber) {
     }
 }
 
+TEST(InputScriptParse, LinesOfOnlyWhiteSpaceAreBlank) {
+    for (const char* blank : {"\f", "\v", " \f\t ", "\r\v", "\f# comment"}) {
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(script.parse(std::string(blank) + "\nwait 1\n", &error)) << error;
+        ASSERT_EQ(script.commands().size(), 1u);
+        EXPECT_EQ(script.commands()[0].line, 2);
+    }
+}
+
 TEST(InputScriptParse, UnreadableFileIsAnError) {
     InputScript script;
     std::string error;

@@ -1,13 +1,7 @@
 // libFuzzer target for the data files read from outside: CSV tables, text files (XML),
 // the configuration (JSON) and Base64 protected values. The first byte picks the reader; the
 // rest is the file. Every input must parse or fall back without a crash and keep the readers'
-// invariants. Build with clang (see tests/fuzz/README.md):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow \
-//     -DRAPIDJSON_HAS_STDSTRING=1 -I$S/engine -I$S/src $S/tests/fuzz/data_files_fuzz.cpp \
-//     $S/src/data/GCCsvHelperClass.cpp $S/src/data/CStrinCfgClass.cpp $S/src/data/XmlDepthCheck.cpp \
-//     $S/src/state/GameInitManagerClass.cpp $S/src/state/LumoDataCodec.cpp \
-//     $S/engine/services/FileUtils.cpp $S/engine/core/Ref.cpp $S/engine/core/AutoreleasePool.cpp \
-//     $S/engine/core/Log.cpp -ltinyxml2 -o data_files_fuzz
+// invariants. Built by the fuzz preset (see tests/fuzz/README.md).
 #include <unistd.h>
 
 #include <cstddef>

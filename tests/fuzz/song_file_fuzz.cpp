@@ -1,6 +1,6 @@
 // libFuzzer target for the song data read from outside: song-file text (plain JSON), note
 // tokens and stored song-record entries. Every input must leave a consistent song and never
-// crash. Build with clang: -fsanitize=fuzzer,address,undefined (see tests/fuzz/README.md).
+// crash. Built by the fuzz preset (see tests/fuzz/README.md).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

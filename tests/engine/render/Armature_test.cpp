@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "RenderTestWorld.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "render/ArmatureAnimation.h"
+#include "render/ArmatureData.h"
 #include "render/ArmatureDataManager.h"
 #include "render/Sprite.h"
 
@@ -155,6 +158,21 @@ TEST_F(ArmatureTest, WrongTypesAndBrokenTreesFallBack) {
         a->removeFromParent();
     }
     EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("anim/none.json"));
+}
+
+TEST(ArmatureDataTest, BoneOrderBeyondTheIntRangeSaturates) {
+    const struct {
+        const char* z;
+        int expected;
+    } cases[] = {{"2.9", 2}, {"-3", -3}, {"1e30", INT_MAX}, {"-1e30", INT_MIN}, {"1e300", INT_MAX}};
+    for (const auto& c : cases) {
+        std::vector<ArmatureData> parsed;
+        const std::string json =
+            std::string(R"({"armature": {"name": "x", "bones": [{"name": "a", "z": )") + c.z + "}]}}";
+        ASSERT_EQ(parseArmatureJson(json, "z.json", parsed), 1) << c.z;
+        ASSERT_EQ(parsed[0].bones.size(), 1u);
+        EXPECT_EQ(parsed[0].bones[0].z, c.expected) << c.z;
+    }
 }
 
 }  // namespace

@@ -131,6 +131,12 @@ TEST_F(ParticleSystemTest, DamagedDefinitionsNeverCrash) {
     auto huge = fallingSparks();
     huge["maxParticles"] = real(2e9f);
     huge["emissionRate"] = real(1e9f);
+    // Beyond the int range: whole-number fields saturate instead of wrapping (or trapping).
+    auto beyondInt = fallingSparks();
+    beyondInt["maxParticles"] = real(1e30f);
+    beyondInt["positionType"] = real(-1e30f);
+    beyondInt["emitterType"] = real(1e30f);
+    beyondInt["blendFuncSource"] = real(-1e30f);
     auto notNumbers = fallingSparks();
     notNumbers["particleLifespan"] = "<string>nan</string>";
     notNumbers["gravityy"] = "<string>inf</string>";
@@ -141,18 +147,23 @@ TEST_F(ParticleSystemTest, DamagedDefinitionsNeverCrash) {
         const char* what;
         std::string text;
         bool draws;
+        bool capped;  // asks for more particles than the limit
     };
     const Case cases[] = {
-        {"empty file", "", false},
-        {"not a plist", "particles!", false},
-        {"huge counts", definition(huge), true},
-        {"non-numbers", definition(notNumbers), true},
-        {"embedded texture", definition(embedded), false},
+        {"empty file", "", false, false},
+        {"not a plist", "particles!", false, false},
+        {"huge counts", definition(huge), true, true},
+        {"counts beyond int", definition(beyondInt), true, true},
+        {"non-numbers", definition(notNumbers), true, false},
+        {"embedded texture", definition(embedded), false, false},
     };
     for (const Case& c : cases) {
         clearRecentLogLines();
         ParticleSystemQuad* p = add(c.text);
         EXPECT_LE(p->getTotalParticles(), ParticleSystem::kMaxTotalParticles) << c.what;
+        if (c.capped) {
+            EXPECT_EQ(p->getTotalParticles(), ParticleSystem::kMaxTotalParticles) << c.what;
+        }
         app_->step(0.1f);
         EXPECT_LE(p->getParticleCount(), ParticleSystem::kMaxTotalParticles) << c.what;
         EXPECT_EQ(p->getTexture() != nullptr, c.draws) << c.what;

@@ -1,0 +1,58 @@
+// libFuzzer target for the input scripts of the headless driver (the game binary reads them
+// from a file given on its command line). A script is accepted whole, with every command
+// carrying the numbers its kind needs, or refused with "line N: reason" and no commands.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "testing/InputScript.h"
+
+namespace {
+
+using Kind = eng::testing::ScriptCommand::Kind;
+
+std::size_t numbersFor(Kind kind) {
+    switch (kind) {
+        case Kind::Wait:
+        case Kind::Video:
+            return 1;
+        case Kind::Tap:
+        case Kind::Press:
+        case Kind::Move:
+        case Kind::Release:
+            return 2;
+        case Kind::Drag:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    eng::testing::InputScript script;
+    std::string error;
+    if (!script.parse(text, &error)) {
+        fuzz::check(script.commands().empty());
+        fuzz::check(error.rfind("line ", 0) == 0);
+        return 0;
+    }
+    int lastLine = 0;
+    for (const eng::testing::ScriptCommand& command : script.commands()) {
+        fuzz::check(command.line > lastLine);
+        lastLine = command.line;
+        fuzz::check(command.numbers.size() == numbersFor(command.kind));
+        for (float n : command.numbers) fuzz::check(std::isfinite(n));
+        // Durations (the last number of wait, drag and video) are never negative.
+        if (!command.numbers.empty() && (command.kind == Kind::Wait || command.kind == Kind::Drag ||
+                                         command.kind == Kind::Video))
+            fuzz::check(command.numbers.back() >= 0.0f);
+        if (command.kind == Kind::Dump || command.kind == Kind::Shot || command.kind == Kind::Key)
+            fuzz::check(!command.word.empty());
+    }
+    return 0;
+}
