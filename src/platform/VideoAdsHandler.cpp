@@ -73,14 +73,15 @@ void VideoAdsHandler::showAvailableVideo() {
         cleanVideoCallbacks();
         return;
     }
-    ads->setViewedCallback([ads]() {
+    // The first report settles the request: a provider that also reports the advert closed
+    // after the reward must not turn a watched video into a refused one (or the other way).
+    auto settle = [ads](int result) {
         ads->setViewedCallback(nullptr);
-        GameDataClass::getInstance()->setVideoCallbackNum_fuc(kResultRewarded);
-    });
-    ads->setCanceledCallback([ads]() {
         ads->setCanceledCallback(nullptr);
-        GameDataClass::getInstance()->setVideoCallbackNum_fuc(kResultNotRewarded);
-    });
+        GameDataClass::getInstance()->setVideoCallbackNum_fuc(result);
+    };
+    ads->setViewedCallback([settle]() { settle(kResultRewarded); });
+    ads->setCanceledCallback([settle]() { settle(kResultNotRewarded); });
     if (VideoShowStartCallback) {
         Callback start = std::move(VideoShowStartCallback);
         VideoShowStartCallback = nullptr;

@@ -169,6 +169,32 @@ TEST_F(AdsFlowTest, PlacementChoosesTheAdvertKind) {
     EXPECT_FALSE(CAdsDelegateClass::getInstance()->getIsCurrentSceneActive());
 }
 
+TEST_F(AdsFlowTest, TheFirstReportSettlesTheVideoResult) {
+    // Some providers also report the advert closed after the reward; the first report counts.
+    RecordingJava java;
+    java.answer("isRewardedAdLoaded", true);
+    platform::PlatformBridge::setCallInterface(&java);
+    CAdsDelegateClass* ads = CAdsDelegateClass::getInstance();
+    struct Case {
+        const char* what;
+        void (CAdsDelegateClass::*first)();
+        void (CAdsDelegateClass::*second)();
+        int result;
+    };
+    const Case cases[] = {
+        {"viewed, then closed", &CAdsDelegateClass::onRewardedAdViewed, &CAdsDelegateClass::onRewardedAdCanceled,
+         3},
+        {"canceled, then viewed", &CAdsDelegateClass::onRewardedAdCanceled, &CAdsDelegateClass::onRewardedAdViewed,
+         4},
+    };
+    for (const Case& c : cases) {
+        GameDataClass::getInstance()->showVideo_fuc("Receive");
+        (ads->*c.first)();
+        (ads->*c.second)();
+        EXPECT_EQ(result(), c.result) << c.what;
+    }
+}
+
 TEST_F(AdsFlowTest, CleanedRequestIgnoresTheLateReport) {
     step(1.5f);
     GameDataClass::getInstance()->showVideo_fuc("BuySong");
