@@ -52,7 +52,6 @@ class CPlatformDelegateClass : public eng::Ref {
     void doRequestFullAd();
     /// True when an interstitial is loaded and can be shown; false when missing.
     bool isFullAdFinished();
-    /// Forwards to Java "doShowFullAdC".
     /// Shows the loaded interstitial (Java "doShowFullAdC" with true).
     void doShowInterstitialAd();
     /// Forwards to Java "canShowVedioAd".

@@ -19,6 +19,7 @@
 #include "core/ActionInstant.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
+#include "platform/CAdsDelegateClass.h"
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DeviceManagerClass.h"
@@ -170,6 +171,10 @@ TEST_F(JniCallerTest, EveryCallShapeReachesItsJavaMethodWithItsArguments) {
         {[] { NativeAdsDelegate::getInstance()->showNativeBanner(true); }, "showBanner|true"},
         {[] { NativeAdsDelegate::getInstance()->hideNativeBanner(); }, "hideBanner"},
         {[] { NativeAdsDelegate::getInstance()->getBannerHeight(); }, "getBannerHeight"},
+        {[] { CAdsDelegateClass::getInstance()->requestAds(); }, "requestAds"},
+        {[] { CAdsDelegateClass::getInstance()->startLoadAds(); }, "startLoadAds"},
+        {[] { CAdsDelegateClass::getInstance()->isRewardedAdLoaded(0); }, "isRewardedAdLoaded|0"},
+        {[] { CAdsDelegateClass::getInstance()->showReardedAd(1); }, "showReardedAd|1"},
     };
     for (const Case& c : cases) {
         c.call();
@@ -427,6 +432,7 @@ TEST_F(JniCallerTest, NativeCallbacksCalledFromJavaReachTheirHandlers) {
     EXPECT_EQ(closed, 1);
 
     RecordingListener listener;
+    RewardedAdsListener* const installed = RewardedAdsListener::current();
     RewardedAdsListener::setCurrent(&listener);
     for (const char* name :
          {"onNativeRewardedAdLoaded", "onRewardedAdViewed", "onRewardedAdClicked", "onRewardedAdCanceled"}) {
@@ -434,6 +440,7 @@ TEST_F(JniCallerTest, NativeCallbacksCalledFromJavaReachTheirHandlers) {
     }
     RewardedAdsListener::setCurrent(nullptr);
     fire("onRewardedAdViewed");  // nobody listening: dropped
+    RewardedAdsListener::setCurrent(installed);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"loaded", "viewed", "clicked", "canceled"}));
 
     int measured = 0;

@@ -12,6 +12,7 @@
 #include "core/Director.h"
 #include "core/Ref.h"
 #include "core/Scene.h"
+#include "platform/CAdsDelegateClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
@@ -38,6 +39,7 @@ class PlatformTestWorld {
         // The platform singletons are engine objects that live for the process: made before the
         // count is taken, so that the world can check it leaves nothing else behind.
         CPlatformDelegateClass::getInstance();
+        CAdsDelegateClass::getInstance();
         RemoteConfigLibraryClass::getInstance();
         FirebaseAnalyticsService::getInstance();
         liveRefs_ = eng::Ref::liveCount();
