@@ -468,8 +468,10 @@ void RepeatForever::step(float dt) {
     double over = inner_->getElapsed() - inner_->getDuration();
     inner_->stop();
     inner_->startWithTarget(target_);
-    // A zero-length round runs once per frame; carrying time would run it twice.
-    if (over > 0.0 && inner_->getDuration() > 0.0f) inner_->step(static_cast<float>(over));
+    // A zero-length round runs once per frame; carrying time would run it twice. Otherwise the
+    // new round starts on this frame even when the old one ended exactly on it (over <= 0), so an
+    // instant action at the start of a round comes on the frame the previous round completes.
+    if (inner_->getDuration() > 0.0f) inner_->step(static_cast<float>(std::max(over, 0.0)));
 }
 
 void RepeatForever::stop() {

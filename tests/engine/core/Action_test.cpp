@@ -75,6 +75,30 @@ TEST_F(ActionTest, RepeatForeverKeepsItsPeriodWithoutDrift) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, RepeatForeverStartsEachRoundOnTheFrameThePreviousOneEnds) {
+    // A call at the start of a 1 s round, in frames that divide the round exactly (0.25 s) and in
+    // frames that do not (1/60 s, whose float sum overshoots): either way round n's call comes on
+    // the frame that completes round n - 1.
+    struct Case {
+        float frameSeconds;
+        int frames;
+        std::vector<int> calls;
+    };
+    const Case cases[] = {
+        {0.25f, 9, {1, 4, 8}},
+        {1.0f / 60.0f, 125, {1, 60, 120}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        int frame = 0;
+        node->runAction(RepeatForever::create(
+            Sequence::create({CallFunc::create([&] { got.push_back(frame); }), DelayTime::create(1.0f)})));
+        for (frame = 1; frame <= c.frames; ++frame) Director::getInstance()->step(c.frameSeconds);
+        EXPECT_EQ(got, c.calls) << "frames of " << c.frameSeconds << " s";
+        node->stopAllActions();
+    }
+}
+
 TEST_F(ActionTest, RepeatForeverMoveCarriesOverTime) {
     node->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
     stepFrames(60 * 3 + 15);  // 3.25 s = 6.5 rounds
