@@ -211,8 +211,13 @@ void Downloader::perform(const DownloadTask& task) {
         ::close(dfd);
     }
     int64_t total = t.written, delta = t.written - t.reported, expected = length >= 0 ? length : t.written;
-    deliver([task, delta, total, expected](Downloader& d) {
-        if (delta > 0 && d.onTaskProgress) d.onTaskProgress(task, delta, total, expected);
+    // Two deliveries, each checking that the downloader still exists: the last progress handler
+    // may destroy it, and then the success handler must not run.
+    if (delta > 0)
+        deliver([task, delta, total, expected](Downloader& d) {
+            if (d.onTaskProgress) d.onTaskProgress(task, delta, total, expected);
+        });
+    deliver([task](Downloader& d) {
         if (d.onFileTaskSuccess) d.onFileTaskSuccess(task);
     });
 }

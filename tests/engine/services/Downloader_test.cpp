@@ -187,4 +187,27 @@ TEST_F(DownloaderTest, NoHandlerRunsOnceTheDownloaderIsGone) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "mp3/s.mp3"));
 }
 
+TEST_F(DownloaderTest, AHandlerMayDestroyTheDownloaderAndNothingRunsAfterIt) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    // Pieces closer together than the progress throttle: the last report comes with the end.
+    HttpRoute route{200, pattern(3000)};
+    route.pieceBytes = 1000;
+    route.pieceDelayMs = 10;
+    server.setRoute("/song.mp3", route);
+    bool finalReport = false, calledAfter = false;
+    downloader->onTaskProgress = [&](const DownloadTask&, int64_t, int64_t total, int64_t) {
+        if (total < 3000) return;
+        finalReport = true;
+        downloader.reset();  // the download screen goes away on its last report
+    };
+    downloader->onFileTaskSuccess = [&](const DownloadTask&) { calledAfter = true; };
+    downloader->onTaskError = [&](const DownloadTask&, int, int, const std::string&) { calledAfter = true; };
+    downloader->createDownloadFileTask(server.url("/song.mp3"), dir.path() + "mp3/song.mp3");
+    trevalon_test::pumpUntil([&] { return finalReport; });
+    trevalon_test::pumpUntil([] { return false; }, 10);
+    EXPECT_TRUE(finalReport);
+    EXPECT_FALSE(calledAfter);
+    EXPECT_EQ(readAll(dir.path() + "mp3/song.mp3"), pattern(3000)) << "the file itself was complete";
+}
+
 }  // namespace
