@@ -232,13 +232,14 @@ void Scheduler::update(float dt) {
     // down a big scene quadratic); entries scheduled between frames join here.
     compact();
     ticking_ = true;
-    // Updates and timers added during this frame sit beyond these counts.
+    // Updates and timers added during this frame (also from inside an update) sit beyond
+    // these counts, so their time starts with the next frame.
     const size_t nUpdates = updates_.size();
+    const size_t nTimers = timers_.size();
     for (size_t i = 0; i < nUpdates; ++i) {
         Update* u = updates_[i];
         if (u->alive && !u->state->paused) u->fn(dt);
     }
-    const size_t nTimers = timers_.size();
     for (size_t i = 0; i < nTimers; ++i) {
         Timer* t = timers_[i];
         if (t->alive && !t->state->paused) tick(t, dt);

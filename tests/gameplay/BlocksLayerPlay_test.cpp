@@ -119,15 +119,20 @@ TEST(BlocksLayerPlayTest, WithoutInputTheRunLosesThreeLivesAndReportsOneSecondAf
         world.app().stepFrames(1);
     }
     ASSERT_EQ(host.gameOverStars.size(), 1u);
-    const auto lost = host.scene.named("deleteGameLife");
+    // Every miss is reported; a miss within a second of a lost life costs nothing and is
+    // reported with the same count.
+    std::vector<board_test::RecordingScene::Call> lost;
+    for (const auto& call : host.scene.named("deleteGameLife")) {
+        if (lost.empty() || lost.back().text != call.text) lost.push_back(call);
+    }
     ASSERT_EQ(lost.size(), 3u);
+    EXPECT_EQ(lost[0].text, "deleteGameLife(2)");
     EXPECT_EQ(lost.back().text, "deleteGameLife(0)");
-    // Each life went at least a second (of engine timer) after the one before.
-    EXPECT_GE(lost[1].frame - lost[0].frame, 59u);
-    EXPECT_GE(lost[2].frame - lost[1].frame, 59u);
-    // One second of frames (the engine counts a timer set during a frame's update from that
-    // frame, so it may come one frame early).
-    EXPECT_NEAR(static_cast<double>(host.gameOverFrames[0] - lost.back().frame), 60.0, 1.0);
+    // Each life went at least a second after the one before.
+    EXPECT_GE(lost[1].frame - lost[0].frame, 60u);
+    EXPECT_GE(lost[2].frame - lost[1].frame, 60u);
+    // Game over is reported one second of frames after the last life.
+    EXPECT_EQ(host.gameOverFrames[0] - lost.back().frame, 60u);
     EXPECT_EQ(host.gameOverStars[0], host.board->getStars());
     EXPECT_TRUE(host.board->getisGameOver());
     EXPECT_FALSE(host.board->getIsStarted());

@@ -77,6 +77,28 @@ TEST_F(SchedulerTest, OnceRunsOnceAndThenIsNoLongerScheduled) {
     EXPECT_EQ(calls, 1);
 }
 
+// A node whose per-frame update schedules a one-second timer on its third frame.
+class SchedulesFromUpdate : public Node {
+  public:
+    int updates = 0;
+    int calls = 0;
+    void update(float) override {
+        if (++updates != 3) return;
+        scheduleOnce([this](float) { ++calls; }, 1.0f, "later");
+        unscheduleUpdate();
+    }
+};
+
+TEST_F(SchedulerTest, ATimerScheduledFromAnUpdateStartsCountingWithTheNextFrame) {
+    auto* n = new SchedulesFromUpdate();
+    n->autorelease();
+    scene->addChild(n);
+    n->scheduleUpdate();
+    const std::vector<int> fired = firingFrames(120, n->calls);
+    ASSERT_EQ(n->updates, 3);
+    EXPECT_EQ(fired, std::vector<int>{3 + 60});
+}
+
 TEST_F(SchedulerTest, ALargeFrameCatchesUpMissedCalls) {
     int calls = 0;
     node->schedule(
