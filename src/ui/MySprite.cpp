@@ -200,8 +200,11 @@ void MySprite::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
     bool cancel = !getTouchRect().containsPoint(p);
     if (!cancel && !swallowTouches_) {
-        const float moved = isSwallowVertical_ ? p.y - beginPoint_.y : p.x - beginPoint_.x;
-        cancel = std::fabs(moved) > kDragCancelDistance;
+        // The finger's travel on the screen, not in this button's space: once the list beneath
+        // scrolls, the button moves along with the finger (a slow scroll would never reach the
+        // distance and would end in a click), and a pressed button is scaled down.
+        const eng::Vec2 travel = touch->getLocation() - touch->getStartLocation();
+        cancel = std::fabs(isSwallowVertical_ ? travel.y : travel.x) > kDragCancelDistance;
     }
     if (cancel) {
         touchCancelled_ = true;

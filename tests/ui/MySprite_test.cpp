@@ -190,6 +190,7 @@ TEST_F(MySpriteTest, DragTestOfANonSwallowingButtonWatchesOneAxis) {
         bool vertical;
         float dx, dy;
         bool fires;
+        int effect = kClickEffectNone;
     };
     const Case cases[] = {
         {false, true, 0, 11, false},                               // a list's vertical drag takes the touch
@@ -197,15 +198,17 @@ TEST_F(MySpriteTest, DragTestOfANonSwallowingButtonWatchesOneAxis) {
         {false, true, 11, 0, true},                                // the other axis is not watched
         {false, false, 11, 0, false}, {false, false, 0, 11, true},
         {true, true, 0, 11, true},  // a swallowing button keeps the touch
+        // Points on the screen, though the pressed button has shrunk to 0.95.
+        {false, true, 0, 10, true, kClickEffectScale},
+        {false, true, 0, 11, false, kClickEffectScale},
     };
     listenBelow();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "swallow " << c.swallow << " vertical " << c.vertical << " d("
-                                        << c.dx << ", " << c.dy << ")");
+                                        << c.dx << ", " << c.dy << ") effect " << c.effect);
         fired = 0;
         reachedBelow = 0;
-        // Rows of a list use no press feedback, so the button keeps its scale while dragged.
-        MySprite* b = addButton(kClickEffectNone);
+        MySprite* b = addButton(c.effect);
         b->setIsSwallowTouch(c.swallow);
         b->setIsSwallowVertical(c.vertical);
         world.app().drag(kX, kY, kX + c.dx, kY + c.dy, 0.1f);

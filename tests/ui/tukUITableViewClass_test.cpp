@@ -149,12 +149,20 @@ TEST_F(TableViewTest, ButtonsInRowsGiveAVerticalDragToTheList) {
         cell->addChild(button);
     }));
     list->reloadData_fuc();
-    const float startY = list->getTableView()->getContentOffset().y;
 
-    world.app().drag(360, 600, 360, 700, 0.3f);
-    world.app().step(0.5f);
-    EXPECT_EQ(clicks, 0);
-    EXPECT_GT(list->getTableView()->getContentOffset().y, startY + 50.0f) << "the list scrolled";
+    struct Case {
+        float dy, seconds;
+        float minScroll;
+    };
+    // A flick, and a slow scroll during which the row moves along under the finger.
+    for (const Case& c : {Case{100, 0.3f, 50}, Case{40, 2.0f, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.dy << " points in " << c.seconds << " s");
+        const float startY = list->getTableView()->getContentOffset().y;
+        world.app().drag(360, 600, 360, 600 + c.dy, c.seconds);
+        world.app().step(0.5f);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_GT(list->getTableView()->getContentOffset().y, startY + c.minScroll) << "the list scrolled";
+    }
 
     world.app().tap(360, 600);
     world.app().step(0.1f);
