@@ -10,6 +10,7 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 #include "render/RenderCaches.h"
+#include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
 #include "testing/SceneDump.h"
@@ -50,6 +51,8 @@ HeadlessApp::~HeadlessApp() {
     Director::getInstance()->reset();
     // Cached pictures, frames and fonts belong to the world that is going away.
     purgeRenderCaches();
+    // So does the sound: a track left playing would run on in the next world's clock.
+    AudioEngine::destroyInstance();
 }
 
 void HeadlessApp::stepFrames(int n) {

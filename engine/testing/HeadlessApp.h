@@ -1,7 +1,8 @@
 #pragma once
 // A headless world for tests: sets up files, settings, the random seed and the Director
 // (720 x 1280 frame and design canvas, 1/60 s frames), drives time and input, finds nodes.
-// Only one may exist at a time; its destructor tears the world down (Director::reset).
+// Only one may exist at a time; its destructor tears the world down (Director::reset, the
+// render caches and the audio engine).
 #include <cstdint>
 #include <functional>
 #include <string>

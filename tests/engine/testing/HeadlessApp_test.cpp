@@ -13,6 +13,7 @@
 #include "core/Random.h"
 #include "core/Ref.h"
 #include "core/Scene.h"
+#include "services/AudioEngine.h"
 #include "services/UserDefault.h"
 
 using eng::testing::HeadlessApp;
@@ -146,10 +147,15 @@ TEST_F(HeadlessAppTest, SetsUpTheWorldAndLeavesNothingBehind) {
         eng::Scene* s = sceneWithRecorder();
         for (int i = 0; i < 10; ++i) s->addChild(eng::Node::create());
         app.press(1, 1);  // left down on purpose
+        eng::AudioEngine::getInstance()->playBackgroundMusic("cv/1.mp3", true);
         app.step(0.1f);
+        ASSERT_TRUE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
     }
     EXPECT_EQ(eng::Ref::liveCount(), baseline);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), nullptr);
+    HeadlessApp next(TREVALON_STAGED_ASSETS, dir, 77);
+    EXPECT_FALSE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying()) << "music of the last world plays on";
+    EXPECT_EQ(eng::AudioEngine::getInstance()->getMusicPosition(), 0.0);
 }
 
 }  // namespace
