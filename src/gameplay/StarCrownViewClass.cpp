@@ -8,10 +8,15 @@
 
 namespace {
 
-// Shows picture `name` on an existing icon; a missing picture leaves the icon as it was.
+// Shows picture `name` on an existing icon. A missing picture empties the icon, as a sprite made
+// from it would be: keeping the old picture would show a lit icon for an unlit one (or a star
+// for a crown) after the count changes.
 void showPicture(eng::Sprite* icon, const std::string& name) {
     if (eng::SpriteFrame* frame = tuk_GetSpriteFrame_fuc(name)) {
         icon->setSpriteFrame(frame);
+    } else {
+        icon->setTexture(static_cast<eng::Texture2D*>(nullptr));
+        icon->setTextureRect(eng::Rect());
     }
 }
 

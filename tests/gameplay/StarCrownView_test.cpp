@@ -156,4 +156,34 @@ TEST_F(StarCrownViewTest, MissingPicturesGiveAnEmptyButWorkingView) {
     EXPECT_TRUE(view->getIcon_fuc(0)->isVisible());
 }
 
+// An icon whose new picture is missing shows nothing, never the picture of the previous count.
+TEST_F(StarCrownViewTest, MissingPictureEmptiesTheIconAfterAnUpdate) {
+    struct SwapCase {
+        int from, to;
+        const char* starOn;
+        const char* starOff;
+        const char* crownOn;
+        const char* crownOff;
+        std::vector<std::string> shownAfter;  // icon 0..2
+    };
+    const std::vector<SwapCase> cases = {
+        // Lit stars, then crowns whose pictures are missing.
+        {3, 6, kStar.name, kStarOff.name, "no/crown.png", "no/crown_off.png", {"none", "none", "none"}},
+        // Lit crowns, then a lower count whose unlit crown is missing.
+        {6, 4, kStar.name, kStarOff.name, kCrown.name, "no/crown_off.png", {kCrown.name, "none", "none"}},
+        // Lit stars, then no stars with the unlit star missing (the cell is measured as 0).
+        {2, 0, kStar.name, "no/star_off.png", kCrown.name, kCrownOff.name, {"none", "none", "none"}},
+    };
+    for (const SwapCase& c : cases) {
+        StarCrownViewClass* view =
+            StarCrownViewClass::create(c.from, c.starOn, c.starOff, c.crownOn, c.crownOff, true);
+        ASSERT_NE(view, nullptr);
+        view->updateView_fuc(c.to);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(shown(view->getIcon_fuc(j)), c.shownAfter[static_cast<size_t>(j)])
+                << c.from << " -> " << c.to << " icon " << j;
+        }
+    }
+}
+
 }  // namespace
