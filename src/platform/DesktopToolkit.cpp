@@ -6,6 +6,8 @@
 #include <rapidjson/writer.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,6 +36,15 @@ constexpr int64_t kTotalMemory = 4LL * 1024 * 1024 * 1024;
 constexpr int64_t kFreeMemory = 2LL * 1024 * 1024 * 1024;
 // Draw order of the advert overlay: above every dialog of the game.
 constexpr int kOverlayZ = 1 << 30;
+
+// A double narrowed the way Java's (long) cast does it: NaN is 0, values beyond the range
+// saturate. A plain cast of such a value (a remote number like 1e30) is undefined behaviour.
+int64_t javaLongFromDouble(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775808.0) return INT64_MAX;
+    if (d <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(d);
+}
 
 std::string key(const std::string& cls, const std::string& method, const std::string& signature) {
     return cls + "." + method + signature;
@@ -486,7 +497,7 @@ void DesktopToolkit::registerServices() {
         auto it = values.find(str(a, 0));
         if (it == values.end()) return std::nullopt;
         if (const auto* l = std::get_if<int64_t>(&it->second)) return JavaValue(*l);
-        if (const auto* d = std::get_if<double>(&it->second)) return JavaValue(static_cast<int64_t>(*d));
+        if (const auto* d = std::get_if<double>(&it->second)) return JavaValue(javaLongFromDouble(*d));
         if (const auto* s = std::get_if<std::string>(&it->second)) {
             char* end = nullptr;
             const long long v = std::strtoll(s->c_str(), &end, 10);

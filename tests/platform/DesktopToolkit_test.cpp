@@ -280,10 +280,16 @@ TEST_F(DesktopToolkitTest, RemoteValuesComeFromTheFileOrTheDefaults) {
 
     writeFile(
         writable("remote_config.json"),
-        R"({"new_song": 2, "AdIntervalCount": "4", "big": 4294967301, "ratio": 0.5, "flag": true, "name": "x"})");
+        R"({"new_song": 2, "AdIntervalCount": "4", "big": 4294967301, "ratio": 0.5, "flag": true, "name": "x",
+            "real": 2.75, "huge": 1e30, "tiny": -1e30})");
     EXPECT_EQ(remote->getLong("new_song", 1), 2);
     EXPECT_EQ(remote->getLong("AdIntervalCount", 2), 4);
     EXPECT_EQ(remote->getLong("big", 0), 5);
+    // A real number is cut like Java's (long) cast, saturating beyond the 64-bit range, then
+    // narrowed to 32 bits: Long.MAX_VALUE wraps to -1, Long.MIN_VALUE to 0.
+    EXPECT_EQ(remote->getLong("real", 0), 2);
+    EXPECT_EQ(remote->getLong("huge", 0), -1);
+    EXPECT_EQ(remote->getLong("tiny", 1), 0);
     EXPECT_EQ(remote->getLong("StageModeLifeCount", 3), 3);  // not in the file
     EXPECT_EQ(remote->getLong("name", 7), 7);                // not a number
     EXPECT_DOUBLE_EQ(remote->getDouble("ratio", 1.0), 0.5);
