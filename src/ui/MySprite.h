@@ -7,7 +7,8 @@
 //   1 grey while pressed (166, 166, 166), white again at release; the callback runs at once;
 //   2, 3 shrink to 0.95 x the scale in 0.05 s, back in 0.01 s at release; callback 0.01 s later.
 // A press that leaves the rectangle, drags more than 10 points along the watched axis of a
-// non-swallowing button, or is cancelled never fires. Main thread only.
+// non-swallowing button, or is cancelled never fires. Inside a clipping scroll view (a list) only
+// the part of the rectangle shown in the view's window takes presses. Main thread only.
 #include <functional>
 #include <string>
 
@@ -120,6 +121,8 @@ class MySprite : public eng::Sprite {
     // Stores the callback and effect, enables the button, centres the anchor, swallows touches.
     void setUp(ClickCallback callback, int effect);
     bool ancestorsVisible() const;
+    // False when a clipping scroll view above this button does not show worldPoint (points).
+    bool insideClippingLists(const eng::Vec2& worldPoint) const;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     void onTouchMoved(eng::Touch* touch, eng::Event* event);
     void onTouchEnded(eng::Touch* touch, eng::Event* event);

@@ -136,6 +136,37 @@ TEST_F(TableViewTest, ScrollsArePassedToTheScrollDelegate) {
     list->setScrollDelegate(nullptr);
 }
 
+TEST_F(TableViewTest, ARowScrolledPartlyOutOfTheWindowTakesTapsOnlyInsideIt) {
+    // Swallowing buttons over whole rows; the list is scrolled so that row 0 sticks out 50 points
+    // above the window (y 840..890) and row 4 shows its top 50 points (y 440..490).
+    std::vector<int> clicks;
+    list->setCellProcessCallback(eng::CallFunc::create([this, &clicks]() {
+        if (list->getCurrentCell() == nullptr) {
+            MySprite* button = MySprite::createEmpty(
+                eng::Size(300, 100), [&clicks](MySprite* b) { clicks.push_back(b->getTag()); },
+                kClickEffectNone);
+            button->setPosition(150, 50);
+            list->addCell()->addChild(button, 0, "button");
+        }
+        list->getCurrentCell()->getChildByName("button")->setTag(list->getCurrentIndex());
+    }));
+    list->reloadData_fuc();
+    eng::TableView* table = list->getTableView();
+    table->setContentOffset(table->getContentOffset() + eng::Vec2(0, 50));
+
+    struct Case {
+        float y;
+        int row;  // -1: no button takes it
+    };
+    for (const Case& c : {Case{830, 0}, Case{860, -1}, Case{885, -1}, Case{450, 4}, Case{435, -1}}) {
+        SCOPED_TRACE(c.y);
+        clicks.clear();
+        world.app().tap(360, c.y);
+        world.app().step(0.1f);
+        EXPECT_EQ(clicks, c.row < 0 ? std::vector<int>{} : std::vector<int>{c.row});
+    }
+}
+
 TEST_F(TableViewTest, ButtonsInRowsGiveAVerticalDragToTheList) {
     // Each row holds a non-swallowing button over its whole width, as the song list does.
     int clicks = 0;
