@@ -64,10 +64,11 @@ class GameInitManagerClass : public eng::Ref {
     virtual int getScoreForWinBattle() const;
     virtual void setScoreForWinBattle(int v);
 
-    /// Revive costs, one per revive ("revive_max_times" entries as read; missing ones are 0).
-    /// The vector is owned by this object.
+    /// Revive costs, one per revive ("revive_max_times" entries as read, at most 1024; missing
+    /// ones are 0; none for a count of 0 or less). The vector is owned by this object.
     const std::vector<int>& getReviveDiamondCosts_fuc() const;
-    /// Lottery reward kinds and amounts ("lottery_reward_count" entries each as read).
+    /// Lottery reward kinds and amounts ("lottery_reward_count" entries each as read, with the
+    /// same bound).
     const std::vector<int>& getLotteryRewardTypes_fuc() const;
     const std::vector<int>& getLotteryRewardValues_fuc() const;
 
