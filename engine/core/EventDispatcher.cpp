@@ -46,6 +46,14 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
+EventListenerTouchOneByOne* EventDispatcher::addTouchBlocker(Node* node) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    addEventListenerWithSceneGraphPriority(listener, node);
+    return listener;
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) {
         ENG_LOGE("EventDispatcher: null listener or node");

@@ -30,6 +30,10 @@ class EventDispatcher {
     /// Registers listener (retained) for node, ordered by the node's place in the drawing
     /// order. A listener already registered, or a null one, is refused (logged).
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    /// Binds a touch blocker to node: a swallowing listener with scene-graph priority that
+    /// claims every touch, so nothing drawn below node sees one. Owned by the dispatcher and
+    /// dropped with the node; returned for callers that add end or move handlers.
+    EventListenerTouchOneByOne* addTouchBlocker(Node* node);
     /// Registers listener (retained) with a fixed priority (see the order above).
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     /// Unregisters and releases listener; nothing when it is not registered.

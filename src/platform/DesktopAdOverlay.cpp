@@ -61,10 +61,8 @@ void DesktopAdOverlay::refreshText() {
 
 void DesktopAdOverlay::onEnter() {
     eng::LayerColor::onEnter();
-    listener_ = eng::EventListenerTouchOneByOne::create();
-    listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };  // nothing below sees it
+    // Nothing below the advert sees a touch.
+    listener_ = eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(this);
     listener_->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
         eng::Node* close = getChildByName(kCloseButtonName);
         if (close != nullptr &&
@@ -72,15 +70,12 @@ void DesktopAdOverlay::onEnter() {
             finish(false);
         }
     };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
-                                                                                               this);
     scheduleUpdate();
 }
 
 void DesktopAdOverlay::onExit() {
     if (listener_ != nullptr) {
         eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
         listener_ = nullptr;
     }
     if (!finished_) {

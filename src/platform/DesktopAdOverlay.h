@@ -48,6 +48,6 @@ class DesktopAdOverlay : public eng::LayerColor {
     float elapsed_ = 0.0f;
     bool finished_ = false;
     std::function<void(bool)> onFinished_;
-    eng::EventListenerTouchOneByOne* listener_ = nullptr;
+    eng::EventListenerTouchOneByOne* listener_ = nullptr;  // the touch blocker, owned by the dispatcher
     eng::Label* label_ = nullptr;  // child, owned by the node tree
 };

@@ -18,21 +18,9 @@ FullTouchDialog* FullTouchDialog::create() {
         mask->setOpacity(0);
         mask->setName("bg");
     }
-    d->listener_ = eng::EventListenerTouchOneByOne::create();
-    d->listener_->retain();
-    d->listener_->setSwallowTouches(true);
-    d->listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(d->listener_,
-                                                                                               d);
+    eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(d);
     d->autorelease();
     return d;
-}
-
-FullTouchDialog::~FullTouchDialog() {
-    if (listener_ != nullptr) {
-        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-    }
 }
 
 void FullTouchDialog::onEnter() {

@@ -6,17 +6,12 @@
 
 #include "core/Layer.h"
 
-namespace eng {
-class EventListenerTouchOneByOne;
-}
-
 class FullTouchDialog : public eng::Layer {
   public:
     using TimeoutCallback = std::function<void(FullTouchDialog*)>;
 
     /// An autoreleased blocker with the mask and the swallowing listener.
     static FullTouchDialog* create();
-    ~FullTouchDialog() override;
 
     /// Run once with the dialog when the remaining time reaches 0.
     void setTimeoutCallback_fuc(TimeoutCallback fn) { timeoutCallback_ = std::move(fn); }
@@ -32,7 +27,6 @@ class FullTouchDialog : public eng::Layer {
   private:
     void tick(float dt);
 
-    eng::EventListenerTouchOneByOne* listener_ = nullptr;
     float remainingTime_ = 5.0f;
     TimeoutCallback timeoutCallback_;
 };

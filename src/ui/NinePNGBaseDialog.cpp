@@ -20,10 +20,6 @@ NinePNGBaseDialog* NinePNGBaseDialog::create() {
 
 NinePNGBaseDialog::~NinePNGBaseDialog() {
     (void)unusedFlag_;
-    if (listener_ != nullptr) {
-        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-    }
 }
 
 void NinePNGBaseDialog::onEnter() {
@@ -53,12 +49,7 @@ void NinePNGBaseDialog::onEnter() {
 
     initView_fuc();
 
-    listener_ = eng::EventListenerTouchOneByOne::create();
-    listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
-                                                                                               this);
+    if (blocker_ == nullptr) blocker_ = eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(this);
 }
 
 void NinePNGBaseDialog::onConfirmClick(eng::Node* /*sender*/) {

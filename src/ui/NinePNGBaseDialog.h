@@ -57,5 +57,6 @@ class NinePNGBaseDialog : public eng::Layer {
     MySprite* closeButton_ = nullptr;
     DialogCallback dismissCallback_;
     DialogCallback confirmCallback_;
-    eng::EventListenerTouchOneByOne* listener_ = nullptr;
+    /// The touch blocker bound on the first entry (owned by the dispatcher).
+    eng::EventListenerTouchOneByOne* blocker_ = nullptr;
 };

@@ -22,21 +22,9 @@ ProgressTouchDialogClass* ProgressTouchDialogClass::create() {
     d->spinner_ = eng::Sprite::create("circle_progress.png");
     d->spinner_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.5f));
     d->addChild(d->spinner_);
-    d->listener_ = eng::EventListenerTouchOneByOne::create();
-    d->listener_->retain();
-    d->listener_->setSwallowTouches(true);
-    d->listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(d->listener_,
-                                                                                               d);
+    eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(d);
     d->autorelease();
     return d;
-}
-
-ProgressTouchDialogClass::~ProgressTouchDialogClass() {
-    if (listener_ != nullptr) {
-        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-    }
 }
 
 void ProgressTouchDialogClass::onEnter() {

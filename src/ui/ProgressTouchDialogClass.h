@@ -7,7 +7,6 @@
 #include "core/Layer.h"
 
 namespace eng {
-class EventListenerTouchOneByOne;
 class Sprite;
 }  // namespace eng
 
@@ -18,7 +17,6 @@ class ProgressTouchDialogClass : public eng::Layer {
     /// An autoreleased waiting dialog: mask (opacity 135), spinner "circle_progress.png" at the
     /// window centre, swallowing listener.
     static ProgressTouchDialogClass* create();
-    ~ProgressTouchDialogClass() override;
 
     // ---- Slot-ordered operations -------------------------------------------------------------
     /// Seconds to wait (10 unless changed) from entering the stage to the timeout.
@@ -40,7 +38,6 @@ class ProgressTouchDialogClass : public eng::Layer {
     void tick(float dt);
 
     int timeoutSeconds_ = 10;
-    eng::EventListenerTouchOneByOne* listener_ = nullptr;
     eng::Sprite* spinner_ = nullptr;
     float remainingTime_ = 0.0f;
     TimeoutCallback timeoutCallback_;
