@@ -2,17 +2,15 @@
 // the configuration (JSON) and Base64 protected values. The first byte picks the reader; the
 // rest is the file. Every input must parse or fall back without a crash and keep the readers'
 // invariants. Built by the fuzz preset (see tests/fuzz/README.md).
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
+#include "FuzzSupport.h"
 #include "data/CStrinCfgClass.h"
 #include "data/GCCsvHelperClass.h"
 #include "services/FileUtils.h"
@@ -21,26 +19,12 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
-
-const std::string& scratchDir() {
-    static const std::string dir = [] {
-        eng::setLogToStderr(false);
-        const auto path =
-            std::filesystem::temp_directory_path() / ("trevalon-data-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path / "data");
-        eng::FileUtils::getInstance()->setSearchPaths({path.string()});
-        return path.string() + "/";
-    }();
-    return dir;
-}
+using fuzz::check;
 
 void writeFile(const std::string& relative, const std::string& bytes) {
-    std::ofstream(scratchDir() + relative, std::ios::binary | std::ios::trunc) << bytes;
+    static const bool made = std::filesystem::create_directories(fuzz::scratchDir() + "data");
+    (void)made;
+    fuzz::writeScratchFile(relative, bytes);
 }
 
 void fuzzCsv(const std::string& text) {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "songs/SongChapterModel.h"
 #include "songs/SongFileParserClass.h"
 #include "songs/SongModel.h"
@@ -17,11 +17,7 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
+using fuzz::check;
 
 void checkSong(const SongModel* song) {
     check(song->getChapterLength() == static_cast<int>(song->getChapters().size()));
