@@ -56,6 +56,16 @@ void Director::replaceScene(Scene* scene) {
     nextScene_ = scene;
 }
 
+void Director::retireRunningScene() {
+    Scene* old = runningScene_;
+    if (!old) return;
+    runningScene_ = nullptr;
+    old->onExitTransitionDidStart();
+    old->onExit();
+    old->cleanup();
+    old->release();
+}
+
 void Director::applyPendingScene() {
     if (!nextScene_) return;
     Scene* next = nextScene_;
@@ -64,13 +74,7 @@ void Director::applyPendingScene() {
         next->release();
         return;
     }
-    if (Scene* old = runningScene_) {
-        runningScene_ = nullptr;
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    retireRunningScene();
     runningScene_ = next;  // takes over the reference held as the pending scene
     next->onEnter();
     if (runningScene_ == next) next->onEnterTransitionDidFinish();
@@ -167,13 +171,7 @@ void Director::reset() {
         nextScene_->release();
         nextScene_ = nullptr;
     }
-    if (Scene* old = runningScene_) {
-        runningScene_ = nullptr;
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    retireRunningScene();
     // Exit callbacks may have queued a scene again; drop it too.
     if (nextScene_) {
         nextScene_->release();

@@ -94,6 +94,8 @@ class Director {
     Director();
     ~Director();
     void applyPendingScene();
+    /// Takes the running scene off the stage and releases it.
+    void retireRunningScene();
     void dropDeadHooks();
     void updateViewport();
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "render/QuadMath.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
@@ -52,18 +53,7 @@ void LabelAtlas::draw(Renderer* renderer, const AffineTransform& world) {
         const float x0 = static_cast<float>(i * itemWidth_), x1 = x0 + itemWidth_;
         const float xs[4] = {x0, x1, x0, x1}, ys[4] = {0, 0, static_cast<float>(itemHeight_), static_cast<float>(itemHeight_)};
         const float us[4] = {u0, u1, u0, u1}, vs[4] = {v1, v1, v0, v0};
-        const int base = static_cast<int>(v.size());
-        for (int k = 0; k < 4; ++k) {
-            RenderVertex rv;
-            const Vec2 p = applyTransform(world, xs[k], ys[k]);
-            rv.x = p.x;
-            rv.y = p.y;
-            rv.u = us[k];
-            rv.v = vs[k];
-            rv.color = c;
-            v.push_back(rv);
-        }
-        for (int k : {0, 1, 2, 2, 1, 3}) idx.push_back(base + k);
+        appendQuad(v, idx, world, xs, ys, us, vs, c);
     }
     if (!idx.empty())
         renderer->drawTriangles(texture_, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),

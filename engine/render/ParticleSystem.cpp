@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "render/QuadMath.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "services/FileUtils.h"
@@ -281,18 +282,12 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
                         static_cast<uint8_t>(clamp01(p.color.g) * nodeColor.g),
                         static_cast<uint8_t>(clamp01(p.color.b) * nodeColor.b),
                         static_cast<uint8_t>(clamp01(p.color.a) * nodeOpacity));
-        const int base = static_cast<int>(v.size());
+        float xs[4], ys[4];
         for (int k = 0; k < 4; ++k) {
-            RenderVertex rv;
-            const Vec2 wp = applyTransform(world, at.x + cx[k] * cr - cy[k] * sr, at.y + cx[k] * sr + cy[k] * cr);
-            rv.x = wp.x;
-            rv.y = wp.y;
-            rv.u = us[k];
-            rv.v = vs[k];
-            rv.color = c;
-            v.push_back(rv);
+            xs[k] = at.x + cx[k] * cr - cy[k] * sr;
+            ys[k] = at.y + cx[k] * sr + cy[k] * cr;
         }
-        for (int k : {0, 1, 2, 2, 1, 3}) idx.push_back(base + k);
+        appendQuad(v, idx, world, xs, ys, us, vs, c);
     }
     if (!idx.empty())
         renderer->drawTriangles(texture_, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),

@@ -1,6 +1,8 @@
 #pragma once
 // Interpolation inside a textured quad, shared by the nodes that draw parts of a picture
 // (nine-slice patches, progress bars and rings).
+#include <vector>
+
 #include "render/Renderer.h"
 
 namespace eng {
@@ -32,6 +34,25 @@ inline void toWorld(RenderVertex* v, int count, const AffineTransform& world, co
         v[i].y = p.y;
         v[i].color = color;
     }
+}
+
+/// Appends a quad of node-space corners (bottom-left, bottom-right, top-left, top-right) with
+/// their texture coordinates as two triangles in world space, all of one colour.
+inline void appendQuad(std::vector<RenderVertex>& vertices, std::vector<int>& indices, const AffineTransform& world,
+                       const float xs[4], const float ys[4], const float us[4], const float vs[4],
+                       const Color4B& color) {
+    const int base = static_cast<int>(vertices.size());
+    for (int k = 0; k < 4; ++k) {
+        RenderVertex rv;
+        const Vec2 p = applyTransform(world, xs[k], ys[k]);
+        rv.x = p.x;
+        rv.y = p.y;
+        rv.u = us[k];
+        rv.v = vs[k];
+        rv.color = color;
+        vertices.push_back(rv);
+    }
+    for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
 }
 
 }  // namespace eng
