@@ -1,6 +1,6 @@
 // libFuzzer target for armature files (our JSON subset): the parser's promises — parents before
 // children, unique bone names, keyframes sorted, a movement never shorter than its last keyframe —
-// and then building each armature and playing each movement for a while.
+// and then building each armature and playing each movement for a while without a NaN in a bone.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +26,12 @@ void checkArmature(const eng::ArmatureData& armature) {
         seen.insert(bone.name);
     }
     for (const eng::MovementData& movement : armature.movements) {
-        fuzz::check(!movement.name.empty() && std::isfinite(movement.duration));
+        // A number too large for a float reads as infinity: a movement that never ends is what such
+        // a file asks for, so only NaN (which no comparison orders) is a fault.
+        fuzz::check(!movement.name.empty() && !std::isnan(movement.duration));
         for (const auto& [bone, frames] : movement.frames) {
             for (std::size_t i = 0; i < frames.size(); ++i) {
-                fuzz::check(std::isfinite(frames[i].t) && frames[i].t <= movement.duration);
+                fuzz::check(!std::isnan(frames[i].t) && frames[i].t <= movement.duration);
                 fuzz::check(i == 0 || frames[i - 1].t <= frames[i].t);
             }
         }
@@ -55,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const eng::MovementData& movement : definition.movements) {
             armature->getAnimation()->play(movement.name);
             for (int frame = 0; frame < 8; ++frame) armature->update(0.25f);
+            for (const eng::BoneData& bone : definition.bones) {
+                const eng::Node* node = armature->getBone(bone.name);
+                if (node == nullptr) continue;
+                fuzz::check(!std::isnan(node->getPositionX()) && !std::isnan(node->getPositionY()));
+                fuzz::check(!std::isnan(node->getRotation()) && !std::isnan(node->getScaleX()) &&
+                            !std::isnan(node->getScaleY()));
+            }
         }
     }
     manager->clear();
