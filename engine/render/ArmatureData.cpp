@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <unordered_set>
 
 #include "core/Log.h"
@@ -37,7 +38,14 @@ bool readFloat(const JValue& obj, const char* key, float& out, Problems& p, cons
         p.add(where + "." + key + " is not a number");
         return false;
     }
-    out = static_cast<float>(it->value.GetDouble());
+    // A number beyond the float range would become infinity, and interpolating towards it gives
+    // NaN (inf * 0) in the bone's transform: it keeps the default like a value of the wrong type.
+    const float value = static_cast<float>(it->value.GetDouble());
+    if (!std::isfinite(value)) {
+        p.add(where + "." + key + " is out of range");
+        return false;
+    }
+    out = value;
     return true;
 }
 

@@ -135,6 +135,10 @@ TEST_F(ArmatureTest, WrongTypesAndBrokenTreesFallBack) {
          R"({"armature": {"name": "x", "bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"},
                                                   {"name": "c", "parent": "nobody"}, {"name": "c"}]}})",
          3, false},
+        {"numbers beyond the float range",
+         R"({"armature": {"name": "x", "bones": [{"name": "ok", "x": 1e300}]},
+             "movements": [{"name": "wave", "duration": 1e300, "frames": {"ok": [{"t": 0, "rotation": 10, "x": -3e90}]}}]})",
+         1, true},
         {"movements not a list", R"({"armature": {"name": "x", "bones": [{"name": "a"}]}, "movements": {}})", 1, false},
     };
     for (const Case& c : cases) {
@@ -160,11 +164,13 @@ TEST_F(ArmatureTest, WrongTypesAndBrokenTreesFallBack) {
     EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("anim/none.json"));
 }
 
+// A z beyond the int range saturates; one beyond the float range keeps the default, like every
+// number that does not fit a float.
 TEST(ArmatureDataTest, BoneOrderBeyondTheIntRangeSaturates) {
     const struct {
         const char* z;
         int expected;
-    } cases[] = {{"2.9", 2}, {"-3", -3}, {"1e30", INT_MAX}, {"-1e30", INT_MIN}, {"1e300", INT_MAX}};
+    } cases[] = {{"2.9", 2}, {"-3", -3}, {"1e30", INT_MAX}, {"-1e30", INT_MIN}, {"1e300", 0}};
     for (const auto& c : cases) {
         std::vector<ArmatureData> parsed;
         const std::string json =
@@ -173,6 +179,21 @@ TEST(ArmatureDataTest, BoneOrderBeyondTheIntRangeSaturates) {
         ASSERT_EQ(parsed[0].bones.size(), 1u);
         EXPECT_EQ(parsed[0].bones[0].z, c.expected) << c.z;
     }
+}
+
+TEST(ArmatureDataTest, KeyframeNumbersBeyondTheFloatRangeAreLeftOut) {
+    // Interpolating from 1 towards an infinite rotation would give NaN right at the first keyframe.
+    std::vector<ArmatureData> parsed;
+    ASSERT_EQ(parseArmatureJson(R"({"armature": {"name": "x", "bones": [{"name": "a"}]},
+                                    "movements": [{"name": "m", "frames": {"a": [{"t": 0, "rotation": 1},
+                                                                               {"t": 2, "rotation": 3e90}]}}]})",
+                                "range.json", parsed),
+              1);
+    const auto& frames = parsed[0].movements.at(0).frames.at("a");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0].has & BoneFrame::Rotation);
+    EXPECT_FALSE(frames[1].has & BoneFrame::Rotation);
+    EXPECT_FLOAT_EQ(parsed[0].movements[0].duration, 2);
 }
 
 }  // namespace
