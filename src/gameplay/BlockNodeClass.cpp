@@ -205,9 +205,12 @@ void BlockNodeClass::addGunTx_fuc(bool single) {
     if (eng::Node* head = getChildByTag(kHeadTag)) {
         const float f = head->getScaleX() / 1.5f;
         const eng::Vec2 origin = head->convertToWorldSpace(eng::Vec2(0, 0));
+        // The picture's own size times f (not times its scale as well): with the head at 1.5
+        // this puts the effect near the middle of the head, and a smaller head (a coin)
+        // pulls it in by the same factor.
         const eng::Size size = head->getContentSize();
-        const float w = size.width * blockScale_ * f;
-        const float h = size.height * blockScale_ * f;
+        const float w = size.width * f;
+        const float h = size.height * f;
         effectPos_ = single ? eng::Vec2(origin.x + w - 30 * f, origin.y + h - 20 * f)
                             : eng::Vec2(origin.x + w - 30 * f, origin.y + h - 45 * f);
     }

@@ -87,11 +87,14 @@ TEST_F(BlockNodeClassTest, ShotsCallBackOnceAndLongHitsAfterTheColumnRunsThrough
         bool single;
         bool atOnce;
         const char* plist;
+        float below;  // the effect's distance under the head's top edge, at head scale 1.5
+        bool coin = false;
     };
     const std::vector<Case> cases = {
-        {"short_hit", 1.0f, true, true, "gameSc/tx/1_tx_bai.plist"},
-        {"long_written_off", 3.0f, false, true, "gameSc/tx/1_tx_bai.plist"},
-        {"long_hit", 3.0f, true, false, "gameSc/tx/1_tx_bai_lianxu.plist"},
+        {"short_hit", 1.0f, true, true, "gameSc/tx/1_tx_bai.plist", 20},
+        {"long_written_off", 3.0f, false, true, "gameSc/tx/1_tx_bai.plist", 20},
+        {"long_hit", 3.0f, true, false, "gameSc/tx/1_tx_bai_lianxu.plist", 45},
+        {"coin_hit", 0.5f, true, true, "gameSc/tx/1_tx_bai.plist", 20, true},
     };
     GameDataClass::getInstance()->setBlockMoveSpeed(640);
     for (const Case& c : cases) {
@@ -101,8 +104,22 @@ TEST_F(BlockNodeClassTest, ShotsCallBackOnceAndLongHitsAfterTheColumnRunsThrough
             EXPECT_EQ(t, tile);
             ++calls;
         });
+        if (c.coin) {
+            tile->updateBlockSprite("bg/jinbi_da.png");
+        }
+        tile->setPosition(200, 400);
         tile->showTouchBegin_fuc(c.single);
         EXPECT_TRUE(tile->getIsPlayed()) << c.name;
+        // The effect is placed from the head's picture size scaled by f = head scale / 1.5,
+        // measured from the head's lower left corner on the screen.
+        eng::Node* head = tile->getChildByTag(BlockNodeClass::kHeadTag);
+        ASSERT_NE(head, nullptr) << c.name;
+        const float f = head->getScaleX() / 1.5f;
+        const eng::Vec2 corner = head->convertToWorldSpace(eng::Vec2(0, 0));
+        const eng::Size picture = head->getContentSize();
+        ASSERT_GT(picture.width, 60) << c.name;
+        EXPECT_NEAR(tile->getPos().x, corner.x + (picture.width - 30) * f, 0.01f) << c.name;
+        EXPECT_NEAR(tile->getPos().y, corner.y + (picture.height - c.below) * f, 0.01f) << c.name;
         EXPECT_EQ(calls, c.atOnce ? 1 : 0) << c.name;
         EXPECT_EQ(tile->getParticleStr_fuc(), c.plist) << c.name;
         EXPECT_FLOAT_EQ(tile->getSc(), 1.3f);
