@@ -287,6 +287,7 @@ class BlocksLayerClass : public eng::Layer {
     bool goldBlocksOver_ = false;
     bool rewardPending_ = true;
     bool showerRunning_ = false;
+    bool rewardHoldsUpdate_ = false;  // the reward runs: the frame update waits for its end
 
     DownloadScreenFactory downloadFactory_;
     Callback gameStartCb_, gameOverCb_, m1Cb_, newBgCb_, addWujinCb_, addMissCb_;

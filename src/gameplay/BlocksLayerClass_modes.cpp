@@ -110,6 +110,7 @@ void BlocksLayerClass::addJiangLi_fuc() {
         }
     }
     stopUpdate();
+    rewardHoldsUpdate_ = true;
     if (scene_ != nullptr) {
         scene_->distroyGuide();
     }
@@ -257,8 +258,15 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt) {
         }
         removeChildNamed("p3");
         rewardPending_ = false;
+        rewardHoldsUpdate_ = false;
         showSong_fuc();
-        startUpdate();
+        if (isStarted_) {
+            startUpdate();
+        } else {
+            // The run was stopped during the reward (app in the background): endless play is
+            // set up with its music paused, and the next touch resumes it.
+            songs->pauseMusicBg_fuc();
+        }
     } else {
         scheduleOnce([this](float t) { onGameOver_fuc(t); }, 1.3f, "onGameOver_fuc");
     }

@@ -39,6 +39,7 @@ bool BlocksLayerClass::startGame_fuc(float /*dt*/) {
     SongManagerClass* songs = SongManagerClass::getInstance();
     if (startPending_) {
         startPending_ = false;
+        rewardHoldsUpdate_ = false;
         songReady_ = true;
         if (gameStartCb_) {
             Callback cb = std::move(gameStartCb_);
@@ -52,6 +53,10 @@ bool BlocksLayerClass::startGame_fuc(float /*dt*/) {
             scene_->updateGuideIdel(true);
         }
         showSong_fuc();
+    } else if (rewardHoldsUpdate_) {
+        // Stopped during the end-of-song reward: the reward goes on with its own timers and the
+        // music it fades; the rows stay where they are until the reward lets play go on.
+        songs->resumeMusicBg_fuc();
     } else {
         songs->setBackgroundMusicVolume_fuc(1.0f);
         songs->resumeMusicBg_fuc();
@@ -61,8 +66,10 @@ bool BlocksLayerClass::startGame_fuc(float /*dt*/) {
     }
     isStarted_ = true;
     isPaused_ = false;
-    updateOne_fuc(0);
-    startUpdate();
+    if (!rewardHoldsUpdate_) {
+        updateOne_fuc(0);
+        startUpdate();
+    }
     if (m1Cb_) {
         m1Cb_(eng::Bool::create(false));
     }
@@ -308,6 +315,7 @@ void BlocksLayerClass::updateShake_fuc() {
 
 void BlocksLayerClass::onGameOver_fuc(float /*dt*/) {
     runEnded_ = true;
+    rewardHoldsUpdate_ = false;
     rewardPending_ = true;
     isGameOver_ = true;
     isStarted_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotificationCenter.h"
 #include "gameplay/BoardTestWorld.h"
 
 namespace {
@@ -323,3 +324,65 @@ TEST(BlocksLayerPlayTest, SameSeedAndInputGiveTheSameRun) {
 }
 
 }  // namespace
+
+// The app leaves the foreground during the end-of-song reward (the notification stops the run).
+// Case "back_during_reward": a touch comes back while the coins still fall. Case
+// "away_until_it_ends": the shower ends while the run is stopped. Either way the rows stay put
+// during the reward, nothing plays on while the run is stopped, and endless play begins in step
+// with the music once a touch resumes it.
+TEST(BlocksLayerPlayTest, AStopDuringTheRewardHoldsTheRowsUntilEndlessPlayIsResumed) {
+    struct StopCase {
+        const char* name;
+        bool touchDuringShower;
+    };
+    for (const StopCase& c : {StopCase{"back_during_reward", true}, StopCase{"away_until_it_ends", false}}) {
+        StagedBoardWorld world(kSong, false);
+        BoardHost host;
+        host.build();
+        Finger finger(world.app(), host.board);
+        finger.down();
+        autoplay(world, host, finger, 60 * 600, [&] { return host.board->getIsEndless(); });
+        ASSERT_TRUE(host.board->getIsRewardPending()) << c.name;
+        finger.up();
+        world.app().stepFrames(30);
+        eng::NotificationCenter::getInstance()->postNotification("stopGame_fuc");
+        ASSERT_FALSE(host.board->getIsStarted()) << c.name;
+        ASSERT_FALSE(host.board->getRows().empty()) << c.name;
+        const float rowY = host.board->getRows().front()->getPositionY();
+        const float playTime = host.board->getPlayTime();
+        if (c.touchDuringShower) {
+            world.app().stepFrames(30);
+            finger.down();
+            world.app().stepFrames(60);
+            EXPECT_TRUE(host.board->getIsRewardPending()) << c.name << ": the shower is still on";
+            EXPECT_FLOAT_EQ(host.board->getRows().front()->getPositionY(), rowY) << c.name;
+            EXPECT_FLOAT_EQ(host.board->getPlayTime(), playTime) << c.name;
+            autoplay(world, host, finger, 60 * 20, [&] { return !host.board->getIsRewardPending(); });
+        } else {
+            for (int i = 0; i < 60 * 20 && host.board->getIsRewardPending(); ++i) {
+                world.app().stepFrames(1);
+            }
+            ASSERT_FALSE(host.board->getIsRewardPending()) << c.name;
+            world.app().stepFrames(120);
+            EXPECT_FALSE(host.board->getIsStarted()) << c.name;
+            EXPECT_FLOAT_EQ(host.board->getRows().front()->getPositionY(), rowY)
+                << c.name << ": nothing scrolls while the run is stopped";
+            EXPECT_FALSE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying()) << c.name;
+            finger.down();
+        }
+        ASSERT_FALSE(host.board->getIsRewardPending()) << c.name;
+        EXPECT_TRUE(host.board->getIsStarted()) << c.name;
+        eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+        double worst = 0;
+        autoplay(world, host, finger, 60 * 10, [&] {
+            if (audio->isBackgroundMusicPlaying()) {
+                worst = std::max(worst, std::fabs(audio->getMusicPosition() - host.board->getPlayTime()));
+            }
+            return false;
+        });
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << c.name;
+        EXPECT_LT(worst, kFrame) << c.name;
+        EXPECT_EQ(host.misses, 0) << c.name;
+        finger.up();
+    }
+}
