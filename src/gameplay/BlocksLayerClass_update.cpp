@@ -157,7 +157,10 @@ void BlocksLayerClass::updateOne_fuc(float dt) {
             }
             if (lives_ >= 1) {
                 writeOffTile(row, tile);
-            } else if (lives_ == 0) {
+            } else if (lives_ == 0 && !isGameOver_) {
+                // Only the miss that took the last life loses the run: a further miss in the
+                // same frame (free, as within the second after a miss) neither blinks its row
+                // nor plays the fail sound again.
                 row->runAction(eng::Blink::create(1.0f, 4));
                 if (!isPass_) {
                     SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/fail.mp3", false);

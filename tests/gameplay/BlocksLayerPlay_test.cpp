@@ -386,3 +386,30 @@ TEST(BlocksLayerPlayTest, AStopDuringTheRewardHoldsTheRowsUntilEndlessPlayIsResu
         finger.up();
     }
 }
+
+namespace {
+
+// The last life goes on one of two tiles missed in the same frame: that row blinks and the run
+// is lost; the other miss is reported but loses nothing more and does not lose the run again.
+TEST(BlocksLayerPlayTest, ASecondMissInTheFrameOfTheLastLifeChangesNothingMore) {
+    board_test::SongBoardWorld world("c[K],d[K],e[K]");
+    BoardHost host;
+    host.build();
+    const auto& rows = host.board->getRows();
+    ASSERT_GE(rows.size(), 2u);
+    BoardAccess::setLives(host.board, 1);
+    const float below = host.board->getCrosshairLine() - 200;
+    BlockRowClass* first = rows[1];  // the update walks the rows from the top
+    BlockRowClass* second = rows[0];
+    first->setPositionY(below);
+    second->setPositionY(below);
+    const unsigned actionsBefore = second->getNumberOfRunningActions();
+    host.board->updateOne_fuc(0);
+    EXPECT_TRUE(host.board->getisGameOver());
+    EXPECT_EQ(host.board->getLifeVal_fuc(), 0);
+    EXPECT_EQ(host.misses, 2);
+    EXPECT_GT(first->getNumberOfRunningActions(), 0u) << "the row of the last life blinks";
+    EXPECT_EQ(second->getNumberOfRunningActions(), actionsBefore) << "the second miss changes nothing";
+}
+
+}  // namespace
