@@ -168,6 +168,54 @@ TEST(BlocksLayerClassTest, LaterCoinNotesAreInvisiblePlayedRowsThatAreNeverMisse
     EXPECT_EQ(host.misses, 2);
 }
 
+struct EffectCase {
+    const char* name;
+    int moveNum;
+    float shrinkMin;  // 1: no shrinking
+    std::vector<std::string> heads;  // head name per row, bottom first
+};
+
+TEST(BlocksLayerClassTest, AOneCellTileGetsOneEffectAtMostAndMovingComesFirst) {
+    // Shrinking (when on) and speeding up are asked for on every tile; moving every moveNum-th.
+    const std::vector<EffectCase> cases = {
+        {"moving_wins_over_both", 1, 0.5f, {"bMove", "bMove", "bMove", "bMove"}},
+        {"shrinking_is_tried_before_speeding_up", 0, 0.5f, {"bScale", "bScale", "bScale", "bScale"}},
+        {"sped_up_when_nothing_else", 0, 1.0f, {"bSpeed", "bSpeed", "bSpeed", "bSpeed"}},
+        {"counters_run_only_for_tiles_they_may_take", 2, 1.0f, {"bSpeed", "bMove", "bSpeed", "bMove"}},
+    };
+    for (const EffectCase& c : cases) {
+        SongBoardWorld world("c[K],d[K],e[K],f[K]");
+        BoardHost host;
+        host.build();
+        BlocksLayerClass* board = host.board;
+        BlocksLayerClass::Difficulty d;
+        d.moveNum = c.moveNum;
+        d.moveMin = 0.1f;
+        d.moveMax = 0.2f;
+        d.blockScaleMin = c.shrinkMin;
+        d.blockScaleMax = c.shrinkMin < 1.0f ? 0.6f : 1.0f;
+        d.speedUpNum = 1;
+        d.speedUpMin = 240;  // twice the song's 120 BPM
+        d.speedUpMax = 241;
+        board->reset_fuc();
+        board->setDifficulty(d);
+        SongManagerClass::getInstance()->reset_fuc();
+        board->addFirstBlock_fuc();
+        board->addBlock_fuc();
+        world.app().step(0.1f);  // the pictures change 0.02 s after the row is made
+        const auto& rows = board->getRows();
+        ASSERT_EQ(rows.size(), c.heads.size()) << c.name;
+        const float plain = 90.0f / 120.0f;  // the song's speed ratio
+        for (size_t i = 0; i < rows.size(); ++i) {
+            eng::Node* head = rows[i]->firstTile()->getChildByTag(BlockNodeClass::kHeadTag);
+            ASSERT_NE(head, nullptr) << c.name << " row " << i;
+            EXPECT_EQ(head->getName(), c.heads[i]) << c.name << " row " << i;
+            const float expected = c.heads[i] == "bSpeed" ? 2.0f * plain : plain;
+            EXPECT_NEAR(rows[i]->getBlocksFromMultiple(), expected, 0.01f) << c.name << " row " << i;
+        }
+    }
+}
+
 TEST(BlocksLayerClassTest, AimBandAndMissBand) {
     struct BandCase {
         const char* name;
