@@ -279,6 +279,8 @@ bool BlocksLayerClass::addNextBlock_fuc() {
             amplitude = random.realIn(diff_.moveMin, diff_.moveMax);
         }
     }
+    // A table row with a shrink interval of 0 would divide by zero below; such a row never
+    // shrinks, like a move or speed-up interval of 0.
     if (L <= 1.0f && kind == 0 && diff_.blockScaleMin != 1.0f && diff_.scaleNum != 0) {
         scaleCounter_ += 1;
         if (scaleCounter_ % diff_.scaleNum == 0) {

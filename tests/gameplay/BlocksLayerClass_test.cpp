@@ -173,6 +173,7 @@ struct EffectCase {
     int moveNum;
     float shrinkMin;  // 1: no shrinking
     std::vector<std::string> heads;  // head name per row, bottom first
+    int shrinkNum = 1;
 };
 
 TEST(BlocksLayerClassTest, AOneCellTileGetsOneEffectAtMostAndMovingComesFirst) {
@@ -182,6 +183,7 @@ TEST(BlocksLayerClassTest, AOneCellTileGetsOneEffectAtMostAndMovingComesFirst) {
         {"shrinking_is_tried_before_speeding_up", 0, 0.5f, {"bScale", "bScale", "bScale", "bScale"}},
         {"sped_up_when_nothing_else", 0, 1.0f, {"bSpeed", "bSpeed", "bSpeed", "bSpeed"}},
         {"counters_run_only_for_tiles_they_may_take", 2, 1.0f, {"bSpeed", "bMove", "bSpeed", "bMove"}},
+        {"shrink_interval_0_never_shrinks", 0, 0.5f, {"bSpeed", "bSpeed", "bSpeed", "bSpeed"}, 0},
     };
     for (const EffectCase& c : cases) {
         SongBoardWorld world("c[K],d[K],e[K],f[K]");
@@ -194,6 +196,7 @@ TEST(BlocksLayerClassTest, AOneCellTileGetsOneEffectAtMostAndMovingComesFirst) {
         d.moveMax = 0.2f;
         d.blockScaleMin = c.shrinkMin;
         d.blockScaleMax = c.shrinkMin < 1.0f ? 0.6f : 1.0f;
+        d.scaleNum = c.shrinkNum;
         d.speedUpNum = 1;
         d.speedUpMin = 240;  // twice the song's 120 BPM
         d.speedUpMax = 241;
