@@ -1,8 +1,11 @@
 // Whole runs of a shipped song on the headless world: an autoplayed run, a run without input,
-// music and tiles staying together, and the same seed and input giving the same run.
+// music and tiles staying together (also across stops during the reward and a finished
+// download), the last life among two misses, and the same seed and input giving the same run.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -410,6 +413,67 @@ TEST(BlocksLayerPlayTest, ASecondMissInTheFrameOfTheLastLifeChangesNothingMore) 
     EXPECT_EQ(host.misses, 2);
     EXPECT_GT(first->getNumberOfRunningActions(), 0u) << "the row of the last life blinks";
     EXPECT_EQ(second->getNumberOfRunningActions(), actionsBefore) << "the second miss changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// A song whose audio must be fetched first: the first touch opens the download screen and is
+// refused; when the download finishes the music is set up and paused (the game-start callback
+// has run) and the next touch resumes the run from the song's start with the music playing.
+TEST(BlocksLayerPlayTest, AFinishedDownloadSetsTheMusicUpPausedAndTheNextTouchPlays) {
+    int id = -1;
+    {
+        StagedBoardWorld probe(kSong, false);
+        for (SongModel* song : SongManagerClass::getInstance()->getSongList_fuc()) {
+            if (song->getIsDownload() == 1) {
+                id = song->getID();
+                break;
+            }
+        }
+    }
+    ASSERT_GE(id, 0) << "no packaged song is fetched on demand";
+    StagedBoardWorld world(id, false);
+    ASSERT_TRUE(GameDataClass::getInstance()->IsNeedDownLoad_fuc(id));
+    BoardHost host;
+    host.build();
+    std::function<void()> finish;
+    std::string requested;
+    host.board->setDownloadScreenFactory_fuc(
+        [&](const std::string& name, int songId, std::function<void()> done) {
+            requested = name + "#" + std::to_string(songId);
+            finish = std::move(done);
+            return eng::Node::create();
+        });
+    world.app().tap(360, 200);
+    EXPECT_FALSE(host.board->getIsStarted());
+    EXPECT_EQ(requested, std::to_string(id) + ".mp3#" + std::to_string(id));
+    eng::Node* screen = eng::Director::getInstance()->getRunningScene()->getChildByName("download");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(finish);
+
+    // The download screen stores the file, goes and reports.
+    const std::string stored =
+        eng::FileUtils::getInstance()->getWritablePath() + "mp3/" + std::to_string(id) + ".mp3";
+    std::filesystem::create_directories(std::filesystem::path(stored).parent_path());
+    std::filesystem::copy_file(std::string(TREVALON_STAGED_ASSETS) + "/cv/" + std::to_string(kSong) + ".mp3",
+                               stored);
+    screen->removeFromParent();
+    finish();
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_FALSE(host.board->getIsStarted());
+    EXPECT_EQ(host.scene.named("onGuideShow_fuc(0").size(), 2u);
+    world.app().stepFrames(30);
+    EXPECT_FALSE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(host.board->getPlayTime(), 0.0f);
+
+    world.app().tap(360, 200);
+    EXPECT_TRUE(host.board->getIsStarted());
+    EXPECT_EQ(host.starts, 1) << "the game-start callback ran once";
+    world.app().stepFrames(30);
+    EXPECT_TRUE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    EXPECT_NEAR(eng::AudioEngine::getInstance()->getMusicPosition(), host.board->getPlayTime(), kFrame);
 }
 
 }  // namespace
