@@ -32,7 +32,7 @@ class BoardSceneDelegate {
     virtual void mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) = 0;
     /// A life item was collected; slot is the board's lives after the collection.
     virtual void mLifeShowAc_fuc(eng::Sprite* heart, int slot) = 0;
-    /// A life was lost; lives is what is left (may be below 0 after a double miss).
+    /// A tile was missed; lives is what is left (a free miss repeats the count, 0 loses the run).
     virtual void deleteGameLife(int lives) = 0;
     /// The board revived the run: all three hearts are full again.
     virtual void reliveGameLife(bool flag) = 0;
