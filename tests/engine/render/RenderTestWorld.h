@@ -2,6 +2,7 @@
 // A headless world for drawing tests: a temporary asset folder (with a non-ASCII name) that the
 // test fills with pictures made on the spot, caches emptied and live Refs checked afterwards.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +28,8 @@ protected:
         RefLeakTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               (std::string("trevalon-render-bilder-\xC3\xA4-") + info->test_suite_name() + "-" + info->name());
+               (std::string("trevalon-render-bilder-\xC3\xA4-") + std::to_string(::getpid()) + "-" +
+                info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "w");
         app_ = new eng::testing::HeadlessApp(dir_.string(), (dir_ / "w").string(), 7);
