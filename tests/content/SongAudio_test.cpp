@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "ContentWorld.h"
@@ -19,28 +21,32 @@ namespace {
 struct Mp3Length {
     uint64_t frames = 0;  // audio frames (the encoder's information frame excluded)
     int sampleRate = 0;
+    int samplesPerFrame = 1152;  // 576 for MPEG-2 (the voice clips' lower rate)
     int delay = 0, padding = 0;  // samples the encoder added at the start and the end
     double seconds() const {
-        return sampleRate ? double(int64_t(frames) * 1152 - delay - padding) / sampleRate : 0.0;
+        return sampleRate ? double(int64_t(frames) * samplesPerFrame - delay - padding) / sampleRate : 0.0;
     }
 };
 
-// Walks the MPEG-1 Layer III frames. Null when the bytes are not such a stream.
+// Walks the MPEG-1 or MPEG-2 Layer III frames. Null when the bytes are not such a stream.
 std::optional<Mp3Length> measure(const std::vector<unsigned char>& b) {
-    static const int kBitrate[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
-    static const int kRate[4] = {44100, 48000, 32000, 0};
+    static const int kBitrate[2][16] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+                                        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
+    static const int kRate[2][4] = {{44100, 48000, 32000, 0}, {22050, 24000, 16000, 0}};
     size_t i = 0;
     if (b.size() > 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')  // ID3v2 tag: syncsafe size
         i = 10 + ((size_t(b[6]) << 21) | (size_t(b[7]) << 14) | (size_t(b[8]) << 7) | size_t(b[9]));
     Mp3Length len;
     bool first = true;
     while (i + 4 <= b.size()) {
-        if (b[i] != 0xFF || (b[i + 1] & 0xFE) != 0xFA) break;  // MPEG-1, Layer III
-        const int br = kBitrate[b[i + 2] >> 4], sr = kRate[(b[i + 2] >> 2) & 3], pad = (b[i + 2] >> 1) & 1;
+        if (b[i] != 0xFF || ((b[i + 1] & 0xFE) != 0xFA && (b[i + 1] & 0xFE) != 0xF2)) break;  // MPEG-1/2, Layer III
+        const int v2 = (b[i + 1] & 0x08) ? 0 : 1;
+        const int br = kBitrate[v2][b[i + 2] >> 4], sr = kRate[v2][(b[i + 2] >> 2) & 3], pad = (b[i + 2] >> 1) & 1;
         if (!br || !sr) return std::nullopt;
-        const size_t size = size_t(144 * br * 1000 / sr + pad);
+        const size_t size = size_t((v2 ? 72 : 144) * br * 1000 / sr + pad);
         const bool mono = (b[i + 3] >> 6) == 3;
-        const size_t tag = i + 4 + (mono ? 17 : 32);
+        const size_t tag = i + 4 + (v2 ? (mono ? 9 : 17) : (mono ? 17 : 32));
+        len.samplesPerFrame = v2 ? 576 : 1152;
         if (first && tag + 4 <= b.size() &&
             (std::equal(b.begin() + long(tag), b.begin() + long(tag) + 4, "Info") ||
              std::equal(b.begin() + long(tag), b.begin() + long(tag) + 4, "Xing"))) {
@@ -105,4 +111,27 @@ TEST(SongAudio, LengthComesFromTheFramesThemselves) {
     ASSERT_TRUE(half.has_value());
     EXPECT_LT(half->frames, full->frames);
     EXPECT_FALSE(measure(std::vector<unsigned char>(64, 'x')).has_value());
+}
+
+// Every sound effect and voice clip the game plays is an MP3 stream with sound in it; a voice the
+// speech synthesiser could not speak, or an effect whose notes were lost, leaves a silent stub.
+TEST(SongAudio, EverySoundEffectAndVoiceClipIsAnAudibleMp3) {
+    int checked = 0;
+    for (const char* list : {"effects.txt", "voices.txt"}) {
+        std::istringstream in(readText(source() / "tools" / "sfx" / list));
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream cells(line);
+            std::string first, staged;
+            cells >> first;
+            if (std::string(list) == "effects.txt") cells >> staged;  // name, then the staged file
+            else staged = first;
+            SCOPED_TRACE(staged);
+            const auto len = measure(readBytes(content_test::staged() / staged));
+            ASSERT_TRUE(len.has_value()) << "not an MP3 stream";
+            EXPECT_GT(len->seconds(), 0.05);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 15) << "twelve effects and three voice clips are played";
 }
