@@ -313,8 +313,14 @@ bool ArtBook::drawLayer(Canvas& c, const rapidjson::Value& L, const std::string&
             const float cell = float(c.width()) / std::max<size_t>(1, u32.size());
             for (size_t i = 0; i < u32.size(); ++i)
                 painter_.draw(c, std::string(1, u32[i]), cell * (i + 0.5f), N("y", c.height() * 0.5f), st);
-        } else if (!t.empty() && !painter_.draw(c, t, N("x", c.width() * 0.5f), N("y", c.height() * 0.5f), st)) {
-            ok = false;
+        } else if (!t.empty()) {
+            bool clipped = false;
+            if (!painter_.draw(c, t, N("x", c.width() * 0.5f), N("y", c.height() * 0.5f), st, &clipped)) ok = false;
+            // A word cut by the picture's edge reads wrong to the player; move or shrink it.
+            if (clipped) {
+                std::fprintf(stderr, "artgen: %s: text \"%s\" runs past the picture's edge\n", where.c_str(), t.c_str());
+                ok = false;
+            }
         }
         if (!ok) std::fprintf(stderr, "artgen: %s: bad text layer\n", where.c_str());
         return ok;

@@ -38,9 +38,23 @@ SDL_Surface* renderRGBA(TTF_Font* f, const std::string& text, int outline) {
     SDL_FreeSurface(s);
     return c;
 }
+
+// Whether a straight-alpha RGBA surface placed at (dx, dy) has ink outside a w x h canvas.
+bool inkOutside(const SDL_Surface* s, int dx, int dy, int w, int h) {
+    const auto* px = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const int cx = dx + x, cy = dy + y;
+            if (cx >= 0 && cy >= 0 && cx < w && cy < h) continue;
+            if (px[size_t(y) * size_t(s->pitch) + size_t(x) * 4 + 3] > 24) return true;  // faint anti-aliasing is no cut
+        }
+    return false;
+}
 }  // namespace
 
-bool TextPainter::draw(Canvas& canvas, const std::string& text, float x, float y, const TextStyle& style) {
+bool TextPainter::draw(Canvas& canvas, const std::string& text, float x, float y, const TextStyle& style,
+                       bool* clipped) {
+    if (clipped) *clipped = false;
     if (text.empty()) return false;
     int size = std::max(4, int(std::lround(style.size)));
     TTF_Font* f = font(style.fontPath, size);
@@ -60,6 +74,8 @@ bool TextPainter::draw(Canvas& canvas, const std::string& text, float x, float y
     if (ol > 0) {
         if (SDL_Surface* edge = renderRGBA(f, text, ol)) {
             SDL_LockSurface(edge);
+            if (clipped && inkOutside(edge, int(std::lround(bx)) - ol, int(std::lround(by)) - ol, canvas.width(), canvas.height()))
+                *clipped = true;
             canvas.blit(static_cast<const uint8_t*>(edge->pixels), edge->w, edge->h, edge->pitch,
                         int(std::lround(bx)) - ol, int(std::lround(by)) - ol, style.outlineColor);
             SDL_UnlockSurface(edge);
@@ -67,6 +83,7 @@ bool TextPainter::draw(Canvas& canvas, const std::string& text, float x, float y
         }
     }
     SDL_LockSurface(body);
+    if (clipped && inkOutside(body, int(std::lround(bx)), int(std::lround(by)), canvas.width(), canvas.height())) *clipped = true;
     canvas.blit(static_cast<const uint8_t*>(body->pixels), body->w, body->h, body->pitch, int(std::lround(bx)),
                 int(std::lround(by)), style.color);
     SDL_UnlockSurface(body);

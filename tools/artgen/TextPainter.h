@@ -28,8 +28,10 @@ public:
     TextPainter& operator=(const TextPainter&) = delete;
 
     /// Draws text at (x, y) in canvas pixels; false (and nothing drawn) when the font cannot be
-    /// opened or the text renders to nothing.
-    bool draw(Canvas& canvas, const std::string& text, float x, float y, const TextStyle& style);
+    /// opened or the text renders to nothing. When clipped is given it is set to whether any
+    /// inked pixel of the text or its outline fell outside the canvas (a cut-off word).
+    bool draw(Canvas& canvas, const std::string& text, float x, float y, const TextStyle& style,
+              bool* clipped = nullptr);
 
 private:
     TTF_Font* font(const std::string& path, int size);
