@@ -1,6 +1,7 @@
 // The shipped song list, song files and difficulty table, read by the game's own loaders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -34,6 +35,7 @@ TEST(Catalogue, EverySongFileAgreesWithItsRowAndPlaysToTheEnd) {
     auto* mgr = SongManagerClass::getInstance();
     const auto songs = playableSongs();
     ASSERT_GE(songs.size(), 12u);
+    int songsWithBonusGap = 0;
     for (const SongModel* s : songs) {
         SCOPED_TRACE(s->getFileName());
         mgr->loadSong_fuc(s->getID(), false);
@@ -55,18 +57,24 @@ TEST(Catalogue, EverySongFileAgreesWithItsRowAndPlaysToTheEnd) {
             }
 
         int tiles = 0;
-        double seconds = 0;
+        double seconds = 0, restRun = 0, longestRest = 0;
         std::vector<SongNoteModel*> list;
         while (SongNoteModel* n = mgr->nextTile_fuc(list, nullptr)) {
             EXPECT_GT(n->getLength(), 0.f) << n->getNoteStr() << " would end the song";
             if (!n->getIsEmpty()) ++tiles;
+            restRun = n->getIsEmpty() ? restRun + n->getTileLength() : 0;
+            longestRest = std::max(longestRest, restRun);
             seconds += n->getPlayTime();
         }
+        songsWithBonusGap += longestRest >= 24;
         EXPECT_TRUE(mgr->getIsSongFinished());
         EXPECT_EQ(tiles, s->getTilesNum()) << "the stream stopped before the last tile";
         EXPECT_GE(seconds, 60.0);
         EXPECT_LE(seconds, 150.0);
     }
+    // The board puts its bonus items (a life, or coins) only into 24 tiles of rests in a row;
+    // without such a gap no song ever shows one.
+    EXPECT_GE(songsWithBonusGap, 2);
 }
 
 TEST(Catalogue, SongListOffersEveryKindOfSong) {

@@ -7,6 +7,8 @@ above it, "g" the G below it) or "r" for a rest, followed by its length: nothing
 (one tile, 16 beat units), "-2" a half note, "-3" a dotted half, "-4" a whole, "." a dotted
 quarter, "/" an eighth (a half tile), "//" a sixteenth. Chords give one symbol per bar, or two
 joined by "." for half bars; they become the accompaniment track (bass, then the triad).
+An interlude ("I") rests the melody for 24 tiles while the chords play on: the board places a
+bonus item (a life or coins) in a gap of that length, and nowhere else.
 
 Run it after changing an arrangement, then run the song tool's check to refresh TilesNum and
 FullScore in assets/data/song_list.csv (tests/content checks that they agree).
@@ -194,22 +196,25 @@ SONGS = [
    "B": ("e2-3 g1 f2 e2 | d2-3 f1 e2 d2 | c2-3 e1 d2 c2 | b1-2 r e1 e2 r | r e2 e3 r r #d2 | "
          "e2 #d2 e2 #d2 e2 #d2 | e2 #d2 e2 b1 d2 c2 | a1-2 r c1 e1 a1 | b1-2 r e1 #g1 b1 | c2-2 r e1 e2 #d2 | "
          "e2 #d2 e2 b1 d2 c2 | a1-2 r c1 e1 a1 | b1-2 r e1 c2 b1 | a1-6",
-         "C G Am E E E E Am E Am Am Am E Am")},
-  "form": ["A", "B", "A", "B"]},
+         "C G Am E E E E Am E Am Am Am E Am"),
+   "I": ("r-6 | r-6 | r-6 | r-6", "Am E Am E")},
+  "form": ["A", "B", "I", "A", "B"]},
  {"id": 10, "name": "Oh Susanna", "bpm": 74, "beats": 4, "sections": {
    "V": ("r-3 c1/ d1/ | e1 g1 g1. a1/ | g1 e1 c1. d1/ | e1 e1 d1 c1 | d1-3 c1/ d1/ | e1 g1 g1. a1/ | g1 e1 c1. d1/ | e1 e1 d1 d1 | c1-4",
          "- C C G G C C G.G7 C"),
    "C": ("f1-2 a1-2 | a1 g1 g1 e1 | c1 d1-2 c1/ d1/ | e1 g1 g1. a1/ | g1 e1 c1. d1/ | e1 e1 d1 d1 | c1-4",
-         "F C C.G C C G C")},
-  "form": ["V", "C", "V", "C", "V+12", "C", "C+12"]},
+         "F C C.G C C G C"),
+   "I": ("r-4 | r-4 | r-4 | r-4 | r-4 | r-4", "C F C G C G")},
+  "form": ["V", "C", "V", "C", "I", "V+12", "C", "C+12"]},
  {"id": 11, "name": "Yankee Doodle", "bpm": 76, "beats": 4, "sections": {
    "V": ("c2 c2 d2 e2 | c2 e2 d2 g1 | c2 c2 d2 e2 | c2-2 b1-2 | c2 c2 d2 e2 | f2 e2 d2 c2 | b1 g1 a1 b1 | c2-2 c2-2",
          "C C.G C G C F G C"),
    "C": ("a1 b1 a1 g1 | a1 b1 c2-2 | g1 a1 g1 f1 | e1-2 g1-2 | a1 b1 a1 g1 | a1 b1 c2 a1 | g1 c2 b1 d2 | c2-2 c2-2",
          "F C C C.G F C G.G7 C"),
    "Vv": ("c2/ c2/ c2 d2 e2 | c2/ d2/ e2 d2 g1 | c2/ c2/ c2 d2 e2 | c2-2 b1-2 | c2/ b1/ c2 d2 e2 | f2 e2 d2/ e2/ c2 | b1 g1 a1/ a1/ b1 | c2-2 c2-2",
-         "C C.G C G C F G C")},
-  "form": ["V", "C", "Vv", "C", "V", "C", "Vv", "C"]},
+         "C C.G C G C F G C"),
+   "I": ("r-4 | r-4 | r-4 | r-4 | r-4 | r-4", "C F C G C G")},
+  "form": ["V", "C", "Vv", "C", "I", "V", "C", "Vv", "C"]},
  {"id": 12, "name": "Auld Lang Syne", "bpm": 50, "beats": 4, "sections": {
    "V": ("r-3 g | c1. c1/ c1 e1 | d1. c1/ d1 e1/ d1/ | c1. c1/ e1 g1 | a1-3 a1 | g1. e1/ e1 c1 | d1. c1/ d1 e1/ d1/ | c1. a/ a g | c1-3 a1",
          "- C G C F C G Am.F C"),

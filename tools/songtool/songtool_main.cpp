@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (acc == "none") acc.clear();
-    if (score.secondSeconds() > score.mainSeconds() + 1e-6)
+    // Note times are single-precision seconds: the two tracks' sums differ by float rounding alone
+    // by some microseconds, so only a millisecond or more is a real overrun.
+    if (score.secondSeconds() > score.mainSeconds() + 1e-3)
         std::fprintf(stderr, "songtool: %s: the second track runs past the main track; its end is cut\n", path.c_str());
     const auto samples = songtool::Synth::render(score, melody, mg, acc, ag);
     if (!songtool::Synth::writeWav(argv[4], samples)) {
