@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <cctype>
 #include <map>
 #include <set>
@@ -155,6 +157,67 @@ TEST(LanguageTexts, EachLanguagesFontDrawsAllOfItsCharacters) {
         EXPECT_TRUE(missing.empty()) << missing.size() << " characters without a glyph in " << font << ", first U+" << std::hex
                                      << (missing.empty() ? 0u : *missing.begin());
         TTF_CloseFont(f);
+    }
+    TTF_Quit();
+}
+
+namespace {
+// Width in pixels of a drawn (unscrambled) PNG, from its header; 0 when it is no PNG.
+int pictureWidth(const std::string& name) {
+    const auto b = readBytes(plainArt() / name);
+    if (b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return 0;
+    return int((uint32_t(b[16]) << 24) | (uint32_t(b[17]) << 16) | (uint32_t(b[18]) << 8) | b[19]);
+}
+}  // namespace
+
+// The labels the screens put on buttons, at the sizes and places the screens use: a text wider
+// than the room it is given runs over the button's edge or over the advert icon beside it.
+TEST(LanguageTexts, ButtonLabelsFitTheirButtons) {
+    struct Label {
+        const char* key;
+        int size;
+        const char* button;
+        // Room in pixels for a label on a button of width w.
+        std::function<float(float w)> room;
+    };
+    const auto centred = [](float w) { return w - 40; };  // clear of the pill's rounded ends
+    const Label labels[] = {
+        {"btn_play", 52, "sorvak/home/anniu_play.png", centred},
+        {"tutorial_over_home", 45, "sorvak/exitGame/anniu_lan.png", centred},
+        {"average reward", 45, "sorvak/exitGame/anniu_lan.png", centred},
+        {"Continue", 45, "sorvak/exitGame/anniu_lan.png", centred},
+        {"game_over", 45, "sorvak/exitGame/anniu_hong.png", centred},
+        {"YES", 45, "sorvak/exitGame/anniu_lan.png", centred},
+        {"NO", 45, "sorvak/exitGame/anniu_hong.png", centred},
+        {"m_reward", 40, "sorvak/sgin/anniu_lv.png", centred},
+        // Revive: label centred 60 right of the button's centre, the 64 px advert icon 100 left.
+        {"Resurrection Continue", 42, "sorvak/exitGame/anniu_hong.png",
+         [](float w) { return 2 * std::min(w / 2 - 60 - 20, 60 + 100 - 32 - 8.f); }},
+        // Sign-in video button: label centred 60 left of centre, the icon's right edge 140 right.
+        {"two_reward", 40, "sorvak/sgin/anniu_huang.png",
+         [](float w) { return 2 * std::min(w / 2 - 60 - 20, 60 + 140 - 64 - 8.f); }},
+        // Advert coin reward: label centred at 0.66 of the width, the icon centred at 0.24.
+        {"get_Button", 48, "sorvak/exitGame/anniu_lan.png",
+         [](float w) { return 2 * std::min(0.34f * w - 20, 0.42f * w - 32 - 8); }},
+    };
+    StagedWorld world;
+    ASSERT_EQ(TTF_Init(), 0);
+    auto* langs = MultiLanguageManagerClass::getInstance();
+    for (const auto& l : offeredLanguages()) {
+        const Texts texts = readTexts(staged() / "language" / l.folder / "strMap.xml");
+        const std::string font = langs->getLanguageFont_fuc(MultiLanguageManagerClass::parse(l.folder));
+        for (const Label& label : labels) {
+            SCOPED_TRACE(l.folder + ": " + label.key);
+            const float w = float(pictureWidth(label.button));
+            ASSERT_GT(w, 0.f) << label.button;
+            TTF_Font* f = TTF_OpenFont((staged() / font).string().c_str(), label.size);
+            ASSERT_NE(f, nullptr) << font;
+            const auto it = texts.find(label.key);
+            int tw = 0, th = 0;
+            if (it != texts.end()) TTF_SizeUTF8(f, it->second.c_str(), &tw, &th);
+            EXPECT_LE(float(tw), label.room(w)) << (it != texts.end() ? it->second : "") << " on " << label.button;
+            TTF_CloseFont(f);
+        }
     }
     TTF_Quit();
 }
