@@ -182,6 +182,10 @@ TEST(LanguageTexts, ButtonLabelsFitTheirButtons) {
     };
     const auto centred = [](float w) { return w - 40; };  // clear of the pill's rounded ends
     const Label labels[] = {
+        // One-line labels across the 720-point-wide design screen (no button: w is the screen).
+        {"please_earphone", 40, nullptr, centred},
+        {"front_Sight", 35, nullptr, centred},
+        {"network_error", 40, nullptr, centred},
         {"btn_play", 52, "sorvak/home/anniu_play.png", centred},
         {"tutorial_over_home", 45, "sorvak/exitGame/anniu_lan.png", centred},
         {"average reward", 45, "sorvak/exitGame/anniu_lan.png", centred},
@@ -208,14 +212,15 @@ TEST(LanguageTexts, ButtonLabelsFitTheirButtons) {
         const std::string font = langs->getLanguageFont_fuc(MultiLanguageManagerClass::parse(l.folder));
         for (const Label& label : labels) {
             SCOPED_TRACE(l.folder + ": " + label.key);
-            const float w = float(pictureWidth(label.button));
+            const float w = label.button ? float(pictureWidth(label.button)) : 720.f;
             ASSERT_GT(w, 0.f) << label.button;
             TTF_Font* f = TTF_OpenFont((staged() / font).string().c_str(), label.size);
             ASSERT_NE(f, nullptr) << font;
             const auto it = texts.find(label.key);
             int tw = 0, th = 0;
             if (it != texts.end()) TTF_SizeUTF8(f, it->second.c_str(), &tw, &th);
-            EXPECT_LE(float(tw), label.room(w)) << (it != texts.end() ? it->second : "") << " on " << label.button;
+            EXPECT_LE(float(tw), label.room(w)) << (it != texts.end() ? it->second : "") << " on "
+                                                << (label.button ? label.button : "the screen");
             TTF_CloseFont(f);
         }
     }
