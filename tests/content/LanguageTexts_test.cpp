@@ -187,6 +187,8 @@ TEST(LanguageTexts, ButtonLabelsFitTheirButtons) {
         {"front_Sight", 35, nullptr, centred},
         {"network_error", 40, nullptr, centred},
         {"btn_play", 52, "sorvak/home/anniu_play.png", centred},
+        {"Exit_Game", 45, "sorvak/exitGame/tuichu_bt.png", centred},
+        {"language", 40, "sorvak/language/yuyan_di.png", centred},
         {"tutorial_over_home", 45, "sorvak/exitGame/anniu_lan.png", centred},
         {"average reward", 45, "sorvak/exitGame/anniu_lan.png", centred},
         {"Continue", 45, "sorvak/exitGame/anniu_lan.png", centred},
