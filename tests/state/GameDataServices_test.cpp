@@ -23,6 +23,7 @@
 #include "state/GameDataFixture.h"
 #include "testing/HeadlessApp.h"
 #include "ui/MySprite.h"
+#include "support/TouchBelow.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ class GameDataServicesTest : public ::testing::Test {
         eng::AutoreleasePool::drain();
         liveRefs_ = eng::Ref::liveCount();
         eng::Director::getInstance()->runWithScene(eng::Scene::create());
-        below_ = eng::EventListenerTouchOneByOne::create();
-        below_->onTouchBegan = [this](eng::Touch*, eng::Event*) {
-            ++reachedBelow_;
-            return false;
-        };
-        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below_, 1);
+        below_ = trevalon_test::listenBelowEverything(&reachedBelow_);
     }
     void TearDown() override {
         app_.reset();

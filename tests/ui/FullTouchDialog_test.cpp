@@ -8,6 +8,7 @@
 #include "core/EventDispatcher.h"
 #include "render/Scale9Sprite.h"
 #include "ui/UiTestWorld.h"
+#include "support/TouchBelow.h"
 
 namespace {
 
@@ -15,12 +16,7 @@ class BlockerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         world.writePng("mask9.png", 6, 6);
-        below = eng::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](eng::Touch*, eng::Event*) {
-            ++reachedBelow;
-            return false;
-        };
-        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
+        below = trevalon_test::listenBelowEverything(&reachedBelow);
     }
     void TearDown() override {
         eng::Director::getInstance()->getEventDispatcher()->removeEventListener(below);

@@ -11,6 +11,7 @@
 #include "core/EventListenerTouchOneByOne.h"
 #include "ui/UiTestWorld.h"
 #include "ui/tukUIKit.h"
+#include "support/TouchBelow.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ class MySpriteTest : public ::testing::Test {
     }
     // A listener below every node: it sees a touch only when no button claimed and swallowed it.
     void listenBelow() {
-        below = eng::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](eng::Touch*, eng::Event*) {
-            ++reachedBelow;
-            return false;
-        };
-        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
+        below = trevalon_test::listenBelowEverything(&reachedBelow);
     }
     void TearDown() override {
         if (below != nullptr) eng::Director::getInstance()->getEventDispatcher()->removeEventListener(below);

@@ -9,6 +9,7 @@
 #include "render/Sprite.h"
 #include "ui/MySprite.h"
 #include "ui/UiTestWorld.h"
+#include "support/TouchBelow.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ class NinePNGBaseDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         world.writePng("sorvak/language/guanbi.png", 40, 40);
-        below = eng::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](eng::Touch*, eng::Event*) {
-            ++reachedBelow;
-            return false;
-        };
-        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
+        below = trevalon_test::listenBelowEverything(&reachedBelow);
     }
     void TearDown() override {
         eng::Director::getInstance()->getEventDispatcher()->removeEventListener(below);

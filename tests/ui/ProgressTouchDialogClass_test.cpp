@@ -11,6 +11,7 @@
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
 #include "ui/UiTestWorld.h"
+#include "support/TouchBelow.h"
 
 namespace {
 
@@ -38,12 +39,7 @@ TEST_F(WaitingDialogTest, RemovesItselfAfterTheTimeoutHavingTurnedTheSpinnerPerT
     world.scene()->addChild(d, 0, "dialog");
 
     int reachedBelow = 0;
-    eng::EventListenerTouchOneByOne* below = eng::EventListenerTouchOneByOne::create();
-    below->onTouchBegan = [&](eng::Touch*, eng::Event*) {
-        ++reachedBelow;
-        return false;
-    };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
+    eng::EventListenerTouchOneByOne* below = trevalon_test::listenBelowEverything(&reachedBelow);
     world.app().tap(10, 10);
     EXPECT_EQ(reachedBelow, 0);
 
