@@ -21,6 +21,15 @@ using board_test::StagedBoardWorld;
 constexpr int kSong = 1;
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Starts the run with one tap and plays no more input until the board reports the run lost
+// (at most two minutes of frames).
+void startAndLoseTheRun(StagedBoardWorld& world, BoardHost& host) {
+    world.app().tap(360, 200);
+    for (int i = 0; i < 60 * 120 && host.gameOverStars.empty(); ++i) {
+        world.app().stepFrames(1);
+    }
+}
+
 // Plays frames with the crosshair kept under the next unplayed tile; stops after maxFrames or
 // when until() holds. Answers the frames played.
 template <typename Until>
@@ -188,10 +197,7 @@ TEST(BlocksLayerPlayTest, ReviveGivesThreeLivesClearsTheTilesBelowTheLineAndTheN
     StagedBoardWorld world(kSong, false);
     BoardHost host;
     host.build();
-    world.app().tap(360, 200);
-    for (int i = 0; i < 60 * 120 && host.gameOverStars.empty(); ++i) {
-        world.app().stepFrames(1);
-    }
+    startAndLoseTheRun(world, host);
     ASSERT_EQ(host.gameOverStars.size(), 1u);
 
     // The play scene's revive, in its order.
@@ -229,10 +235,7 @@ TEST(BlocksLayerPlayTest, RestartAfterALostRunPlaysTheSongAfreshFromItsStart) {
     StagedBoardWorld world(kSong, false);
     BoardHost host;
     host.build();
-    world.app().tap(360, 200);
-    for (int i = 0; i < 60 * 120 && host.gameOverStars.empty(); ++i) {
-        world.app().stepFrames(1);
-    }
+    startAndLoseTheRun(world, host);
     ASSERT_EQ(host.gameOverStars.size(), 1u);
     host.board->overHide(false);
 
