@@ -1,0 +1,7 @@
+#include "download/DownLoadLayerClass.h"
+
+DownLoadLayerClass* DownLoadLayerClass::create() {
+    auto* l = new DownLoadLayerClass();
+    l->autorelease();
+    return l;
+}

@@ -1,0 +1,7 @@
+#include "gameplay/BgTxDialogClass.h"
+
+BgTxDialogClass* BgTxDialogClass::create() {
+    auto* n = new BgTxDialogClass();
+    n->autorelease();
+    return n;
+}

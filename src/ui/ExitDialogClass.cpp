@@ -1,0 +1,7 @@
+#include "ui/ExitDialogClass.h"
+
+ExitDialogClass* ExitDialogClass::create() {
+    auto* d = new ExitDialogClass();
+    d->autorelease();
+    return d;
+}
