@@ -106,6 +106,8 @@ class HomeTestWorld {
     HomeTestWorld& operator=(const HomeTestWorld&) = delete;
 
     eng::testing::HeadlessApp& app() { return *app_; }
+    /// The player's data directory of this world.
+    const std::filesystem::path& writable() const { return writable_; }
     GameDataClass* data() const { return GameDataClass::getInstance(); }
     SongRecordModel* record(int id) const { return SongRecordManagerClass::getInstance()->getRecord_fuc(id); }
 
