@@ -15,6 +15,7 @@
 #include "core/Director.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "download/SongServerSettingsClass.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.assetDir.empty()) options.assetDir = binaryDir() + "/assets";
+    SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc(options.songCdnUrl, options.webTimeUrl);
     if (!options.seedGiven) {
         options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
