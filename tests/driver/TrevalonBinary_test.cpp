@@ -116,16 +116,16 @@ TEST_F(TrevalonBinary, ScriptDumpsTheFirstSceneAndTheSettings) {
     ASSERT_FALSE(doc.Parse(readFile(first).c_str()).HasParseError()) << readFile(first);
     const rapidjson::Value& scene = doc["scene"];
     ASSERT_TRUE(scene.IsObject());
-    EXPECT_STREQ(scene["class"].GetString(), "PendingSplashSceneClass");
+    EXPECT_STREQ(scene["class"].GetString(), "SplashSceneClass");
     // The default 288 x 576 frame is 1:2, so the design canvas is 720 x 1440.
     EXPECT_FLOAT_EQ(scene["width"].GetFloat(), 720.0f);
     EXPECT_FLOAT_EQ(scene["height"].GetFloat(), 1440.0f);
-    const rapidjson::Value* notice = findNode(scene, "notice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_STREQ((*notice)["class"].GetString(), "Label");
-    EXPECT_NE(std::string((*notice)["text"].GetString()).find("Trevalon"), std::string::npos);
-    EXPECT_NEAR((*notice)["x"].GetFloat(), 360.0f, 0.5f);
-    ASSERT_NE(findNode(scene, "background"), nullptr);
+    // Half a second into the splash: the bar has run 30 frames of one percent.
+    const rapidjson::Value* label = findNode(scene, "progressLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ((*label)["text"].GetString(), "Loading...30%");
+    EXPECT_NEAR((*label)["x"].GetFloat(), 360.0f, 0.5f);
+    ASSERT_NE(findNode(scene, "loding_bg"), nullptr);
     EXPECT_TRUE(doc["settings"].IsObject());
     const auto framesAtFirst = doc["frames"].GetUint64();
     EXPECT_EQ(framesAtFirst, 30u);
