@@ -15,13 +15,14 @@ TEST(AppOptions, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.seedGiven);
     EXPECT_TRUE(o.assetDir.empty());
     EXPECT_TRUE(o.dataDir.empty());
+    EXPECT_EQ(o.dayOfMonth, 0);
 }
 
 TEST(AppOptions, EveryOptionIsRead) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(parseAppOptions({"--headless", "--size", "1080x2340", "--assets", "/a b/assets", "--data", "/tmp/d",
-                                 "--seed", "4294967295", "--script", "s.txt"},
+                                 "--seed", "4294967295", "--script", "s.txt", "--day", "31"},
                                 &o, &error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -33,6 +34,7 @@ TEST(AppOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.seedGiven);
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.dayOfMonth, 31);
 
     ASSERT_TRUE(parseAppOptions({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -53,6 +55,8 @@ TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {
         {"--fullscreen"},               // unknown option
         {"--assets"},                   // missing value
         {"--script"},                   // missing value
+        {"--day", "0"},                 // no such day
+        {"--day", "32"},                // no such day
     };
     for (const auto& args : bad) {
         AppOptions o;

@@ -26,6 +26,7 @@
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
+#include "platform/VideoAdsHandler.h"
 #include "render/ArmatureDataManager.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -68,6 +69,7 @@ class StagedUiWorld {
         FirebaseAnalyticsService::getInstance();
         GameInitManagerClass::getInstance();
         DesktopToolkit::getInstance();
+        VideoAdsHandler::getInstance();
         MultiLanguageManagerClass::getInstance();
         CStrinCfgClass::getInstance();
         GameDataClass::getInstance();
