@@ -32,7 +32,8 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--size" || arg == "--assets" || arg == "--data" || arg == "--seed" ||
-                                arg == "--script" || arg == "--song-cdn" || arg == "--web-time-url";
+                                arg == "--script" || arg == "--song-cdn" || arg == "--web-time-url" ||
+                                arg == "--day";
         if (takesValue && i + 1 >= args.size()) {
             *error = "option " + arg + " needs a value";
             return false;
@@ -63,6 +64,11 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
             options.songCdnUrl = args[++i];
         } else if (arg == "--web-time-url") {
             options.webTimeUrl = args[++i];
+        } else if (arg == "--day") {
+            if (!parseNumber(args[++i], 1, 31, &options.dayOfMonth)) {
+                *error = "--day wants a day of the month from 1 to 31, got '" + args[i] + "'";
+                return false;
+            }
         } else {
             *error = "unknown option '" + arg + "'";
             return false;
@@ -84,6 +90,8 @@ std::string appUsageText() {
            "  --song-cdn URL   song CDN base address (default: $TREVALON_SONG_CDN, else data/deployment.json)\n"
            "  --web-time-url URL  web-time service address (default: $TREVALON_WEB_TIME_URL, else\n"
            "                   data/deployment.json)\n"
+           "  --day N          with --headless: the day of the month (1 to 31) that the game's\n"
+           "                   day check sees at start-up, instead of the clock's\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"
