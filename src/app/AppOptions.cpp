@@ -39,6 +39,8 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
         }
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--verify-assets") {
+            options.verifyAssets = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--size") {
@@ -77,6 +79,8 @@ std::string appUsageText() {
            "  --headless       run without a window or audio device\n"
            "  --script FILE    with --headless: play a script of inputs (one command a line);\n"
            "                   --headless without a script starts up, runs one frame and exits\n"
+           "  --verify-assets  check every packaged file against the content manifest and exit\n"
+           "                   (0: all whole, 1: damaged or missing files, listed by name)\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"

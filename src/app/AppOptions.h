@@ -15,6 +15,7 @@ struct AppOptions {
     bool headless = false;    ///< no window, no audio device (--headless)
     std::string scriptFile;   ///< input script to play (--script)
     bool help = false;        ///< --help: print usage and exit
+    bool verifyAssets = false;  ///< --verify-assets: check the packaged files' hashes and exit
 };
 
 /// Parses the arguments after the program name. Returns false with a one-line reason in *error
