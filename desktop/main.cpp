@@ -17,6 +17,7 @@
 #include "core/Director.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "download/SongServerSettingsClass.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     DataFolderLock dataLock;  // held until the process ends
     if (const int code = claimDataFolder(options.dataDir, &dataLock); code != 0) return code;
     checkAssetSizesAtStart(options.assetDir);
+    SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc(options.songCdnUrl, options.webTimeUrl);
     if (!options.seedGiven) {
         options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }

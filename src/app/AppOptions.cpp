@@ -32,7 +32,7 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--size" || arg == "--assets" || arg == "--data" || arg == "--seed" ||
-                                arg == "--script";
+                                arg == "--script" || arg == "--song-cdn" || arg == "--web-time-url";
         if (takesValue && i + 1 >= args.size()) {
             *error = "option " + arg + " needs a value";
             return false;
@@ -61,6 +61,10 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
             options.seedGiven = true;
         } else if (arg == "--script") {
             options.scriptFile = args[++i];
+        } else if (arg == "--song-cdn") {
+            options.songCdnUrl = args[++i];
+        } else if (arg == "--web-time-url") {
+            options.webTimeUrl = args[++i];
         } else {
             *error = "unknown option '" + arg + "'";
             return false;
@@ -81,6 +85,9 @@ std::string appUsageText() {
            "                   --headless without a script starts up, runs one frame and exits\n"
            "  --verify-assets  check every packaged file against the content manifest and exit\n"
            "                   (0: all whole, 1: damaged or missing files, listed by name)\n"
+           "  --song-cdn URL   song CDN base address (default: $TREVALON_SONG_CDN, else data/deployment.json)\n"
+           "  --web-time-url URL  web-time service address (default: $TREVALON_WEB_TIME_URL, else\n"
+           "                   data/deployment.json)\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"

@@ -16,6 +16,8 @@ struct AppOptions {
     std::string scriptFile;   ///< input script to play (--script)
     bool help = false;        ///< --help: print usage and exit
     bool verifyAssets = false;  ///< --verify-assets: check the packaged files' hashes and exit
+    std::string songCdnUrl;   ///< song CDN base address (--song-cdn); "" = environment or settings file
+    std::string webTimeUrl;   ///< web-time service address (--web-time-url); "" = environment or settings file
 };
 
 /// Parses the arguments after the program name. Returns false with a one-line reason in *error

@@ -21,7 +21,8 @@ TEST(AppOptions, EveryOptionIsRead) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(parseAppOptions({"--headless", "--size", "1080x2340", "--assets", "/a b/assets", "--data", "/tmp/d",
-                                 "--seed", "4294967295", "--script", "s.txt"},
+                                 "--seed", "4294967295", "--script", "s.txt", "--song-cdn", "http://127.0.0.1:9/",
+                                 "--web-time-url", "http://127.0.0.1:9/t"},
                                 &o, &error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -33,6 +34,8 @@ TEST(AppOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.seedGiven);
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.songCdnUrl, "http://127.0.0.1:9/");
+    EXPECT_EQ(o.webTimeUrl, "http://127.0.0.1:9/t");
 
     ASSERT_TRUE(parseAppOptions({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -53,6 +56,8 @@ TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {
         {"--fullscreen"},               // unknown option
         {"--assets"},                   // missing value
         {"--script"},                   // missing value
+        {"--song-cdn"},                 // missing value
+        {"--web-time-url"},             // missing value
     };
     for (const auto& args : bad) {
         AppOptions o;
