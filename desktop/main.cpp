@@ -10,6 +10,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
+#include "app/DataFolderLock.h"
+#include "app/StartupChecks.h"
 #include "app/HeadlessRunner.h"
 #include "backend/sdl/video/SdlApplication.h"
 #include "core/Director.h"
@@ -74,6 +76,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.assetDir.empty()) options.assetDir = binaryDir() + "/assets";
+    if (options.verifyAssets) return verifyAssetsCommand(options.assetDir);
+    if (options.dataDir.empty()) options.dataDir = eng::FileUtils::defaultWritablePath();
+    DataFolderLock dataLock;  // held until the process ends
+    if (const int code = claimDataFolder(options.dataDir, &dataLock); code != 0) return code;
+    checkAssetSizesAtStart(options.assetDir);
     SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc(options.songCdnUrl, options.webTimeUrl);
     if (!options.seedGiven) {
         options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());

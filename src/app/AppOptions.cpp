@@ -40,6 +40,8 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
         }
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--verify-assets") {
+            options.verifyAssets = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--size") {
@@ -87,6 +89,8 @@ std::string appUsageText() {
            "  --headless       run without a window or audio device\n"
            "  --script FILE    with --headless: play a script of inputs (one command a line);\n"
            "                   --headless without a script starts up, runs one frame and exits\n"
+           "  --verify-assets  check every packaged file against the content manifest and exit\n"
+           "                   (0: all whole, 1: damaged or missing files, listed by name)\n"
            "  --song-cdn URL   song CDN base address (default: $TREVALON_SONG_CDN, else data/deployment.json)\n"
            "  --web-time-url URL  web-time service address (default: $TREVALON_WEB_TIME_URL, else\n"
            "                   data/deployment.json)\n"
