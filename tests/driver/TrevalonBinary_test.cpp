@@ -160,7 +160,7 @@ TEST_F(TrevalonBinary, CommandLineErrorsExitNonZero) {
     } cases[] = {
         {"--bogus", "unknown option"},
         {"--headless --size 12", "--size"},
-        {"--script x.txt", "--headless"},
+        {"--script x.txt", "x.txt"},  // a window plays scripts too, but not a missing one
         {headlessArgs((dir_ / "missing.txt").string()), "missing.txt"},
     };
     for (const auto& c : cases) {
