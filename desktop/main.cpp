@@ -12,13 +12,16 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
+#include "app/DataFolderLock.h"
 #include "app/GameConfigClass.h"
+#include "app/StartupChecks.h"
 #include "app/HeadlessRunner.h"
 #include "backend/sdl/video/SdlApplication.h"
 #include "backend/sdl/video/SdlWindow.h"
 #include "core/Director.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "download/SongServerSettingsClass.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
@@ -132,6 +135,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.assetDir.empty()) options.assetDir = binaryDir() + "/assets";
+    if (options.verifyAssets) return verifyAssetsCommand(options.assetDir);
     if (options.dataDir.empty()) options.dataDir = eng::FileUtils::defaultWritablePath();
     // Everything the run needs is checked before anything runs, so a mistake costs one line.
     if (!checkAppPaths(options, &error)) {
@@ -143,6 +147,10 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 2;
     }
+    DataFolderLock dataLock;  // held until the process ends
+    if (const int code = claimDataFolder(options.dataDir, &dataLock); code != 0) return code;
+    checkAssetSizesAtStart(options.assetDir);
+    SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc(options.songCdnUrl, options.webTimeUrl);
     if (!options.seedGiven) {
         options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }

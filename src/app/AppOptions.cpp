@@ -132,13 +132,16 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--size" || arg == "--assets" || arg == "--data" || arg == "--seed" ||
-                                arg == "--script";
+                                arg == "--script" || arg == "--song-cdn" || arg == "--web-time-url" ||
+                                arg == "--day";
         if (takesValue && i + 1 >= args.size()) {
             *error = "option " + arg + " needs a value";
             return false;
         }
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--verify-assets") {
+            options.verifyAssets = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--size") {
@@ -159,6 +162,15 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
             options.seedGiven = true;
         } else if (arg == "--script") {
             options.scriptFile = args[++i];
+        } else if (arg == "--song-cdn") {
+            options.songCdnUrl = args[++i];
+        } else if (arg == "--web-time-url") {
+            options.webTimeUrl = args[++i];
+        } else if (arg == "--day") {
+            if (!parseNumber(args[++i], 1, 31, &options.dayOfMonth)) {
+                *error = "--day wants a day of the month from 1 to 31, got '" + args[i] + "'";
+                return false;
+            }
         } else {
             *error = "unknown option '" + arg + "'";
             return false;
@@ -179,6 +191,13 @@ std::string appUsageText() {
            "  --script FILE    play a script of inputs (one command a line), headless or shown\n"
            "                   in a window at 60 frames a second of game time, silently;\n"
            "                   --headless without a script starts up, runs one frame and exits\n"
+           "  --verify-assets  check every packaged file against the content manifest and exit\n"
+           "                   (0: all whole, 1: damaged or missing files, listed by name)\n"
+           "  --song-cdn URL   song CDN base address (default: $TREVALON_SONG_CDN, else data/deployment.json)\n"
+           "  --web-time-url URL  web-time service address (default: $TREVALON_WEB_TIME_URL, else\n"
+           "                   data/deployment.json)\n"
+           "  --day N          with --headless: the day of the month (1 to 31) that the game's\n"
+           "                   day check sees at start-up, instead of the clock's\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"

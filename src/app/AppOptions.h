@@ -14,7 +14,11 @@ struct AppOptions {
     bool seedGiven = false;   ///< --seed was on the command line
     bool headless = false;    ///< no window, no audio device (--headless)
     std::string scriptFile;   ///< input script to play (--script)
+    int dayOfMonth = 0;       ///< --day N: the day of the month (1 to 31) the day check sees; 0 = clock
     bool help = false;        ///< --help: print usage and exit
+    bool verifyAssets = false;  ///< --verify-assets: check the packaged files' hashes and exit
+    std::string songCdnUrl;   ///< song CDN base address (--song-cdn); "" = environment or settings file
+    std::string webTimeUrl;   ///< web-time service address (--web-time-url); "" = environment or settings file
 };
 
 /// Parses the arguments after the program name. Returns false with a one-line reason in *error

@@ -7,6 +7,7 @@
 #include "core/Director.h"
 #include "platform/DesktopToolkit.h"
 #include "services/FileUtils.h"
+#include "state/GameDataClass.h"
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
 
@@ -26,6 +27,11 @@ int runHeadless(const AppOptions& options, const ScriptWindowHost* window) {
                                                static_cast<float>(options.frameHeight));
     if (window && window->attach) window->attach(app);
 
+    // A scripted day lets a run stand for the first launch of that day (the day check runs once).
+    if (options.dayOfMonth > 0) {
+        const int day = options.dayOfMonth;
+        GameDataClass::setDayOfMonthClock([day] { return day; });
+    }
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
 

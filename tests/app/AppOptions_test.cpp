@@ -20,13 +20,15 @@ TEST(AppOptions, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.seedGiven);
     EXPECT_TRUE(o.assetDir.empty());
     EXPECT_TRUE(o.dataDir.empty());
+    EXPECT_EQ(o.dayOfMonth, 0);
 }
 
 TEST(AppOptions, EveryOptionIsRead) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(parseAppOptions({"--headless", "--size", "1080x2340", "--assets", "/a b/assets", "--data", "/tmp/d",
-                                 "--seed", "4294967295", "--script", "s.txt"},
+                                 "--seed", "4294967295", "--script", "s.txt", "--song-cdn", "http://127.0.0.1:9/",
+                                 "--web-time-url", "http://127.0.0.1:9/t", "--day", "31"},
                                 &o, &error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -38,6 +40,9 @@ TEST(AppOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.seedGiven);
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.songCdnUrl, "http://127.0.0.1:9/");
+    EXPECT_EQ(o.webTimeUrl, "http://127.0.0.1:9/t");
+    EXPECT_EQ(o.dayOfMonth, 31);
 
     ASSERT_TRUE(parseAppOptions({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -58,6 +63,10 @@ TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {
         {"--fullscreen"},               // unknown option
         {"--assets"},                   // missing value
         {"--script"},                   // missing value
+        {"--song-cdn"},                 // missing value
+        {"--web-time-url"},             // missing value
+        {"--day", "0"},                 // no such day
+        {"--day", "32"},                // no such day
     };
     for (const auto& args : bad) {
         AppOptions o;
