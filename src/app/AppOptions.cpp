@@ -53,7 +53,7 @@ bool checkAssets(const std::string& dir, std::string* error) {
         *error = name + " does not exist";
     } else if (!fs::is_directory(dir, ec)) {
         *error = name + " is not a folder";
-    } else if (!fs::is_regular_file(fs::path(dir) / "data" / "song_list.csv", ec)) {
+    } else if (!fs::is_regular_file(fs::path(dir) / "data/song_list.csv", ec)) {
         *error = name + " holds no game data (no data/song_list.csv in it)";
     } else {
         return true;
