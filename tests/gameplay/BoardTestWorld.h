@@ -143,10 +143,11 @@ struct BoardHost {
         }
     }
 
-    void build() {
+    /// Runs a new scene holding `made` (an autoreleased board) or a board of the window size.
+    void build(BlocksLayerClass* made = nullptr) {
         eng::Scene* root = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(root);
-        board = BlocksLayerClass::create(720, 1280, 4, 4, 1);
+        board = made != nullptr ? made : BlocksLayerClass::create(720, 1280, 4, 4, 1);
         ASSERT_NE(board, nullptr);
         board->setCurrScene(&scene);
         board->setGameStartCallback_fuc([this](eng::Ref*) { ++starts; });

@@ -1,0 +1,138 @@
+// A whole song played on the headless world with the crosshair under every tile, each frame
+// drawn to SDL's software renderer: Director::step, the draw and the board's own frame update
+// (updateOne_fuc) timed per frame over the song, its completion and the coin shower, up to the
+// start of endless play. Reports median, p99 and worst in us, and the share of frames without a
+// heap allocation. Targets: updateOne_fuc p99 <= 20 us; worst step <= 1 ms; 99 % of frames
+// allocation-free. The open() of two marker paths brackets the song for
+// `strace -f -e trace=openat` counts.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "backend/sdl/video/SdlRenderer.h"
+#include "gameplay/RealTimeSongRun.h"
+
+// GCC takes the free() in the replaced delete for a mismatch with the replaced new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// The board with its frame update timed.
+class TimedBoard : public BlocksLayerClass {
+  public:
+    static TimedBoard* create() {
+        auto* b = new TimedBoard();
+        if (!b->initBoard(720, 1280, 4, 4)) {
+            delete b;
+            return nullptr;
+        }
+        b->autorelease();
+        return b;
+    }
+    void update(float dt) override {
+        const auto t0 = Clock::now();
+        BlocksLayerClass::update(dt);
+        updateUs.push_back(micros(Clock::now() - t0));
+    }
+    std::vector<double> updateUs;
+};
+
+void marker(const char* path) {
+    const int fd = ::open(path, O_RDONLY);
+    if (fd >= 0) ::close(fd);
+}
+
+void BM_PlayWholeSong(benchmark::State& state) {
+    for (auto _ : state) {
+        board_test::StagedBoardWorld world(1, false);
+        const int song = board_test::shortestShippedSong().first;
+        SongManagerClass::getInstance()->loadSong_fuc(song, false);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+        auto* renderer = new eng::SdlRenderer(sdl, false);
+        board_test::BoardHost host;
+        TimedBoard* board = TimedBoard::create();
+        host.build(board);
+        board_test::Finger finger(world.app(), host.board);
+        eng::Director* director = eng::Director::getInstance();
+        std::vector<double> stepUs, drawUs;
+        long quiet = 0, frames = 0;
+        size_t worstFrame = 0;
+        marker("/tmp/trevalon-play-bench-song-begin");
+        finger.down();
+        bool completed = false;
+        for (int i = 0; i < 60 * 600; ++i) {
+            if (host.board->getIsEndless() && !host.board->getIsRewardPending()) {
+                completed = true;
+                break;
+            }
+            const float x = board_test::nextTileX(host.board);
+            if (x >= 0) finger.aimAt(x);
+            g_allocations = 0;
+            g_counting = true;
+            const auto t0 = Clock::now();
+            director->step(1.0f / 60.0f);
+            const auto t1 = Clock::now();
+            director->drawScene(renderer);
+            const auto t2 = Clock::now();
+            g_counting = false;
+            stepUs.push_back(micros(t1 - t0));
+            drawUs.push_back(micros(t2 - t1));
+            if (stepUs.back() > stepUs[worstFrame]) worstFrame = stepUs.size() - 1;
+            quiet += g_allocations == 0 ? 1 : 0;
+            ++frames;
+        }
+        marker("/tmp/trevalon-play-bench-song-end");
+        finger.up();
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["completed"] = completed ? 1 : 0;
+        state.counters["step_med_us"] = board_test::percentile(stepUs, 0.5);
+        state.counters["step_p99_us"] = board_test::percentile(stepUs, 0.99);
+        state.counters["step_max_us"] = board_test::percentile(stepUs, 1.0);
+        state.counters["step_max_frame"] = static_cast<double>(worstFrame);
+        state.counters["draw_med_us"] = board_test::percentile(drawUs, 0.5);
+        state.counters["draw_p99_us"] = board_test::percentile(drawUs, 0.99);
+        state.counters["update_med_us"] = board_test::percentile(board->updateUs, 0.5);
+        state.counters["update_p99_us"] = board_test::percentile(board->updateUs, 0.99);
+        state.counters["update_max_us"] = board_test::percentile(board->updateUs, 1.0);
+        state.counters["alloc_free_pct"] = frames ? 100.0 * static_cast<double>(quiet) / static_cast<double>(frames) : 0;
+        eng::Director::getInstance()->reset();
+        delete renderer;
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(target);
+    }
+}
+BENCHMARK(BM_PlayWholeSong)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
