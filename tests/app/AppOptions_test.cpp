@@ -37,8 +37,12 @@ TEST(AppOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.songCdnUrl, "http://127.0.0.1:9/");
     EXPECT_EQ(o.webTimeUrl, "http://127.0.0.1:9/t");
 
+    EXPECT_FALSE(o.verifyAssets);
+
     ASSERT_TRUE(parseAppOptions({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parseAppOptions({"--verify-assets", "--assets", "x"}, &o, &error));
+    EXPECT_TRUE(o.verifyAssets);
 }
 
 TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {
