@@ -191,7 +191,15 @@ TEST_F(TrevalonBinary, ASecondGameOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(readFile(data / "settings.db"), storeBefore);
     ::close(fd);
 
+    // The next start goes ahead, and clears the half download a killed game left behind.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    fs::create_directories(data / "mp3");
+    const fs::path half = data / "mp3" / ("5.mp3.part-" + std::to_string(gone) + "-0");
+    std::ofstream(half) << "half a song";
     EXPECT_EQ(runTrevalon(headlessArgs(script)).exitCode, 0);
+    EXPECT_FALSE(fs::exists(half));
 }
 
 // A settings store that cannot be opened is reported and left exactly as it is, never replaced
