@@ -259,3 +259,22 @@ TEST_F(TrevalonBinary, DamagedAssetsAreNamedAtStartAndFailVerification) {
 }
 
 }  // namespace
+
+TEST_F(TrevalonBinary, RelativeAssetAndDataFoldersAreTakenFromTheWorkingFolder) {
+    // ./run passes "build/assets"; the game must find its tables through a relative root too.
+    const std::string script = writeScript("wait 0.2\ndump " + (dir_ / "relative.json").string() + "\n");
+    const std::string command = "cd " + quoted(TREVALON_BINARY_DIR) + " && " + quoted(TREVALON_BINARY_DIR "/trevalon") +
+                                " --headless --assets assets --data " +
+                                quoted(fs::relative(dir_ / "data", TREVALON_BINARY_DIR).string()) +
+                                " --seed 3 --script " + quoted(script) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> chunk{};
+    size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), n);
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+    EXPECT_EQ(output.find("could not be read"), std::string::npos) << output;
+    EXPECT_EQ(output.find("file not found"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.db"));
+}

@@ -60,6 +60,7 @@ struct Player {
     bool rated = false;
     int background = 1;
     int language = 0;  // English
+    bool startRun = true;  // false: an empty running scene, no run
 };
 
 class PlaySceneWorld {
@@ -93,7 +94,7 @@ class PlaySceneWorld {
 
         eng::Director::getInstance()->runWithScene(eng::Scene::create());
         GameSceneClass::registerAsPlayScene_fuc();
-        SongRecordManagerClass::getInstance()->startGamePlay_fuc(kSong, false, true, false);
+        if (player.startRun) SongRecordManagerClass::getInstance()->startGamePlay_fuc(kSong, false, true, false);
         app_->stepFrames(1);
     }
     ~PlaySceneWorld() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -105,6 +106,8 @@ class HomeTestWorld {
     HomeTestWorld& operator=(const HomeTestWorld&) = delete;
 
     eng::testing::HeadlessApp& app() { return *app_; }
+    /// The player's data directory of this world.
+    const std::filesystem::path& writable() const { return writable_; }
     GameDataClass* data() const { return GameDataClass::getInstance(); }
     SongRecordModel* record(int id) const { return SongRecordManagerClass::getInstance()->getRecord_fuc(id); }
 
@@ -146,7 +149,8 @@ class HomeTestWorld {
         // Row i's centre in the container, counted from its bottom.
         const float rowCentre = contentHeight - 175.0f * (static_cast<float>(index) + 0.5f);
         const float middle = eng::Director::getInstance()->getVisibleSize().height * 0.4f;
-        table->setContentOffset(eng::Vec2(0.0f, middle - listBottom - rowCentre));
+        const float lowest = l->getListHeight() - contentHeight;
+        table->setContentOffset(eng::Vec2(0.0f, std::clamp(middle - listBottom - rowCentre, lowest, 0.0f)));
         app_->stepFrames(1);
     }
     /// Taps the centre of node in window coordinates and lets the button's callback run.
