@@ -184,9 +184,11 @@ TEST_F(SignInDialogTest, AcceptedTapLeavesBothButtonsInert) {
     tapButton("mVideoBtn_n");
     world.app().step(0.2f);
     tapButton("mGetBtn");
-    world.app().step(2.0f);
-    EXPECT_EQ(storedCoins(), 50);
+    // One payout is flying (it removes itself when its coins have landed).
+    world.app().step(0.4f);
     EXPECT_EQ(payouts().size(), 1u);
+    world.app().step(1.6f);
+    EXPECT_EQ(storedCoins(), 50);
     EXPECT_EQ(world.scene()->getChildByName("mVideoMcSp"), nullptr);
     EXPECT_EQ(finished, 1);
 }

@@ -27,6 +27,7 @@
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "platform/VideoAdsHandler.h"
+#include "gameplay/TopBarManagerClass.h"
 #include "render/ArmatureDataManager.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -72,6 +73,7 @@ class StagedUiWorld {
         VideoAdsHandler::getInstance();
         MultiLanguageManagerClass::getInstance();
         CStrinCfgClass::getInstance();
+        TopBarManagerClass::getInstance();
         GameDataClass::getInstance();
         dropGameState();
         eng::AutoreleasePool::drain();
