@@ -172,7 +172,10 @@ TEST_F(SignInDialogTest, CollectingPaysTheDayAfterItsDelayAndMovesTheCycleOn) {
         EXPECT_EQ(newStars, 1);
         EXPECT_EQ(dialog->getParent(), nullptr);
         dialog->release();
-        for (CollectRewardDialogClass* p : payouts()) p->removeFromParent();
+        // When the coins land they are announced, not paid a second time.
+        world.app().step(0.6f);
+        EXPECT_TRUE(payouts().empty());
+        EXPECT_EQ(storedCoins(), expectedCoins);
     }
 }
 
@@ -184,9 +187,11 @@ TEST_F(SignInDialogTest, AcceptedTapLeavesBothButtonsInert) {
     tapButton("mVideoBtn_n");
     world.app().step(0.2f);
     tapButton("mGetBtn");
+    world.app().step(0.3f);
+    EXPECT_EQ(payouts().size(), 1u);
     world.app().step(2.0f);
     EXPECT_EQ(storedCoins(), 50);
-    EXPECT_EQ(payouts().size(), 1u);
+    EXPECT_TRUE(payouts().empty());
     EXPECT_EQ(world.scene()->getChildByName("mVideoMcSp"), nullptr);
     EXPECT_EQ(finished, 1);
 }
