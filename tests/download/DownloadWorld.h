@@ -28,7 +28,7 @@ constexpr const char* kFile = "12.mp3";
 
 /// Song download limits short enough for a stalled answer to fail within seconds.
 inline eng::NetworkLimits testLimits() {
-    eng::NetworkLimits limits;
+    eng::NetworkLimits limits = eng::NetworkLimits::forDownloads();
     limits.connectTimeoutSeconds = 5;
     limits.lowSpeedBytesPerSecond = 1;
     limits.lowSpeedSeconds = 2;

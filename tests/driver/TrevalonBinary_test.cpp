@@ -161,7 +161,15 @@ TEST_F(TrevalonBinary, ASecondGameOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(readFile(data / "settings.db"), storeBefore);
     ::close(fd);
 
+    // The next start goes ahead, and clears the half download a killed game left behind.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    fs::create_directories(data / "mp3");
+    const fs::path half = data / "mp3" / ("5.mp3.part-" + std::to_string(gone) + "-0");
+    std::ofstream(half) << "half a song";
     EXPECT_EQ(runTrevalon(headlessArgs(script)).exitCode, 0);
+    EXPECT_FALSE(fs::exists(half));
 }
 
 // A settings store that cannot be opened is reported and left exactly as it is, never replaced
@@ -229,3 +237,22 @@ TEST_F(TrevalonBinary, DamagedAssetsAreNamedAtStartAndFailVerification) {
 }
 
 }  // namespace
+
+TEST_F(TrevalonBinary, RelativeAssetAndDataFoldersAreTakenFromTheWorkingFolder) {
+    // ./run passes "build/assets"; the game must find its tables through a relative root too.
+    const std::string script = writeScript("wait 0.2\ndump " + (dir_ / "relative.json").string() + "\n");
+    const std::string command = "cd " + quoted(TREVALON_BINARY_DIR) + " && " + quoted(TREVALON_BINARY_DIR "/trevalon") +
+                                " --headless --assets assets --data " +
+                                quoted(fs::relative(dir_ / "data", TREVALON_BINARY_DIR).string()) +
+                                " --seed 3 --script " + quoted(script) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> chunk{};
+    size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), n);
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+    EXPECT_EQ(output.find("could not be read"), std::string::npos) << output;
+    EXPECT_EQ(output.find("file not found"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.db"));
+}
