@@ -215,7 +215,8 @@ TEST(HomeScene, PlayButtonStartsTheCurrentSongOrFetchesItsAudio) {
         HomeSceneClass* home = world.openHome();
         world.settle();
         world.tapNode(home->getChildByName("playBtnParent")->getChildByName("playBtn"));
-        auto* download = home_test::findOfClass<DownLoadLayerClass>(home);
+        // The home scene is gone once a run has replaced it; look at what runs.
+        auto* download = home_test::findOfClass<DownLoadLayerClass>(eng::Director::getInstance()->getRunningScene());
         if (id == 2) {
             EXPECT_EQ(world.runsStarted, 1);
             EXPECT_EQ(download, nullptr);
