@@ -66,6 +66,20 @@ struct Player {
     int frameHeight = 1280;
 };
 
+/// A player with `coins` and no run: the running scene is an empty one.
+inline Player noRun(int coins = 0) {
+    Player p;
+    p.startRun = false;
+    p.coins = coins;
+    return p;
+}
+
+/// World position of the centre of a node's content.
+inline eng::Vec2 worldCentre(const eng::Node* n) {
+    const eng::Size s = n->getContentSize();
+    return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
+}
+
 class PlaySceneWorld {
   public:
     explicit PlaySceneWorld(const Player& player = Player(), uint32_t seed = 5u) {
