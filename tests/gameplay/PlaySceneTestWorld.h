@@ -26,6 +26,9 @@
 #include "data/MultiLanguageManagerClass.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/GameSceneClass.h"
+#include "data/CStrinCfgClass.h"
+#include "gameplay/TopBarManagerClass.h"
+#include "platform/CAdsDelegateClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
@@ -97,9 +100,23 @@ class PlaySceneWorld {
         GameConfigClass::getInstance()->readaptToFrame_fuc();
         platform::PlatformBridge::setCallInterface(nullptr);
         DesktopToolkit::getInstance()->reset();
+        // Process-lifetime singletons exist before counting, so only this world's objects count.
+        CPlatformDelegateClass::getInstance();
+        FirebaseAnalyticsService::getInstance();
+        GameInitManagerClass::getInstance();
+        TopBarManagerClass::getInstance();
+        CAdsDelegateClass::getInstance();
+        VideoAdsHandler::getInstance();
+        FullAdsHandler::getInstance();
+        RemoteConfigLibraryClass::getInstance();
+        CStrinCfgClass::getInstance();
+        MultiLanguageManagerClass::getInstance();
+        GameDataClass::getInstance();
         SongRecordManagerClass::destroyInstance();
         GameDataClass::destroyInstance();
         SongManagerClass::destroyInstance();
+        eng::AutoreleasePool::drain();
+        liveAtStart_ = eng::Ref::liveCount();
         MultiLanguageManagerClass::getInstance()->init("data/language_support.json");
         MultiLanguageManagerClass::getInstance()->loadLanguage_fuc(player.language, true);
         GameInitManagerClass::getInstance()->loadFromFile_fuc("data/init.json");
@@ -132,6 +149,7 @@ class PlaySceneWorld {
         eng::TextureCache::getInstance()->removeAllTextures();
         eng::ArmatureDataManager::getInstance()->clear();
         eng::AutoreleasePool::drain();
+        EXPECT_EQ(eng::Ref::liveCount(), liveAtStart_) << "engine objects left behind";
         eng::FileUtils::getInstance()->setDataDecodeFun({});
         GameInitManagerClass::getInstance()->setIsSongDataEncrypted(false);
         eng::UserDefault::destroyInstance();
@@ -202,6 +220,7 @@ class PlaySceneWorld {
   private:
     std::filesystem::path writable_;
     std::unique_ptr<eng::testing::HeadlessApp> app_;
+    long liveAtStart_ = 0;
 };
 
 /// The dumped world (HeadlessApp::dump) as a JSON document.
