@@ -38,6 +38,7 @@ int runWindowed(const AppOptions& options) {
     eng::Random::shared().seed(options.seed);
     // Without an audio device the game still runs, silently on the headless clock.
     eng::AudioEngine::useSdlMixer();
+    applyAudioOffsetOption(options);
 
     AppDelegate delegate;
     eng::SdlAppConfig config;

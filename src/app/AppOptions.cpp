@@ -3,6 +3,9 @@
 #include <charconv>
 #include <limits>
 
+#include "services/AudioEngine.h"
+#include "services/UserDefault.h"
+
 namespace {
 
 // Whole decimal number in [minValue, maxValue], nothing else on the text.
@@ -32,7 +35,7 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--size" || arg == "--assets" || arg == "--data" || arg == "--seed" ||
-                                arg == "--script";
+                                arg == "--script" || arg == "--audio-offset";
         if (takesValue && i + 1 >= args.size()) {
             *error = "option " + arg + " needs a value";
             return false;
@@ -59,6 +62,13 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
             options.seedGiven = true;
         } else if (arg == "--script") {
             options.scriptFile = args[++i];
+        } else if (arg == "--audio-offset") {
+            // Past two seconds no output is that slow; below -1 s no device is that early.
+            if (!parseNumber(args[++i], -1000, 2000, &options.audioOffsetMs)) {
+                *error = "--audio-offset wants whole milliseconds from -1000 to 2000, got '" + args[i] + "'";
+                return false;
+            }
+            options.audioOffsetGiven = true;
         } else {
             *error = "unknown option '" + arg + "'";
             return false;
@@ -68,6 +78,13 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
     return true;
 }
 
+void applyAudioOffsetOption(const AppOptions& options) {
+    if (options.audioOffsetGiven) {
+        eng::UserDefault::getInstance()->setIntegerForKey(eng::AudioEngine::kAudioOffsetKey, options.audioOffsetMs);
+    }
+    eng::AudioEngine::getInstance()->useStoredAudioOffset();
+}
+
 std::string appUsageText() {
     return "Usage: trevalon [options]\n"
            "  --size WxH       window size in pixels (default 288x576)\n"
@@ -75,6 +92,8 @@ std::string appUsageText() {
            "  --data DIR       writable directory for settings and downloads\n"
            "  --seed N         seed of the shared random generator (default: from the clock)\n"
            "  --headless       run without a window or audio device\n"
+           "  --audio-offset MS  how late your speakers sound, in ms; kept for later runs\n"
+           "                   (default: the audio device's own latency)\n"
            "  --script FILE    with --headless: play a script of inputs (one command a line);\n"
            "                   --headless without a script starts up, runs one frame and exits\n"
            "  --help           show this text\n"
