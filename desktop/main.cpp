@@ -1,12 +1,14 @@
 // Desktop entry point of the game: parses and checks the command line, then runs the game in an
 // SDL window (played by hand, or by a script), or headless (scripted input, no window, no audio
 // device).
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,7 @@ int runWindowed(const AppOptions& options) {
     files->setWritablePath(options.dataDir);
     eng::Random::shared().seed(options.seed);
     openSound();
+    applyAudioOffsetOption(options);
 
     AppDelegate delegate;
     eng::SdlAppConfig config;
@@ -123,6 +126,14 @@ int runWindowedScript(AppOptions options) {
 
 }  // namespace
 
+namespace {
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
@@ -135,6 +146,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.assetDir.empty()) options.assetDir = binaryDir() + "/assets";
+    // File look-ups take relative names against their roots, so the roots themselves are absolute.
+    options.assetDir = absolutePath(options.assetDir);
+    if (!options.dataDir.empty()) options.dataDir = absolutePath(options.dataDir);
     if (options.verifyAssets) return verifyAssetsCommand(options.assetDir);
     if (options.dataDir.empty()) options.dataDir = eng::FileUtils::defaultWritablePath();
     // Everything the run needs is checked before anything runs, so a mistake costs one line.
@@ -142,6 +156,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trevalon: %s\n", error.c_str());
         return 2;
     }
+    // The file layer takes a relative name as one inside its folders, so the folders themselves
+    // must not be relative: "--assets build/assets" would find no game data at all.
+    options.assetDir = std::filesystem::absolute(options.assetDir).lexically_normal().string();
+    options.dataDir = std::filesystem::absolute(options.dataDir).lexically_normal().string();
     if (!options.headless && !eng::sdlVideoAvailable(&error)) {
         std::fprintf(stderr, "trevalon: no display to open a window on (%s); --headless runs without one\n",
                      error.c_str());

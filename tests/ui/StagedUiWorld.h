@@ -23,6 +23,7 @@
 #include "core/Scene.h"
 #include "data/CStrinCfgClass.h"
 #include "data/MultiLanguageManagerClass.h"
+#include "gameplay/TopBarManagerClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
@@ -71,6 +72,7 @@ class StagedUiWorld {
         GameInitManagerClass::getInstance();
         DesktopToolkit::getInstance();
         VideoAdsHandler::getInstance();
+        TopBarManagerClass::getInstance();
         MultiLanguageManagerClass::getInstance();
         CStrinCfgClass::getInstance();
         TopBarManagerClass::getInstance();
