@@ -10,8 +10,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -114,6 +116,13 @@ void BM_PlayWholeSong(benchmark::State& state) {
             ++frames;
         }
         marker("/tmp/trevalon-play-bench-song-end");
+        // The five slowest frames, for finding what makes them slow.
+        std::vector<size_t> order(stepUs.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::partial_sort(order.begin(), order.begin() + std::min<size_t>(5, order.size()), order.end(),
+                          [&](size_t a, size_t b) { return stepUs[a] > stepUs[b]; });
+        for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k)
+            std::fprintf(stderr, "slow frame %zu: step %.0f us, draw %.0f us\n", order[k], stepUs[order[k]], drawUs[order[k]]);
         finger.up();
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["completed"] = completed ? 1 : 0;
