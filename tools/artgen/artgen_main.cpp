@@ -116,7 +116,8 @@ bool writeSheet(artgen::ArtBook& book, const artgen::SheetDesc& desc, const std:
     const std::string tex = fs::path(base + ".png").filename().string();
     meta.AddMember("format", 2, a);
     meta.AddMember("realTextureFileName", rapidjson::Value(tex.c_str(), a), a);
-    const std::string size = "{" + std::to_string(width) + "," + std::to_string(height) + "}";
+    std::string size = "{";  // see sourceSize above
+    size += std::to_string(width) + "," + std::to_string(height) + "}";
     meta.AddMember("size", rapidjson::Value(size.c_str(), a), a);
     meta.AddMember("textureFileName", rapidjson::Value(tex.c_str(), a), a);
     plist.AddMember("frames", fr, a);
