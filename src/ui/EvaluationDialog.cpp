@@ -57,6 +57,11 @@ EvaluationDialog* EvaluationDialog::create() {
     return d;
 }
 
+void EvaluationDialog::setAnchorPoint(const eng::Vec2& /*anchor*/) {
+    // An anchor of (0.5, 0.5) at (0, 0) would move the whole dialog half a window down and left.
+    eng::Layer::setAnchorPoint(eng::Vec2(0, 0));
+}
+
 void EvaluationDialog::onEnter() {
     eng::Layer::onEnter();
     if (built_) return;

@@ -123,8 +123,7 @@ void SettingLayerClass::onClose() {
 void SettingLayerClass::openRating() {
     if (getChildByName("mEvaluationDialog") != nullptr) return;
     EvaluationDialog* dialog = EvaluationDialog::create();
-    // A full-window layer laid out in window coordinates: at (0, 0) with its own anchor it covers
-    // the window (a centred anchor would move it half a window down and left).
+    dialog->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     dialog->setPosition(eng::Vec2(0, 0));
     addChild(dialog, 999, "mEvaluationDialog");
 }
