@@ -11,6 +11,7 @@
 #include "render/ScrollView.h"
 #include "state/GameDataClass.h"
 #include "ui/EvaluationDialog.h"
+#include "ui/HomeDialogKit.h"
 #include "ui/MySprite.h"
 #include "ui/SettingItemClass.h"
 #include "ui/create_9scale_mask.h"
@@ -110,15 +111,7 @@ void SettingLayerClass::initView_fuc() {
     addChild(list_, 10, "rowList");
 }
 
-void SettingLayerClass::onClose() {
-    retain();
-    if (back_) {
-        Callback cb = back_;
-        cb(this);
-    }
-    removeFromParent();
-    release();
-}
+void SettingLayerClass::onClose() { homeDialogClose(this, {back_}, this); }
 
 void SettingLayerClass::openRating() {
     if (getChildByName("mEvaluationDialog") != nullptr) return;
