@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <cctype>
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -25,12 +24,6 @@ namespace {
 
 HttpDownLoadingHelperClass* g_instance = nullptr;
 
-eng::NetworkLimits songLimits() {
-    eng::NetworkLimits limits;
-    limits.totalTimeoutSeconds = 300;
-    return limits;
-}
-
 }  // namespace
 
 HttpDownLoadingHelperClass* HttpDownLoadingHelperClass::getInstance() {
@@ -44,7 +37,7 @@ void HttpDownLoadingHelperClass::destroyInstance() {
 }
 
 HttpDownLoadingHelperClass::HttpDownLoadingHelperClass()
-    : limits_(songLimits()), alive_(std::make_shared<bool>(true)) {}
+    : limits_(eng::NetworkLimits::forDownloads()), alive_(std::make_shared<bool>(true)) {}
 
 HttpDownLoadingHelperClass::~HttpDownLoadingHelperClass() { *alive_ = false; }
 
@@ -105,7 +98,13 @@ void HttpDownLoadingHelperClass::onDownloadSend_fuc() {
         onTaskError(task, generation);
     };
     eng::FileUtils::getInstance()->createDirectory(eng::FileUtils::getInstance()->getWritablePath() + "mp3/");
-    downloader_->createDownloadFileTask(url_, storagePath(), "");
+    eng::DownloadTask task;
+    task.requestURL = url_;
+    task.storagePath = storagePath();
+    // Checked before it takes the final name: a body that is no whole song (a cut-off stream
+    // sent without a length, an error page with a good status) never counts as present.
+    task.verify = &isPlayableSongFile_fuc;
+    downloader_->createDownloadFileTask(task);
 }
 
 // The address must end with the file's own path: a plain "contains" would let the task of
@@ -131,14 +130,6 @@ void HttpDownLoadingHelperClass::onTaskProgress(const eng::DownloadTask& task, u
 
 void HttpDownLoadingHelperClass::onTaskSuccess(const eng::DownloadTask& task, uint64_t generation) {
     if (!isCurrentTask(task, generation)) return;
-    // A body that is no whole song (a cut-off stream sent without a length, an error page) is
-    // taken away again and counts as a failed attempt.
-    if (!isPlayableSongFile_fuc(task.storagePath)) {
-        ENG_LOGW("HttpDownLoadingHelperClass: %s is no playable song file", fileName_.c_str());
-        std::remove(task.storagePath.c_str());
-        onTaskError(task, generation);
-        return;
-    }
     if (GameDataClass::getInstance()->isHaveFileData_fuc(fileName_, false)) {
         reportProgress(100.0f);
         reportOutcome(true);

@@ -28,7 +28,7 @@ class HttpDownLoadingHelperClass {
 
     /// Added to every clock reading before signing: the server signs in UTC+8.
     static constexpr int64_t kClockShiftSeconds = 28800;
-    /// Largest song file accepted (bytes); the same cap applies to the download.
+    /// Largest song file read by the check (bytes), the downloads' own cap.
     static constexpr int64_t kMaxSongBytes = 64ll * 1024 * 1024;
 
     /// The one helper, made on first use; lives until destroyInstance() or the process ends.
@@ -67,7 +67,8 @@ class HttpDownLoadingHelperClass {
     static std::string formatSigningMinute_fuc(int64_t signingTime);
     /// Whether path holds a whole MP3 stream with audio in it (at most kMaxSongBytes): at least
     /// one audio frame, a length above 0 and, when the stream declares its frame count, every
-    /// frame present. A cut-off or foreign file answers false.
+    /// frame present. A cut-off or foreign file answers false. Reads only the file (safe on the
+    /// downloader's worker thread, where it checks every song before it is moved into place).
     static bool isPlayableSongFile_fuc(const std::string& path);
 
     /// The current download address ("" before the first download).
@@ -81,8 +82,7 @@ class HttpDownLoadingHelperClass {
 
     /// Replaces the device clock (tests); an empty one restores the system clock.
     void setDeviceClock_fuc(Clock clock);
-    /// Time limits of song downloads from now on (default: connect 15 s, below 1 B/s for 20 s,
-    /// 300 s in all).
+    /// Limits of song downloads from now on (default NetworkLimits::forDownloads()).
     void setNetworkLimits_fuc(const eng::NetworkLimits& limits) { limits_ = limits; }
 
   private:

@@ -120,16 +120,16 @@ TEST_F(TrevalonBinary, ScriptDumpsTheFirstSceneAndTheSettings) {
     ASSERT_FALSE(doc.Parse(readFile(first).c_str()).HasParseError()) << readFile(first);
     const rapidjson::Value& scene = doc["scene"];
     ASSERT_TRUE(scene.IsObject());
-    EXPECT_STREQ(scene["class"].GetString(), "PendingSplashSceneClass");
+    EXPECT_STREQ(scene["class"].GetString(), "SplashSceneClass");
     // The default 288 x 576 frame is 1:2, so the design canvas is 720 x 1440.
     EXPECT_FLOAT_EQ(scene["width"].GetFloat(), 720.0f);
     EXPECT_FLOAT_EQ(scene["height"].GetFloat(), 1440.0f);
-    const rapidjson::Value* notice = findNode(scene, "notice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_STREQ((*notice)["class"].GetString(), "Label");
-    EXPECT_NE(std::string((*notice)["text"].GetString()).find("Trevalon"), std::string::npos);
-    EXPECT_NEAR((*notice)["x"].GetFloat(), 360.0f, 0.5f);
-    ASSERT_NE(findNode(scene, "background"), nullptr);
+    // Half a second into the splash: the bar has run 30 frames of one percent.
+    const rapidjson::Value* label = findNode(scene, "progressLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ((*label)["text"].GetString(), "Loading...30%");
+    EXPECT_NEAR((*label)["x"].GetFloat(), 360.0f, 0.5f);
+    ASSERT_NE(findNode(scene, "loding_bg"), nullptr);
     EXPECT_TRUE(doc["settings"].IsObject());
     const auto framesAtFirst = doc["frames"].GetUint64();
     EXPECT_EQ(framesAtFirst, 30u);
@@ -160,7 +160,7 @@ TEST_F(TrevalonBinary, CommandLineErrorsExitNonZero) {
     } cases[] = {
         {"--bogus", "unknown option"},
         {"--headless --size 12", "--size"},
-        {"--script x.txt", "--headless"},
+        {"--script x.txt", "x.txt"},  // a window plays scripts too, but not a missing one
         {headlessArgs((dir_ / "missing.txt").string()), "missing.txt"},
     };
     for (const auto& c : cases) {
@@ -267,3 +267,22 @@ TEST_F(TrevalonBinary, DamagedAssetsAreNamedAtStartAndFailVerification) {
 }
 
 }  // namespace
+
+TEST_F(TrevalonBinary, RelativeAssetAndDataFoldersAreTakenFromTheWorkingFolder) {
+    // ./run passes "build/assets"; the game must find its tables through a relative root too.
+    const std::string script = writeScript("wait 0.2\ndump " + (dir_ / "relative.json").string() + "\n");
+    const std::string command = "cd " + quoted(TREVALON_BINARY_DIR) + " && " + quoted(TREVALON_BINARY_DIR "/trevalon") +
+                                " --headless --assets assets --data " +
+                                quoted(fs::relative(dir_ / "data", TREVALON_BINARY_DIR).string()) +
+                                " --seed 3 --script " + quoted(script) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> chunk{};
+    size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), n);
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+    EXPECT_EQ(output.find("could not be read"), std::string::npos) << output;
+    EXPECT_EQ(output.find("file not found"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.db"));
+}
