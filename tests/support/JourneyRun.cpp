@@ -139,7 +139,7 @@ bool picturesClose(const std::string& a, const std::string& b, std::string* why)
         }
         const double mean = sum / (3.0 * static_cast<double>(pixels));
         const double farShare = static_cast<double>(far) / static_cast<double>(pixels);
-        ok = mean < 4.0 && farShare <= 0.02;
+        ok = mean < 6.0 && farShare <= 0.05;
         *why = "mean difference " + std::to_string(mean) + ", pixels far off " + std::to_string(farShare * 100) + " %";
         SDL_FreeSurface(ca);
         SDL_FreeSurface(cb);

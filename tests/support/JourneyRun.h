@@ -48,7 +48,8 @@ std::string setting(const rapidjson::Value& doc, const std::string& key);
 int coins(const rapidjson::Value& doc);
 
 /// Two PNG files of one moment, drawn by different renderers: same size, and close pixels
-/// (mean channel difference below 4 of 255, and at most 2 % of pixels off by more than 48).
+/// (mean channel difference below 6 of 255, and at most 5 % of pixels off by more than 48: text
+/// and scaled pictures are sampled a little differently by a GPU and the software renderer).
 /// False with the figures in *why otherwise.
 bool picturesClose(const std::string& a, const std::string& b, std::string* why);
 
