@@ -23,6 +23,7 @@
 #include "core/Director.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "render/RenderCaches.h"
 #include "download/SongServerSettingsClass.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
@@ -68,6 +69,8 @@ void readaptScreen() { GameConfigClass::getInstance()->readaptToFrame_fuc(); }
 void closeWorld() {
     eng::UserDefault::getInstance()->flush();
     eng::Director::getInstance()->reset();
+    // Cached pictures, frames and fonts go with the world, as in a headless run's teardown.
+    eng::purgeRenderCaches();
     eng::AudioEngine::destroyInstance();
     eng::UserDefault::destroyInstance();
 }
