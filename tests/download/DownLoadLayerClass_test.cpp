@@ -172,10 +172,16 @@ TEST(DownLoadLayerClass, FailureShowsTheNetworkErrorAndTheCloseButton) {
 
 TEST(DownLoadLayerClass, WithoutAFinishCallbackASuccessStartsTheSongItself) {
     DownloadWorld world;
+    int runs = 0;
+    SongRecordManagerClass::setPlaySceneFactory_fuc([&runs](bool) {
+        ++runs;
+        return eng::Scene::create();
+    });
     Screen screen(false);
     ASSERT_TRUE(world.runUntil([&] { return !screen.onStage(); })) << world.server().log();
-    EXPECT_TRUE(SongRecordManagerClass::getInstance()->getIsGamePlaying());
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(GameDataClass::getInstance()->getCurrPlaySongIdx(), kSong);
+    SongRecordManagerClass::setPlaySceneFactory_fuc({});
     SongRecordManagerClass::getInstance()->setIsGamePlaying(false);
 }
 
