@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trevalon: %s\n", error.c_str());
         return 2;
     }
+    // The file layer takes a relative name as one inside its folders, so the folders themselves
+    // must not be relative: "--assets build/assets" would find no game data at all.
+    options.assetDir = std::filesystem::absolute(options.assetDir).lexically_normal().string();
+    options.dataDir = std::filesystem::absolute(options.dataDir).lexically_normal().string();
     if (!options.headless && !eng::sdlVideoAvailable(&error)) {
         std::fprintf(stderr, "trevalon: no display to open a window on (%s); --headless runs without one\n",
                      error.c_str());

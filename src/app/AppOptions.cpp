@@ -196,11 +196,12 @@ std::string appUsageText() {
            "  --song-cdn URL   song CDN base address (default: $TREVALON_SONG_CDN, else data/deployment.json)\n"
            "  --web-time-url URL  web-time service address (default: $TREVALON_WEB_TIME_URL, else\n"
            "                   data/deployment.json)\n"
-           "  --day N          with --headless: the day of the month (1 to 31) that the game's\n"
+           "  --day N          with --script: the day of the month (1 to 31) that the game's\n"
            "                   day check sees at start-up, instead of the clock's\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"
-           "  video viewed|canceled|unavailable|late SECONDS | dump FILE | shot FILE.png | quit\n"
+           "  video viewed|canceled|unavailable|late SECONDS | dump FILE | shot FILE.png |\n"
+           "  aim SECONDS (a finger on the board follows the falling tiles) | quit\n"
            "  (design coordinates, y up; blank lines and '#' comments are ignored)\n";
 }

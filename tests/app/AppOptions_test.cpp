@@ -44,8 +44,12 @@ TEST(AppOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.webTimeUrl, "http://127.0.0.1:9/t");
     EXPECT_EQ(o.dayOfMonth, 31);
 
+    EXPECT_FALSE(o.verifyAssets);
+
     ASSERT_TRUE(parseAppOptions({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parseAppOptions({"--verify-assets", "--assets", "x"}, &o, &error));
+    EXPECT_TRUE(o.verifyAssets);
 }
 
 TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {

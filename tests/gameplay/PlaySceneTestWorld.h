@@ -18,6 +18,7 @@
 #include <rapidjson/document.h>
 
 #include "app/DataDecodeFun.h"
+#include "app/GameConfigClass.h"
 #include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -61,6 +62,8 @@ struct Player {
     int background = 1;
     int language = 0;  // English
     bool startRun = true;  // false: an empty running scene, no run
+    int frameWidth = 720;  // window in pixels; the design canvas follows its aspect
+    int frameHeight = 1280;
 };
 
 class PlaySceneWorld {
@@ -74,6 +77,10 @@ class PlaySceneWorld {
         eng::setLogToStderr(false);
         app_ = std::make_unique<eng::testing::HeadlessApp>(TREVALON_STAGED_ASSETS, writable_.string(), seed);
         tuk_installDataDecode_fuc(TREVALON_SCRAMBLE_KEY);
+        eng::Director::getInstance()->setFrameSize(static_cast<float>(player.frameWidth),
+                                                   static_cast<float>(player.frameHeight));
+        GameConfigClass::setDesignDeviceSize(eng::Size(720.0f, 1280.0f));
+        GameConfigClass::getInstance()->readaptToFrame_fuc();
         platform::PlatformBridge::setCallInterface(nullptr);
         DesktopToolkit::getInstance()->reset();
         SongRecordManagerClass::destroyInstance();

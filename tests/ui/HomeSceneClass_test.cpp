@@ -203,3 +203,16 @@ TEST(HomeScene, SongPanelShowsTheWrappedIndexUntilASongIsChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HomeScene, PlayButtonStartsTheCurrentSong) {
+    HomeTestWorld world([](eng::UserDefault* s) { s->setIntegerForKey("curr_play_song", 2); });
+    HomeSceneClass* home = world.openHome();
+    world.settle();
+    world.tapNode(home->getChildByName("playBtnParent")->getChildByName("playBtn"));
+    EXPECT_EQ(world.runsStarted, 1);
+    EXPECT_EQ(world.data()->getCurrPlaySongIdx(), 2);
+}
+
+}  // namespace
