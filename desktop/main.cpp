@@ -1,23 +1,34 @@
-// Desktop entry point of the game: parses the command line, then runs the game in an SDL
-// window or headless (scripted input, no window, no audio device).
+// Desktop entry point of the game: parses and checks the command line, then runs the game in an
+// SDL window (played by hand, or by a script), or headless (scripted input, no window, no audio
+// device).
+#include <filesystem>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
+#include "app/DataFolderLock.h"
+#include "app/GameConfigClass.h"
+#include "app/StartupChecks.h"
 #include "app/HeadlessRunner.h"
 #include "backend/sdl/video/SdlApplication.h"
+#include "backend/sdl/video/SdlWindow.h"
 #include "core/Director.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "render/RenderCaches.h"
+#include "download/SongServerSettingsClass.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
+#include "testing/HeadlessApp.h"
 
 namespace {
 
@@ -31,31 +42,99 @@ std::string binaryDir() {
     return slash == std::string::npos ? "" : exe.substr(0, slash);
 }
 
+// Opens the sound device with stderr muted: without a device the sound libraries print a
+// screenful of their own complaints, where one plain line says all a player needs.
+void openSound() {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+    const bool open = eng::AudioEngine::useSdlMixer();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    // Without a device the game still runs, silently on the headless clock.
+    if (!open) std::fprintf(stderr, "trevalon: no sound device can be opened; playing without sound\n");
+}
+
+// A new window size gets a new design canvas by the same rules as the first one, so the game
+// fills the window instead of showing the first size with bars around it.
+void readaptScreen() { GameConfigClass::getInstance()->readaptToFrame_fuc(); }
+
+// Whatever ended the loop (the close button, the game's own exit), the store is folded into
+// its file before the process goes.
+void closeWorld() {
+    eng::UserDefault::getInstance()->flush();
+    eng::Director::getInstance()->reset();
+    // Cached pictures, frames and fonts go with the world, as in a headless run's teardown.
+    eng::purgeRenderCaches();
+    eng::AudioEngine::destroyInstance();
+    eng::UserDefault::destroyInstance();
+}
+
 int runWindowed(const AppOptions& options) {
     auto* files = eng::FileUtils::getInstance();
     files->setAssetRoot(options.assetDir);
-    if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    files->setWritablePath(options.dataDir);
     eng::Random::shared().seed(options.seed);
-    // Without an audio device the game still runs, silently on the headless clock.
-    eng::AudioEngine::useSdlMixer();
+    openSound();
     applyAudioOffsetOption(options);
 
     AppDelegate delegate;
     eng::SdlAppConfig config;
     config.title = "Trevalon";
-    config.width = options.frameWidth;
-    config.height = options.frameHeight;
+    if (options.sizeGiven) {
+        config.width = options.frameWidth;
+        config.height = options.frameHeight;
+    }
     // The delegate stops the Director's frame loop in the background; the window loop then
     // runs no frames, so nothing moves (or is missed) while the player cannot see it.
     config.onBackground = [&] { delegate.applicationDidEnterBackground(); };
     config.onForeground = [&] { delegate.applicationWillEnterForeground(); };
+    config.onResize = readaptScreen;
     const int code = eng::runSdlApplication(config, [&] { return delegate.applicationDidFinishLaunching(); });
-    eng::Director::getInstance()->reset();
-    eng::AudioEngine::destroyInstance();
+    closeWorld();
+    return code;
+}
+
+// The script's run, frame for frame as headless (fixed 1/60 s frames, the simulated sound
+// clock, input straight to the game), shown in a real window: what the window shows is what the
+// headless run computes, and the two can be compared picture by picture.
+int runWindowedScript(AppOptions options) {
+    int width = options.frameWidth, height = options.frameHeight;
+    if (!options.sizeGiven) eng::sdlDefaultWindowSize(&width, &height);
+    eng::SdlWindow window;
+    if (!window.open("Trevalon", width, height, false)) return 1;
+    const eng::Size frame = eng::Director::getInstance()->getFrameSize();
+    options.frameWidth = static_cast<int>(frame.width);
+    options.frameHeight = static_cast<int>(frame.height);
+
+    ScriptWindowHost host;
+    host.attach = [&window](eng::testing::HeadlessApp& app) {
+        app.setAfterFrameHook([&window] {
+            eng::pumpScriptedWindowEvents(window, readaptScreen);
+            window.present(eng::Director::getInstance()->getRunningScene());
+        });
+    };
+    host.screenshot = [&window](const std::string& path) {
+        return window.screenshot(eng::Director::getInstance()->getRunningScene(), path);
+    };
+    const int code = runHeadless(options, &host);
     eng::UserDefault::destroyInstance();
     return code;
 }
 
+}  // namespace
+
+namespace {
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,13 +148,29 @@ int main(int argc, char** argv) {
         std::fputs(appUsageText().c_str(), stdout);
         return 0;
     }
-    if (!options.scriptFile.empty() && !options.headless) {
-        std::fprintf(stderr, "trevalon: --script plays only with --headless\n");
+    if (options.assetDir.empty()) options.assetDir = binaryDir() + "/assets";
+    // File look-ups take relative names against their roots, so the roots themselves are absolute.
+    options.assetDir = absolutePath(options.assetDir);
+    if (!options.dataDir.empty()) options.dataDir = absolutePath(options.dataDir);
+    if (options.verifyAssets) return verifyAssetsCommand(options.assetDir);
+    if (options.dataDir.empty()) options.dataDir = eng::FileUtils::defaultWritablePath();
+    // Everything the run needs is checked before anything runs, so a mistake costs one line.
+    if (!checkAppPaths(options, &error)) {
+        std::fprintf(stderr, "trevalon: %s\n", error.c_str());
         return 2;
     }
-    if (options.assetDir.empty()) options.assetDir = binaryDir() + "/assets";
+    if (!options.headless && !eng::sdlVideoAvailable(&error)) {
+        std::fprintf(stderr, "trevalon: no display to open a window on (%s); --headless runs without one\n",
+                     error.c_str());
+        return 2;
+    }
+    DataFolderLock dataLock;  // held until the process ends
+    if (const int code = claimDataFolder(options.dataDir, &dataLock); code != 0) return code;
+    checkAssetSizesAtStart(options.assetDir);
+    SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc(options.songCdnUrl, options.webTimeUrl);
     if (!options.seedGiven) {
         options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
-    return options.headless ? runHeadless(options) : runWindowed(options);
+    if (options.headless) return runHeadless(options);
+    return options.scriptFile.empty() ? runWindowed(options) : runWindowedScript(options);
 }

@@ -193,7 +193,7 @@ void ScrollView::onTouchMoved(Touch* touch) {
     if (touch->getId() != touchId_ || !dragging_) return;
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     if (!touchMoved_) {
-        if ((p - touchStart_).length() < kDragThreshold) return;
+        if ((p - touchStart_).length() < dragThreshold_) return;
         touchPoint_ = p;  // the drag starts here, so the content does not jump by the threshold
         touchMoved_ = true;
         return;

@@ -17,7 +17,7 @@ class ScrollView : public Node {
 public:
     enum class Direction { HORIZONTAL, VERTICAL, BOTH };
 
-    /// A touch that moves farther than this (points) from where it began is a drag, not a tap.
+    /// The drag threshold a new view starts with (points), see setDragThreshold.
     static constexpr float kDragThreshold = 7.0f;
     /// Seconds of an animated offset change and of the spring back.
     static constexpr float kBounceDuration = 0.15f;
@@ -46,6 +46,12 @@ public:
     Vec2 getContentOffset() const;
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
+
+    /// A touch that moves this far (points) or farther from where it began is a drag: the
+    /// content follows it from there and it is no longer a tap. Lists whose rows give up a tap
+    /// sooner than 7 points set their rows' limit here, so no move is neither. Negative = 0.
+    void setDragThreshold(float points) { dragThreshold_ = points < 0 ? 0 : points; }
+    float getDragThreshold() const { return dragThreshold_; }
 
     void setBounceable(bool on) { bounceable_ = on; }
     bool isBounceable() const { return bounceable_; }
@@ -101,6 +107,7 @@ private:
     ScrollViewDelegate* delegate_ = nullptr;
     EventListenerTouchOneByOne* listener_ = nullptr;
     Direction direction_ = Direction::BOTH;
+    float dragThreshold_ = kDragThreshold;
     bool bounceable_ = true;
     bool touchEnabled_ = true;
     bool clipping_ = true;

@@ -1,12 +1,16 @@
 #include "services/Downloader.h"
 
 #include <curl/curl.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/Director.h"
@@ -28,6 +32,8 @@ namespace {
 
 struct Transfer {
     int fd = -1;
+    int64_t cap = 0;  // 0 = no cap
+    bool tooLarge = false;
     int64_t written = 0;
     int64_t reported = 0;
     int64_t expected = -1;
@@ -41,6 +47,12 @@ struct Transfer {
 size_t writeToFile(char* data, size_t size, size_t count, void* p) {
     Transfer* t = static_cast<Transfer*>(p);
     size_t total = size * count, done = 0;
+    // libcurl only checks a length the server announces; an unannounced or endless body is
+    // counted here.
+    if (t->cap > 0 && t->written + static_cast<int64_t>(total) > t->cap) {
+        t->tooLarge = true;
+        return 0;
+    }
     while (done < total) {
         ssize_t n = ::write(t->fd, data + done, total - done);
         if (n < 0 && errno == EINTR) continue;
@@ -69,7 +81,41 @@ int onProgress(void* p, curl_off_t dlTotal, curl_off_t, curl_off_t, curl_off_t) 
     return 0;
 }
 
+// "<anything>.part-<pid>-<n>": the pid, or -1 when name is no temporary file of ours.
+long partOwner(const std::string& name) {
+    size_t at = name.rfind(".part-");
+    if (at == std::string::npos || at == 0) return -1;
+    const char* p = name.c_str() + at + 6;
+    char* end = nullptr;
+    long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-' || pid <= 0) return -1;
+    const char* n = end + 1;
+    std::strtoul(n, &end, 10);
+    if (end == n || *end != '\0') return -1;
+    return pid;
+}
+
 }  // namespace
+
+int Downloader::removeStaleTemporaryFiles(const std::string& folder) {
+    std::string dir = folder.empty() ? "./" : folder.back() == '/' ? folder : folder + "/";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        long pid = partOwner(name);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        // EPERM means the process exists (someone else's): keep its file.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (::unlink((dir + name).c_str()) == 0) {
+            ++removed;
+            ENG_LOGI("Downloader: removed %s, left by a process that ended mid-download", (dir + name).c_str());
+        }
+    }
+    ::closedir(d);
+    return removed;
+}
 
 Downloader::Downloader(const NetworkLimits& limits) : limits_(limits), shared_(std::make_shared<Shared>()) {
     NetworkLimits::initCurlOnce();
@@ -98,7 +144,19 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
                                         const std::string& identifier) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back({identifier, url, storagePath});
+        DownloadTask task;
+        task.identifier = identifier;
+        task.requestURL = url;
+        task.storagePath = storagePath;
+        queue_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void Downloader::createDownloadFileTask(const DownloadTask& task) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(task);
     }
     wake_.notify_one();
 }
@@ -137,10 +195,15 @@ void Downloader::perform(const DownloadTask& task) {
         });
     };
 
+    const NetworkLimits limits = (task.limits ? *task.limits : limits_).resolvedWith(NetworkLimits::forDownloads());
+    std::string folder = task.storagePath.substr(0, task.storagePath.find_last_of('/') + 1);
+    if (cleanedFolders_.insert(folder).second) removeStaleTemporaryFiles(folder);
+
     static std::atomic<unsigned> counter{0};
     std::string tmp = task.storagePath + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     Transfer t;
     t.abort = &shared->abort;
+    t.cap = limits.maxBodyBytes;
     t.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (t.fd < 0) {
         int e = errno;
@@ -159,7 +222,7 @@ void Downloader::perform(const DownloadTask& task) {
     long status = 0;
     curl_off_t length = -1;
     if (curl) {
-        limits_.applyTo(curl, errorBuffer);
+        limits.applyTo(curl, errorBuffer, task.requestURL);
         curl_easy_setopt(curl, CURLOPT_URL, task.requestURL.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -181,6 +244,12 @@ void Downloader::perform(const DownloadTask& task) {
         discard();
         return fail(kErrorFile, t.writeErrno, std::string("cannot write the file: ") + std::strerror(t.writeErrno));
     }
+    const int capKiB = static_cast<int>(limits.maxBodyBytes / 1024);
+    if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        discard();
+        return fail(kErrorTooLarge, capKiB,
+                    "the file is larger than the limit of " + std::to_string(limits.maxBodyBytes) + " bytes");
+    }
     if (rc != CURLE_OK) {
         discard();
         std::string why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
@@ -190,6 +259,10 @@ void Downloader::perform(const DownloadTask& task) {
         discard();
         return fail(kErrorHttpStatus, static_cast<int>(status), "HTTP status " + std::to_string(status));
     }
+    if (status == 204 || t.written == 0) {
+        discard();
+        return fail(kErrorEmptyBody, static_cast<int>(status), "HTTP status " + std::to_string(status) + " with no body");
+    }
     if (length >= 0 && t.written != length) {
         discard();
         return fail(kErrorShortBody, static_cast<int>(t.written),
@@ -198,6 +271,11 @@ void Downloader::perform(const DownloadTask& task) {
     if (!synced || !closed) {
         discard();
         return fail(kErrorFile, syncErrno, std::string("cannot store the file: ") + std::strerror(syncErrno));
+    }
+    if (task.verify && !task.verify(tmp)) {
+        discard();
+        return fail(kErrorRejected, static_cast<int>(t.written > INT32_MAX ? INT32_MAX : t.written),
+                    "the received file was refused by its check");
     }
     if (::rename(tmp.c_str(), task.storagePath.c_str()) != 0) {
         int e = errno;

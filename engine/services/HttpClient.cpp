@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "core/Director.h"
 #include "core/Log.h"
@@ -14,9 +15,22 @@ namespace {
 HttpClient* g_client = nullptr;
 std::atomic<bool> g_abort{false};
 
+struct Body {
+    std::string data;
+    int64_t cap = 0;  // 0 = no cap
+    bool tooLarge = false;
+};
+
+// An endless or oversized answer stops here, before it can take the memory of the game.
 size_t appendBody(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
+    Body* body = static_cast<Body*>(out);
+    size_t n = size * count;
+    if (body->cap > 0 && static_cast<int64_t>(body->data.size() + n) > body->cap) {
+        body->tooLarge = true;
+        return 0;
+    }
+    body->data.append(data, n);
+    return n;
 }
 
 int abortCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return g_abort.load() ? 1 : 0; }
@@ -35,7 +49,7 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() {
     NetworkLimits::initCurlOnce();
-    limits_.totalTimeoutSeconds = 30;
+    limits_ = NetworkLimits::forHttp();
     scheduler_ = Director::getInstance()->getScheduler();
     g_abort = false;
     worker_ = std::thread([this] { run(); });
@@ -80,7 +94,7 @@ void HttpClient::run() {
             if (stopping_) return;
             request = std::move(queue_.front());
             queue_.pop_front();
-            limits = limits_;
+            limits = (request.getLimits() ? *request.getLimits() : limits_).resolvedWith(NetworkLimits::forHttp());
         }
         HttpResponse response = perform(request, limits);
         if (g_abort) return;
@@ -99,8 +113,9 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const NetworkLimits
         return response;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    std::string body;
-    limits.applyTo(curl, errorBuffer);
+    Body body;
+    body.cap = limits.maxBodyBytes;
+    limits.applyTo(curl, errorBuffer, request.getUrl());
     curl_easy_setopt(curl, CURLOPT_URL, request.getUrl().c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
@@ -117,9 +132,11 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const NetworkLimits
     response.setResponseCode(code);
     if (rc == CURLE_OK && code >= 200 && code < 300) {
         response.setSucceed(true);
-        response.setResponseData(std::move(body));
+        response.setResponseData(std::move(body.data));
     } else {
-        std::string why = errorBuffer[0] ? errorBuffer : rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(code);
+        std::string why = body.tooLarge || rc == CURLE_FILESIZE_EXCEEDED
+                              ? "the answer is larger than the limit of " + std::to_string(limits.maxBodyBytes) + " bytes"
+                          : errorBuffer[0] ? errorBuffer : rc != CURLE_OK ? curl_easy_strerror(rc) : "HTTP status " + std::to_string(code);
         response.setErrorBuffer(why);
         ENG_LOGW("HttpClient: %s failed: %s", request.getTag().c_str(), why.c_str());
     }

@@ -24,7 +24,10 @@ public:
 
     /// Queues a GET of request.getUrl(); its callback gets the response on the main thread.
     void send(const HttpRequest& request);
-    /// Limits for requests sent from now on (default: connect 15 s, stall 1 B/s for 20 s, total 30 s).
+    /// Limits for requests sent from now on that carry none of their own (default
+    /// NetworkLimits::forHttp(): connect 15 s, below 1 KiB/s for 15 s, 30 s in all, body up to
+    /// 1 MiB; unset fields take those values). A body over the cap fails the request (code as
+    /// sent, no data) as soon as it passes.
     void setLimits(const NetworkLimits& limits);
     NetworkLimits getLimits() const;
 

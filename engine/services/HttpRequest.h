@@ -1,8 +1,11 @@
 #pragma once
 // One HTTP GET request: address, tag, extra headers and the handler of its response.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "services/NetworkLimits.h"
 
 namespace eng {
 
@@ -24,11 +27,15 @@ public:
     /// Runs on the main thread when the request has finished, failed or timed out.
     void setResponseCallback(Callback cb) { callback_ = std::move(cb); }
     const Callback& getResponseCallback() const { return callback_; }
+    /// Limits of this request alone (body cap, times); unset = the client's own.
+    void setLimits(const NetworkLimits& limits) { limits_ = limits; }
+    const std::optional<NetworkLimits>& getLimits() const { return limits_; }
 
 private:
     std::string url_, tag_;
     std::vector<std::string> headers_;
     Callback callback_;
+    std::optional<NetworkLimits> limits_;
 };
 
 }  // namespace eng

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <thread>
 
 #include "core/Log.h"
 #include "services/FileUtils.h"
@@ -85,10 +89,36 @@ std::string damagedName(const std::string& path) {
     return name;
 }
 
+
+// Keeps the newest `keep` "<path>.damaged-*" files (by modification time, then name) and removes
+// the others with their journals: every move aside would otherwise leave one more copy.
+void pruneDamaged(const std::string& path, int keep) {
+    namespace fs = std::filesystem;
+    const fs::path db(path);
+    const std::string prefix = db.filename().string() + ".damaged-";
+    std::vector<std::pair<fs::file_time_type, std::string>> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(db.parent_path(), ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "-wal") == 0) continue;
+        found.emplace_back(fs::last_write_time(e.path(), ec), e.path().string());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a > b; });
+    for (size_t i = static_cast<size_t>(keep); i < found.size(); ++i) {
+        fs::remove_all(found[i].second, ec);
+        fs::remove(found[i].second + "-wal", ec);
+        ENG_LOGI("UserDefault: removed the old damaged copy %s", found[i].second.c_str());
+    }
+}
+
 }  // namespace
 
 struct UserDefault::Impl {
     sqlite3* db = nullptr;
+    bool persistent = false;
+    std::string problem;
+    int sysErrno = 0;  // the system's errno behind the last failed open
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
@@ -122,14 +152,18 @@ struct UserDefault::Impl {
         if (rc != SQLITE_OK) {
             ENG_LOGW("UserDefault: cannot open %s: %s", path.c_str(), sqlite3_errstr(rc));
             *code = rc;
+            sysErrno = sqlite3_system_errno(db);
             close();
             return false;
         }
         sqlite3_extended_result_codes(db, 0);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, 250);
         bool ok = exec("PRAGMA journal_mode=WAL", code) && exec("PRAGMA synchronous=NORMAL", code) &&
                   checkIntegrity(code) && exec(kCreateTable, code) && prepareAll(code);
-        if (!ok) close();
+        if (!ok) {
+            sysErrno = sqlite3_system_errno(db);
+            close();
+        }
         return ok;
     }
 
@@ -180,15 +214,15 @@ struct UserDefault::Impl {
         return true;
     }
 
-    // Only these mean the file itself is bad. A busy, locked or read-only database is not
-    // damaged, and moving it aside would hide the player's progress from every later run.
-    static bool isDamage(int code) {
-        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN || code == SQLITE_IOERR ||
-               code == SQLITE_ERROR || code == SQLITE_FORMAT;
-    }
+    // Only these mean the file itself is bad. Out of descriptors (CANTOPEN), an I/O error, a
+    // busy, locked or read-only database is not damage: moving it aside would hide the player's
+    // progress from every later run, so those are retried and, failing that, reported.
+    static bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
     void moveAside(const std::string& path) {
         std::string target = damagedName(path);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;  // only a file can be damaged
         if (::rename(path.c_str(), target.c_str()) != 0) {
             ENG_LOGE("UserDefault: cannot move %s aside: %s", path.c_str(), std::strerror(errno));
             return;
@@ -199,18 +233,33 @@ struct UserDefault::Impl {
         ::unlink((path + "-shm").c_str());
         ENG_LOGW("UserDefault: the settings store %s was damaged; moved to %s and started afresh", path.c_str(),
                  target.c_str());
+        pruneDamaged(path, kKeptDamagedFiles);
+    }
+
+    // A transient failure gets a few more tries over about a second (a descriptor or a lock may
+    // be given back meanwhile).
+    bool openWithRetries(const std::string& path, int* code) {
+        int delayMs = 20;
+        for (int attempt = 0;; ++attempt) {
+            if (open(path, code)) return true;
+            if (isDamage(*code) || attempt == 5) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            delayMs *= 2;
+        }
     }
 
     void openOrRecover(const std::string& path) {
         int code = SQLITE_OK;
-        if (open(path, &code)) return;
-        if (isDamage(code) && fileExists(path)) {
+        if (openWithRetries(path, &code)) return void(persistent = true);
+        if (isDamage(code)) {
             moveAside(path);
-            if (open(path, &code)) return;
+            if (openWithRetries(path, &code)) return void(persistent = true);
         }
-        // Nothing on disk can be used: keep the game running on a memory-only store.
-        ENG_LOGE("UserDefault: %s cannot be used (%s); settings of this run will not be kept", path.c_str(),
-                 sqlite3_errstr(code));
+        // The file is left as it is: this run keeps its settings in memory, and says so.
+        problem = sqlite3_errstr(code);
+        if (sysErrno != 0) problem += std::string(" (") + std::strerror(sysErrno) + ")";
+        ENG_LOGE("UserDefault: %s cannot be used (%s); it is left untouched and settings of this run will not be kept",
+                 path.c_str(), problem.c_str());
         if (!open(":memory:", &code)) ENG_LOGE("UserDefault: no settings store at all: %s", sqlite3_errstr(code));
     }
 
@@ -233,14 +282,15 @@ struct UserDefault::Impl {
     }
 
     // One statement in autocommit mode: committed (and in the WAL) when step returns.
-    void write(const std::string& key, const std::string& value) {
-        if (!set) return;
+    bool write(const std::string& key, const std::string& value) {
+        if (!set) return false;
         sqlite3_bind_text(set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(set, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(set);
         if (rc != SQLITE_DONE) ENG_LOGE("UserDefault: write of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db));
         sqlite3_reset(set);
         sqlite3_clear_bindings(set);
+        return rc == SQLITE_DONE && persistent;
     }
 };
 
@@ -288,15 +338,15 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return impl_->read(key, text) ? text : defaultValue;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { impl_->write(key, value ? "true" : "false"); }
+bool UserDefault::setBoolForKey(const std::string& key, bool value) { return impl_->write(key, value ? "true" : "false"); }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { impl_->write(key, std::to_string(value)); }
+bool UserDefault::setIntegerForKey(const std::string& key, int value) { return impl_->write(key, std::to_string(value)); }
 
-void UserDefault::setFloatForKey(const std::string& key, float value) { impl_->write(key, formatDouble(value, 9)); }
+bool UserDefault::setFloatForKey(const std::string& key, float value) { return impl_->write(key, formatDouble(value, 9)); }
 
-void UserDefault::setDoubleForKey(const std::string& key, double value) { impl_->write(key, formatDouble(value, 17)); }
+bool UserDefault::setDoubleForKey(const std::string& key, double value) { return impl_->write(key, formatDouble(value, 17)); }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { impl_->write(key, value); }
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) { return impl_->write(key, value); }
 
 bool UserDefault::hasKey(const std::string& key) {
     std::string text;
@@ -335,5 +385,9 @@ void UserDefault::flush() {
 }
 
 const std::string& UserDefault::getFilePath() const { return path_; }
+
+bool UserDefault::isPersistent() const { return impl_->persistent; }
+
+const std::string& UserDefault::getOpenProblem() const { return impl_->problem; }
 
 }  // namespace eng

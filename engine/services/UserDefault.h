@@ -5,9 +5,13 @@
 // Values are stored as text and read leniently: a bool reads "true"/"false" or any number
 // (non-zero = true), an int reads an integer, a decimal (truncated) or "true"/"false", a
 // float/double reads any number. A missing key, or text that does not fit the type, gives the
-// default. A damaged or unreadable file is moved aside (settings.db.damaged-<UTC time>) and a
-// fresh store started, with a warning; if no file can be used at all the store lives in memory
-// for this run (logged as an error). Main thread only.
+// default. Only a file SQLite finds damaged (not a database, corrupt, a failed integrity check)
+// is moved aside (settings.db.damaged-<UTC time>, the 3 newest kept) and a fresh store started,
+// with a warning. Any other failure to open (out of descriptors, I/O error, locked by another
+// process, a directory in the way) is retried for about a second; if it persists the file is
+// left exactly as it is, the store lives in memory for this run, isPersistent() answers false
+// and every set answers false, so the game can tell the player instead of losing progress
+// quietly. Main thread only.
 #include <string>
 #include <vector>
 
@@ -31,12 +35,13 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
     /// Typed writes, each committed before it returns (bool as "true"/"false", numbers in
-    /// decimal, exact round trip for float and double). A failed write is logged.
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int value);
-    void setFloatForKey(const std::string& key, float value);
-    void setDoubleForKey(const std::string& key, double value);
-    void setStringForKey(const std::string& key, const std::string& value);
+    /// decimal, exact round trip for float and double). True when the value is in the file;
+    /// false (and logged) when the write failed or the store is memory-only.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setFloatForKey(const std::string& key, float value);
+    bool setDoubleForKey(const std::string& key, double value);
+    bool setStringForKey(const std::string& key, const std::string& value);
 
     /// True when the key has a stored value.
     bool hasKey(const std::string& key);
@@ -48,6 +53,14 @@ public:
     void flush();
     /// Full path of the database file.
     const std::string& getFilePath() const;
+    /// True when the store is the file at getFilePath(); false when it could not be opened and
+    /// this run keeps its settings in memory only.
+    bool isPersistent() const;
+    /// Why the file could not be used ("" when isPersistent()).
+    const std::string& getOpenProblem() const;
+
+    /// How many settings.db.damaged-* files (with their journals) are kept beside the store.
+    static constexpr int kKeptDamagedFiles = 3;
 
 private:
     explicit UserDefault(const std::string& path);

@@ -56,7 +56,10 @@ HeadlessApp::~HeadlessApp() {
 }
 
 void HeadlessApp::stepFrames(int n) {
-    for (int i = 0; i < n; ++i) Director::getInstance()->step(kFrame);
+    for (int i = 0; i < n; ++i) {
+        Director::getInstance()->step(kFrame);
+        if (afterFrame_) afterFrame_();
+    }
 }
 
 void HeadlessApp::step(float seconds) {

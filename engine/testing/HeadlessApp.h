@@ -30,6 +30,9 @@ class HeadlessApp {
     void step(float seconds);
     /// Advances exactly n frames.
     void stepFrames(int n);
+    /// Runs after every frame this world steps (a window draws and presents the frame there);
+    /// an empty hook removes it. The hook must not step the world itself.
+    void setAfterFrameHook(std::function<void()> hook) { afterFrame_ = std::move(hook); }
     /// Press and release on the same design point, one frame apart.
     void tap(float x, float y);
     /// Touch down / move / up at a design point (no frame is advanced).
@@ -65,6 +68,7 @@ class HeadlessApp {
 
   private:
     eng::headless::HeadlessInput input_;
+    std::function<void()> afterFrame_;
 };
 
 }  // namespace eng::testing

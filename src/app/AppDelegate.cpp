@@ -7,6 +7,7 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
+#include "gameplay/GameSceneClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "services/AudioEngine.h"
 #include "services/UserDefault.h"
@@ -28,6 +29,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameConfigClass::getInstance()->adpativeScreen_fuc();
 
     CSceneExClass::setEnableBgColor_fuc(false);
+    GameSceneClass::registerAsPlayScene_fuc();
 
     director->runWithScene(createFirstScene_fuc());
     return true;

@@ -1,6 +1,13 @@
 #include "app/AppOptions.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "services/AudioEngine.h"
@@ -28,20 +35,116 @@ bool parseSize(const std::string& text, int* w, int* h) {
     return parseNumber(text.substr(0, x), 1, 16384, w) && parseNumber(text.substr(x + 1), 1, 16384, h);
 }
 
+namespace fs = std::filesystem;
+
+std::string quotedPath(const std::string& path) { return "'" + path + "'"; }
+
+// mkdir -p with mode 0700 for every folder it makes: player data is nobody else's business.
+bool makeFolders(const fs::path& dir, std::string* reason) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return true;
+    if (dir.has_parent_path() && dir.parent_path() != dir && !makeFolders(dir.parent_path(), reason)) return false;
+    if (::mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && fs::is_directory(dir, ec))) return true;
+    if (reason->empty()) *reason = std::strerror(errno);
+    return false;
+}
+
+bool checkAssets(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    const std::string name = "--assets " + quotedPath(dir);
+    if (!fs::exists(dir, ec)) {
+        *error = name + " does not exist";
+    } else if (!fs::is_directory(dir, ec)) {
+        *error = name + " is not a folder";
+    } else if (!fs::is_regular_file(fs::path(dir) / "data/song_list.csv", ec)) {
+        *error = name + " holds no game data (no data/song_list.csv in it)";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+bool checkData(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    const std::string name = "--data " + quotedPath(dir);
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+        *error = name + " is not a folder";
+        return false;
+    }
+    std::string reason;
+    if (!makeFolders(dir, &reason)) {
+        *error = name + " cannot be created (" + reason + ")";
+        return false;
+    }
+    // Permissions say little for root or on a read-only mount; a real file says it all.
+    std::string probe = (fs::path(dir) / ".trevalon-write-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        *error = name + " cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+// Text is what a person types: no NUL and no control bytes but white space (UTF-8 is fine).
+bool looksLikeText(const std::string& bytes) {
+    for (unsigned char c : bytes) {
+        const bool space = c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        if ((c < 0x20 && !space) || c == 0x7f) return false;
+    }
+    return true;
+}
+
+bool checkScript(const std::string& path, std::string* error) {
+    std::error_code ec;
+    const std::string name = "--script " + quotedPath(path);
+    if (!fs::exists(path, ec)) {
+        *error = name + " does not exist";
+        return false;
+    }
+    if (fs::is_directory(path, ec)) {
+        *error = name + " is a folder, not a script";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (!in && !in.eof()) {
+        *error = name + " cannot be read";
+        return false;
+    }
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (!looksLikeText(head)) {
+        *error = name + " is not a text file";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool checkAppPaths(const AppOptions& options, std::string* error) {
+    return checkAssets(options.assetDir, error) && checkData(options.dataDir, error) &&
+           (options.scriptFile.empty() || checkScript(options.scriptFile, error));
+}
 
 bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std::string* error) {
     AppOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--size" || arg == "--assets" || arg == "--data" || arg == "--seed" ||
-                                arg == "--script" || arg == "--audio-offset";
+                                arg == "--script" || arg == "--song-cdn" || arg == "--web-time-url" ||
+                                arg == "--day" || arg == "--audio-offset";
         if (takesValue && i + 1 >= args.size()) {
             *error = "option " + arg + " needs a value";
             return false;
         }
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--verify-assets") {
+            options.verifyAssets = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--size") {
@@ -62,6 +165,15 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
             options.seedGiven = true;
         } else if (arg == "--script") {
             options.scriptFile = args[++i];
+        } else if (arg == "--song-cdn") {
+            options.songCdnUrl = args[++i];
+        } else if (arg == "--web-time-url") {
+            options.webTimeUrl = args[++i];
+        } else if (arg == "--day") {
+            if (!parseNumber(args[++i], 1, 31, &options.dayOfMonth)) {
+                *error = "--day wants a day of the month from 1 to 31, got '" + args[i] + "'";
+                return false;
+            }
         } else if (arg == "--audio-offset") {
             // Past two seconds no output is that slow; below -1 s no device is that early.
             if (!parseNumber(args[++i], -1000, 2000, &options.audioOffsetMs)) {
@@ -87,18 +199,28 @@ void applyAudioOffsetOption(const AppOptions& options) {
 
 std::string appUsageText() {
     return "Usage: trevalon [options]\n"
-           "  --size WxH       window size in pixels (default 288x576)\n"
+           "  --size WxH       window size in pixels (default: portrait, 85 % of the display's\n"
+           "                   height; 288x576 with --headless)\n"
            "  --assets DIR     packaged assets (default: assets next to the binary)\n"
            "  --data DIR       writable directory for settings and downloads\n"
            "  --seed N         seed of the shared random generator (default: from the clock)\n"
            "  --headless       run without a window or audio device\n"
+           "  --script FILE    play a script of inputs (one command a line), headless or shown\n"
+           "                   in a window at 60 frames a second of game time, silently;\n"
+           "                   --headless without a script starts up, runs one frame and exits\n"
+           "  --verify-assets  check every packaged file against the content manifest and exit\n"
+           "                   (0: all whole, 1: damaged or missing files, listed by name)\n"
+           "  --song-cdn URL   song CDN base address (default: $TREVALON_SONG_CDN, else data/deployment.json)\n"
+           "  --web-time-url URL  web-time service address (default: $TREVALON_WEB_TIME_URL, else\n"
+           "                   data/deployment.json)\n"
+           "  --day N          with --script: the day of the month (1 to 31) that the game's\n"
+           "                   day check sees at start-up, instead of the clock's\n"
            "  --audio-offset MS  how late your speakers sound, in ms; kept for later runs\n"
            "                   (default: the audio device's own latency)\n"
-           "  --script FILE    with --headless: play a script of inputs (one command a line);\n"
-           "                   --headless without a script starts up, runs one frame and exits\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"
-           "  video viewed|canceled|unavailable|late SECONDS | dump FILE | shot FILE.png | quit\n"
+           "  video viewed|canceled|unavailable|late SECONDS | dump FILE | shot FILE.png |\n"
+           "  aim SECONDS (a finger on the board follows the falling tiles) | quit\n"
            "  (design coordinates, y up; blank lines and '#' comments are ignored)\n";
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct AppOptions {
-    int frameWidth = 288;     ///< window width in pixels (--size WxH)
-    int frameHeight = 576;    ///< window height in pixels
+    int frameWidth = 288;     ///< frame width in pixels (--size WxH); a window without --size
+    int frameHeight = 576;    ///< frame height; takes its size from the display instead
     bool sizeGiven = false;   ///< --size was on the command line
     std::string assetDir;     ///< packaged assets (--assets); "" = <binary dir>/assets
     std::string dataDir;      ///< writable directory (--data); "" = FileUtils' default
@@ -14,7 +14,11 @@ struct AppOptions {
     bool seedGiven = false;   ///< --seed was on the command line
     bool headless = false;    ///< no window, no audio device (--headless)
     std::string scriptFile;   ///< input script to play (--script)
+    int dayOfMonth = 0;       ///< --day N: the day of the month (1 to 31) the day check sees; 0 = clock
     bool help = false;        ///< --help: print usage and exit
+    bool verifyAssets = false;  ///< --verify-assets: check the packaged files' hashes and exit
+    std::string songCdnUrl;   ///< song CDN base address (--song-cdn); "" = environment or settings file
+    std::string webTimeUrl;   ///< web-time service address (--web-time-url); "" = environment or settings file
     int audioOffsetMs = 0;    ///< how late the output sounds, ms (--audio-offset)
     bool audioOffsetGiven = false;  ///< --audio-offset was on the command line
 };
@@ -23,6 +27,11 @@ struct AppOptions {
 /// on an unknown option, a missing value or a malformed number; *out is then unspecified.
 bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std::string* error);
 
+/// Checks what the options name on disk, before anything runs: the assets folder exists and
+/// holds the game's data (data/song_list.csv); the data folder exists or can be made (mode 0700)
+/// and a file can be written in it; a script, when given, is a readable file of text. dataDir
+/// must be resolved (not ""). False with one line that names the offending path once in *error.
+bool checkAppPaths(const AppOptions& options, std::string* error);
 /// Keeps a given --audio-offset in the settings store, then makes the active audio engine use
 /// the stored offset (the device's latency when none was ever given). Call once the writable
 /// directory and the audio engine are set up.

@@ -1,6 +1,5 @@
 #include "app/FirstScene.h"
 
-#include "app/PendingSplashSceneClass.h"
+#include "app/SplashSceneClass.h"
 
-// The splash scene takes this place once it exists.
-eng::Scene* createFirstScene_fuc() { return PendingSplashSceneClass::create(); }
+eng::Scene* createFirstScene_fuc() { return SplashSceneClass::create(); }

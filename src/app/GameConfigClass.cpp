@@ -64,3 +64,8 @@ void GameConfigClass::adpativeScreen_fuc() {
 float GameConfigClass::getDesignScale_fuc() const {
     return designHScale_ == bgScale_ ? designWScale_ : designHScale_;
 }
+
+void GameConfigClass::readaptToFrame_fuc() {
+    initData_fuc();
+    adpativeScreen_fuc();
+}

@@ -30,6 +30,11 @@ public:
     void initData_fuc();
     /// Hands the design resolution to the Director with the show-all policy.
     void adpativeScreen_fuc();
+    /// After the window changed size: initData_fuc and adpativeScreen_fuc again from the new
+    /// frame size, so the canvas keeps the window's aspect ratio (no bars). Scenes built later
+    /// lay themselves out on the new canvas; the running scene keeps its layout, drawn from the
+    /// bottom-left corner of the new canvas.
+    void readaptToFrame_fuc();
     /// The scale layouts apply: design H scale, or design W scale when H scale equals bg scale
     /// (1.0 on tall screens, below 1 on wide ones).
     float getDesignScale_fuc() const;

@@ -4,13 +4,15 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
+#include "app/ScriptedAim.h"
 #include "core/Director.h"
 #include "platform/DesktopToolkit.h"
 #include "services/FileUtils.h"
+#include "state/GameDataClass.h"
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
 
-int runHeadless(const AppOptions& options) {
+int runHeadless(const AppOptions& options, const ScriptWindowHost* window) {
     eng::testing::InputScript script;
     std::string error;
     if (!options.scriptFile.empty() && !script.parseFile(options.scriptFile, &error)) {
@@ -25,7 +27,13 @@ int runHeadless(const AppOptions& options) {
     // The same frame as a window would have, so layouts and screenshots match the desktop run.
     eng::Director::getInstance()->setFrameSize(static_cast<float>(options.frameWidth),
                                                static_cast<float>(options.frameHeight));
+    if (window && window->attach) window->attach(app);
 
+    // A scripted day lets a run stand for the first launch of that day (the day check runs once).
+    if (options.dayOfMonth > 0) {
+        const int day = options.dayOfMonth;
+        GameDataClass::setDayOfMonthClock([day] { return day; });
+    }
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
 
@@ -40,6 +48,8 @@ int runHeadless(const AppOptions& options) {
     hooks.isFrameLoopRunning = [&] { return delegate.isFrameLoopRunning(); };
     DesktopToolkit::getInstance();  // installs the video scripting of HeadlessApp
     hooks.onVideo = [&app](const std::string& outcome, float lateSeconds) { app.video(outcome, lateSeconds); };
+    if (window && window->screenshot) hooks.screenshot = window->screenshot;
+    hooks.aimDelta = scriptedAimDelta_fuc;
     if (!script.run(app, hooks, &error)) {
         std::fprintf(stderr, "trevalon: %s: %s\n", options.scriptFile.c_str(), error.c_str());
         return 1;

@@ -138,3 +138,7 @@ int GCCsvHelperClass::getFieldNoQuoted_fuc(const std::string& line, std::string&
     field.assign(line, start, end - start);
     return static_cast<int>(end);
 }
+
+unsigned int GCCsvHelperClass::getFieldCount(unsigned int row) const {
+    return row < rows_.size() ? static_cast<unsigned int>(rows_[row].size()) : 0;
+}

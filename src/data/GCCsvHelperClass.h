@@ -26,6 +26,8 @@ class GCCsvHelperClass {
     unsigned int getRowCount() const;
     /// Largest number of fields in any row of the last file read (0 when none).
     unsigned int getColumnCount() const;
+    /// Number of fields of one row (0 when row is out of range).
+    unsigned int getFieldCount(unsigned int row) const;
 
     /// Splits text into lines at delimiter, appending to rows; runs of delimiters make no empty
     /// line and a missing final delimiter is harmless.

@@ -10,7 +10,8 @@ class TopBarManagerClass : public eng::Ref {
     /// The one manager, created on first use; never null.
     static TopBarManagerClass* getInstance();
     virtual ~TopBarManagerClass() override = default;
-    /// The current bar (not owned) or null.
+    /// The most recently entered non-template bar (not owned) or null; a bar clears itself here
+    /// when it is destroyed, so this never answers a gone bar.
     virtual TopBarLayerClass* getTopBarLayer() const { return bar_; }
     virtual void setTopBarLayer(TopBarLayerClass* bar) { bar_ = bar; }
     /// World position of the centre of the current bar's gold icon; (0, 0) without bar or icon.

@@ -1,14 +1,43 @@
 // Catalogue part of SongManagerClass: the song list, the difficulty table and the look-ups.
 #include "songs/SongManagerClass.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 
 #include "core/Log.h"
+#include "data/AssetManifest.h"
 #include "data/GCCsvHelperClass.h"
+#include "services/FileUtils.h"
 
 namespace {
 
 SongManagerClass* gInstance = nullptr;
+
+// A damaged table must not pass for a short one: every data row with fewer fields than the
+// header is named, and a file of another size than the packaged one is reported with how many
+// rows it still gave.
+void reportDamage(const GCCsvHelperClass& csv, const char* path, const char* what, int kept) {
+    const unsigned header = csv.getFieldCount(0);
+    if (csv.getRowCount() < 2) ENG_LOGE("%s has no %s below its header", path, what);
+    for (unsigned row = 1; row < csv.getRowCount(); ++row) {
+        if (csv.getFieldCount(row) < header) {
+            ENG_LOGE("%s row %u has %u of %u columns; the missing ones keep their defaults", path, row,
+                     csv.getFieldCount(row), header);
+        }
+    }
+    const AssetManifest& manifest = AssetManifest::shared();
+    const int64_t expected = manifest.expectedSize(path);
+    if (expected < 0) return;
+    const std::string full = eng::FileUtils::getInstance()->fullPathForFilename(path);
+    if (full != manifest.root() + path) return;  // not the packaged copy (a test or override)
+    struct stat st {};
+    const int64_t actual = ::stat(full.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    if (actual != expected) {
+        ENG_LOGE("%s is %lld bytes but the packaged table has %lld: it is damaged, only %d %s were read", path,
+                 static_cast<long long>(actual), static_cast<long long>(expected), kept, what);
+    }
+}
 
 }  // namespace
 
@@ -62,6 +91,7 @@ void SongManagerClass::readSongList() {
     if (csv.getRowCount() > static_cast<unsigned>(kMaxSongs) + 1) {
         ENG_LOGW("song list has %u songs; only the first %d are kept", csv.getRowCount() - 1, kMaxSongs);
     }
+    reportDamage(csv, "data/song_list.csv", "songs", mSongCount);
 }
 
 void SongManagerClass::readDifficultyTable() {
@@ -78,6 +108,7 @@ void SongManagerClass::readDifficultyTable() {
         }
         mDifficulties[static_cast<size_t>(mDifficultyCount++)] = level;
     }
+    reportDamage(csv, "data/difficulty.csv", "difficulty levels", mDifficultyCount);
 }
 
 SongModel* SongManagerClass::getSongByID_fuc(int id) const {

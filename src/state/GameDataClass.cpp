@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "core/Random.h"
 #include "data/MultiLanguageManagerClass.h"
@@ -20,7 +21,13 @@ GameDataClass* gInstance = nullptr;
 
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 
+std::function<int()>& dayOfMonthClock() {
+    static std::function<int()> clock;
+    return clock;
+}
+
 int localDayOfMonth() {
+    if (dayOfMonthClock()) return dayOfMonthClock()();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -213,6 +220,8 @@ std::string GameDataClass::loadStringDataByKey_fuc(const std::string& key,
 // ---- Day check ----------------------------------------------------------------------------------
 
 int GameDataClass::getCurDay_fuc() const { return curDay_; }
+
+void GameDataClass::setDayOfMonthClock(std::function<int()> clock) { dayOfMonthClock() = std::move(clock); }
 
 void GameDataClass::setCurDay_fuc(int day) {
     if (day == curDay_) {

@@ -5,6 +5,7 @@
 //
 // Coins ("golds_sec") and the protected battle points ("battle_points_sec") are stored as the
 // Base64 text of their decimal number (state/LumoDataCodec.h).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,9 @@ class GameDataClass : public eng::Ref {
     void setCurDay_fuc(int day);
     bool getCurDayIsNew() const;
     void setCurDayIsNew(bool isNew);
+    /// Replaces the clock that the load-time day check reads (the headless driver's --day, tests):
+    /// it answers the day of the month, 1 to 31. An empty function goes back to the system clock.
+    static void setDayOfMonthClock(std::function<int()> clock);
 
     // ---- Coins and progress ---------------------------------------------------------------------
 

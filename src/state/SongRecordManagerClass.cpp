@@ -176,6 +176,8 @@ void SongRecordManagerClass::replaceSecene_fuc(int id, bool fromFirstSong, bool 
     eng::Scene* scene = factory ? factory(fromFirstSong) : nullptr;
     if (scene == nullptr) {
         ENG_LOGW("no play scene could be made for song %d; the running scene stays", id);
+        // No run is in progress, so the next start must not be taken for a second one.
+        mIsGamePlaying = false;
         return;
     }
     eng::Director::getInstance()->replaceScene(scene);

@@ -58,7 +58,8 @@ class SongRecordManagerClass : public eng::Ref {
     /// Starts a run of `id` (an unknown ID starts the first record's song): answers true and does
     /// nothing while a run is in progress; false otherwise (also when there are no records).
     bool startGamePlay_fuc(int id, bool fromFirstSong, bool sceneFlag, bool loadFlag);
-    /// Loads the song and, with sceneFlag, makes a new play scene the running scene.
+    /// Loads the song and, with sceneFlag, makes a new play scene the running scene; when no
+    /// play scene can be made the running scene stays and the run is no longer in progress.
     void replaceSecene_fuc(int id, bool fromFirstSong, bool sceneFlag, bool loadFlag);
     /// Ends the run in progress; a run of 2 crowns or fewer (by `tiles`) counts as weak.
     void finishGamePlay(int tiles);

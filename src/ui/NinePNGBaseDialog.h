@@ -48,6 +48,9 @@ class NinePNGBaseDialog : public eng::Layer {
 
   protected:
     NinePNGBaseDialog() = default;
+    /// The stored callbacks, for subclasses that run them on their own terms (may be empty).
+    const DialogCallback& getDismissCallback() const { return dismissCallback_; }
+    const DialogCallback& getConfirmCallback() const { return confirmCallback_; }
 
   private:
     eng::Size bgSize_;

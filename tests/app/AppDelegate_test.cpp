@@ -6,7 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/CSceneExClass.h"
 #include "app/GameConfigClass.h"
-#include "app/PendingSplashSceneClass.h"
+#include "app/SplashSceneClass.h"
 #include "backend/headless/audio/HeadlessAudioEngine.h"
 #include "core/Director.h"
 #include "core/NotificationCenter.h"
@@ -41,10 +41,10 @@ TEST_F(AppDelegateTest, LaunchRunsTheFirstSceneOnTheAdaptedCanvas) {
     ASSERT_TRUE(delegate_.applicationDidFinishLaunching());
 
     auto* director = eng::Director::getInstance();
-    auto* first = dynamic_cast<PendingSplashSceneClass*>(director->getRunningScene());
+    auto* first = dynamic_cast<SplashSceneClass*>(director->getRunningScene());
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->getIsActive());
-    EXPECT_NE(app_.find("notice"), nullptr);
+    EXPECT_NE(app_.find("progressLabel"), nullptr);
     // Colour layers are switched off before the first scene is made.
     EXPECT_FALSE(CSceneExClass::isEnableBgColor_fuc());
     EXPECT_EQ(first->getBgColorLayer(), nullptr);

@@ -1,7 +1,12 @@
 // Command line of the trevalon binary.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/AppOptions.h"
+#include "support/ChildProcess.h"
+#include "support/TestDataDir.h"
 
 #include <unistd.h>
 
@@ -24,13 +29,15 @@ TEST(AppOptions, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.seedGiven);
     EXPECT_TRUE(o.assetDir.empty());
     EXPECT_TRUE(o.dataDir.empty());
+    EXPECT_EQ(o.dayOfMonth, 0);
 }
 
 TEST(AppOptions, EveryOptionIsRead) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(parseAppOptions({"--headless", "--size", "1080x2340", "--assets", "/a b/assets", "--data", "/tmp/d",
-                                 "--seed", "4294967295", "--script", "s.txt", "--audio-offset", "-40"},
+                                 "--seed", "4294967295", "--script", "s.txt", "--song-cdn", "http://127.0.0.1:9/",
+                                 "--web-time-url", "http://127.0.0.1:9/t", "--day", "31", "--audio-offset", "-40"},
                                 &o, &error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -42,11 +49,18 @@ TEST(AppOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.seedGiven);
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.songCdnUrl, "http://127.0.0.1:9/");
+    EXPECT_EQ(o.webTimeUrl, "http://127.0.0.1:9/t");
+    EXPECT_EQ(o.dayOfMonth, 31);
+
+    EXPECT_FALSE(o.verifyAssets);
     EXPECT_TRUE(o.audioOffsetGiven);
     EXPECT_EQ(o.audioOffsetMs, -40);
 
     ASSERT_TRUE(parseAppOptions({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parseAppOptions({"--verify-assets", "--assets", "x"}, &o, &error));
+    EXPECT_TRUE(o.verifyAssets);
 }
 
 TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {
@@ -64,6 +78,10 @@ TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {
         {"--fullscreen"},               // unknown option
         {"--assets"},                   // missing value
         {"--script"},                   // missing value
+        {"--song-cdn"},                 // missing value
+        {"--web-time-url"},             // missing value
+        {"--day", "0"},                 // no such day
+        {"--day", "32"},                // no such day
         {"--audio-offset"},             // missing value
         {"--audio-offset", "2001"},     // no output is that slow
         {"--audio-offset", "12.5"},     // whole milliseconds
@@ -74,6 +92,63 @@ TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {
         EXPECT_FALSE(parseAppOptions(args, &o, &error)) << args[0] << (args.size() > 1 ? " " + args[1] : "");
         EXPECT_FALSE(error.empty());
     }
+}
+
+// The checks that run before anything else, through the real binary: each row a wrong path,
+// exit code 2 and one line that names the path exactly once.
+TEST(AppOptions, PathsThatCannotServeStopTheBinaryBeforeAnythingRuns) {
+    namespace fs = std::filesystem;
+    const std::string dir = trevalon_test::testDataDir();
+    fs::create_directories(dir + "/empty assets");
+    const std::string assets = TREVALON_STAGED_ASSETS;
+    const std::string file = dir + "/plain file";
+    std::ofstream(file) << "x";
+    const std::string binary = dir + "/binary.script";
+    std::ofstream(binary, std::ios::binary) << std::string("wait 1\n\0\x01\x02", 10);
+    const std::string data = dir + "/data";
+    const std::vector<std::string> headless = {"--headless", "--assets", assets, "--data", data};
+
+    const struct {
+        std::vector<std::string> args;
+        std::string path;   // named once in the message
+        std::string words;  // what the message says about it
+    } rows[] = {
+        {{"--headless", "--assets", dir + "/no such assets", "--data", data}, dir + "/no such assets", "does not exist"},
+        {{"--headless", "--assets", dir + "/empty assets", "--data", data}, dir + "/empty assets", "holds no game data"},
+        {{"--headless", "--assets", file, "--data", data}, file, "is not a folder"},
+        {{"--headless", "--assets", assets, "--data", file + "/sub"}, file + "/sub", "cannot be created"},
+        {{"--headless", "--assets", assets, "--data", file}, file, "is not a folder"},
+        // /proc takes no new files, not even from root.
+        {{"--headless", "--assets", assets, "--data", "/proc"}, "/proc", "cannot be written"},
+        {{"--headless", "--assets", assets, "--data", data, "--script", dir}, dir, "is a folder"},
+        {{"--headless", "--assets", assets, "--data", data, "--script", binary}, binary, "is not a text file"},
+        {{"--headless", "--assets", assets, "--data", data, "--script", dir + "/gone.script"}, dir + "/gone.script",
+         "does not exist"},
+    };
+    for (const auto& row : rows) {
+        const auto run = trevalon_test::runChild(trevalon_test::trevalonBinary(), row.args, {}, 60.0);
+        EXPECT_EQ(run.exitCode, 2) << row.path << "\n" << run.output;
+        EXPECT_NE(run.output.find(row.words), std::string::npos) << run.output;
+        const auto first = run.output.find("'" + row.path + "'");
+        EXPECT_NE(first, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(row.path, first + row.path.size()), std::string::npos) << "named twice: " << run.output;
+        // Nothing ran: no game log lines, no store made.
+        EXPECT_EQ(run.output.find("[trevalon]"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(data + "/settings.db")) << "a store was opened";
+
+    // A window without a display names the way out.
+    const auto noDisplay = trevalon_test::runChild(trevalon_test::trevalonBinary(), {"--assets", assets, "--data", data},
+                                                   {"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER"}, 60.0);
+    EXPECT_EQ(noDisplay.exitCode, 2) << noDisplay.output;
+    EXPECT_NE(noDisplay.output.find("no display"), std::string::npos) << noDisplay.output;
+    EXPECT_NE(noDisplay.output.find("--headless"), std::string::npos) << noDisplay.output;
+    EXPECT_EQ(noDisplay.output.find("[trevalon]"), std::string::npos) << noDisplay.output;
+
+    // And the same paths that serve pass the checks: the data folder is made, private.
+    const auto fine = trevalon_test::runChild(trevalon_test::trevalonBinary(), headless, {}, 60.0);
+    EXPECT_EQ(fine.exitCode, 0) << fine.output;
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 // A given offset is kept in the settings store and used; a later run without the option uses
@@ -102,3 +177,4 @@ TEST(AppOptions, AudioOffsetIsKeptInTheSettingsStoreAndApplied) {
 }
 
 }  // namespace
+

@@ -72,4 +72,26 @@ TEST_F(GameConfigTest, AFrameWithoutSizeFallsBackToTheReferenceAndLogs) {
     EXPECT_TRUE(logged);
 }
 
+// A desktop window changes size under the game: every new size gets a canvas of its own aspect
+// ratio, so the picture fills the window (the viewport is the whole frame, no bars).
+TEST_F(GameConfigTest, AResizedWindowIsReadaptedWithoutBars) {
+    auto* config = GameConfigClass::getInstance();
+    auto* director = eng::Director::getInstance();
+    const struct {
+        float frameW, frameH, designW, designH;
+    } sizes[] = {{489, 870, 720, 1280.98f}, {700, 870, 1029.9f, 1280}, {489, 1000, 720, 1472.39f}, {300, 300, 1280, 1280}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(::testing::Message() << s.frameW << "x" << s.frameH);
+        director->setFrameSize(s.frameW, s.frameH);
+        config->readaptToFrame_fuc();
+        EXPECT_NEAR(director->getDesignResolutionSize().width, s.designW, 0.1f);
+        EXPECT_NEAR(director->getDesignResolutionSize().height, s.designH, 0.1f);
+        const eng::Rect viewport = director->getViewport();
+        EXPECT_NEAR(viewport.origin.x, 0.0f, 0.5f);
+        EXPECT_NEAR(viewport.origin.y, 0.0f, 0.5f);
+        EXPECT_NEAR(viewport.size.width, s.frameW, 0.5f);
+        EXPECT_NEAR(viewport.size.height, s.frameH, 0.5f);
+    }
+}
+
 }  // namespace

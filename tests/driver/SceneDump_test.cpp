@@ -7,7 +7,7 @@
 
 #include <rapidjson/document.h>
 
-#include "app/PendingSplashSceneClass.h"
+#include "app/CSceneExClass.h"
 #include "core/Director.h"
 #include "core/LayerColor.h"
 #include "core/Scene.h"
@@ -46,7 +46,9 @@ protected:
 };
 
 TEST_F(SceneDumpTest, TreeCarriesWhatTestsLookFor) {
-    auto* scene = PendingSplashSceneClass::create();
+    auto* scene = CSceneExClass::create();
+    scene->addChild(eng::LayerColor::create(eng::Color4B(24, 26, 38, 255)), -1, "background");
+    scene->addChild(eng::Label::createWithSystemFont("notice", "", 20), 0, "notice");
     auto* holder = eng::Node::create();
     holder->setPosition(100, 50);
     holder->setScale(2.0f);
@@ -71,7 +73,7 @@ TEST_F(SceneDumpTest, TreeCarriesWhatTestsLookFor) {
     ASSERT_FALSE(doc.Parse(json.c_str()).HasParseError()) << json;
     EXPECT_EQ(doc["frames"].GetUint64(), 0u);
     const auto& root = doc["scene"];
-    EXPECT_STREQ(root["class"].GetString(), "PendingSplashSceneClass");
+    EXPECT_STREQ(root["class"].GetString(), "CSceneExClass");
 
     // Children in drawing order: background (z -1), notice (0), bar (0, added later), holder (3).
     const auto& kids = root["children"].GetArray();

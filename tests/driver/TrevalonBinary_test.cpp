@@ -1,7 +1,11 @@
 // The built trevalon binary, run headless with a script, as reviewers and CI use it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -13,47 +17,17 @@
 #include <rapidjson/document.h>
 
 #include "render/ImageDecoder.h"
+#include "support/TrevalonRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using trevalon_test::RunResult;
+using trevalon_test::runTrevalon;
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
-RunResult runTrevalon(const std::string& arguments) {
-    const std::string command = quoted(TREVALON_BINARY_DIR "/trevalon") + " " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> chunk{};
-    size_t n = 0;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.output.append(chunk.data(), n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string quoted(const std::string& s) { return trevalon_test::shellQuoted(s); }
+std::string readFile(const fs::path& p) { return trevalon_test::readWholeFile(p.string()); }
 
 // Depth-first search for a node with the given name in a dumped tree.
 const rapidjson::Value* findNode(const rapidjson::Value& node, const std::string& name) {
@@ -116,16 +90,16 @@ TEST_F(TrevalonBinary, ScriptDumpsTheFirstSceneAndTheSettings) {
     ASSERT_FALSE(doc.Parse(readFile(first).c_str()).HasParseError()) << readFile(first);
     const rapidjson::Value& scene = doc["scene"];
     ASSERT_TRUE(scene.IsObject());
-    EXPECT_STREQ(scene["class"].GetString(), "PendingSplashSceneClass");
+    EXPECT_STREQ(scene["class"].GetString(), "SplashSceneClass");
     // The default 288 x 576 frame is 1:2, so the design canvas is 720 x 1440.
     EXPECT_FLOAT_EQ(scene["width"].GetFloat(), 720.0f);
     EXPECT_FLOAT_EQ(scene["height"].GetFloat(), 1440.0f);
-    const rapidjson::Value* notice = findNode(scene, "notice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_STREQ((*notice)["class"].GetString(), "Label");
-    EXPECT_NE(std::string((*notice)["text"].GetString()).find("Trevalon"), std::string::npos);
-    EXPECT_NEAR((*notice)["x"].GetFloat(), 360.0f, 0.5f);
-    ASSERT_NE(findNode(scene, "background"), nullptr);
+    // Half a second into the splash: the bar has run 30 frames of one percent.
+    const rapidjson::Value* label = findNode(scene, "progressLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ((*label)["text"].GetString(), "Loading...30%");
+    EXPECT_NEAR((*label)["x"].GetFloat(), 360.0f, 0.5f);
+    ASSERT_NE(findNode(scene, "loding_bg"), nullptr);
     EXPECT_TRUE(doc["settings"].IsObject());
     const auto framesAtFirst = doc["frames"].GetUint64();
     EXPECT_EQ(framesAtFirst, 30u);
@@ -156,7 +130,7 @@ TEST_F(TrevalonBinary, CommandLineErrorsExitNonZero) {
     } cases[] = {
         {"--bogus", "unknown option"},
         {"--headless --size 12", "--size"},
-        {"--script x.txt", "--headless"},
+        {"--script x.txt", "x.txt"},  // a window plays scripts too, but not a missing one
         {headlessArgs((dir_ / "missing.txt").string()), "missing.txt"},
     };
     for (const auto& c : cases) {
@@ -169,4 +143,116 @@ TEST_F(TrevalonBinary, CommandLineErrorsExitNonZero) {
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
 }
 
+// One game per data folder: while another process holds the folder's lock a second start exits
+// at once, naming the folder, and touches nothing; once the lock is gone the game starts.
+TEST_F(TrevalonBinary, ASecondGameOnTheSameDataFolderIsRefused) {
+    const std::string script = writeScript("wait 0.5\nquit\n");
+    const fs::path data = dir_ / "data";
+    ASSERT_EQ(runTrevalon(headlessArgs(script)).exitCode, 0);
+    const std::string storeBefore = readFile(data / "settings.db");
+
+    int fd = ::open((data / "trevalon.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as the first game holds it
+    RunResult second = runTrevalon(headlessArgs(script));
+    EXPECT_EQ(second.exitCode, 3) << second.output;
+    EXPECT_NE(second.output.find("already running on the data folder " + data.string()), std::string::npos)
+        << second.output;
+    EXPECT_EQ(readFile(data / "settings.db"), storeBefore);
+    ::close(fd);
+
+    // The next start goes ahead, and clears the half download a killed game left behind.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    fs::create_directories(data / "mp3");
+    const fs::path half = data / "mp3" / ("5.mp3.part-" + std::to_string(gone) + "-0");
+    std::ofstream(half) << "half a song";
+    EXPECT_EQ(runTrevalon(headlessArgs(script)).exitCode, 0);
+    EXPECT_FALSE(fs::exists(half));
+}
+
+// A settings store that cannot be opened is reported and left exactly as it is, never replaced
+// by defaults.
+TEST_F(TrevalonBinary, AStoreThatCannotBeOpenedStopsTheStartAndStaysAsItIs) {
+    const std::string script = writeScript("wait 0.5\nquit\n");
+    const fs::path db = dir_ / "data" / "settings.db";
+    ASSERT_EQ(runTrevalon(headlessArgs(script)).exitCode, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                  "INSERT OR REPLACE INTO settings VALUES ('golds_sec', 'OTk5');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    RunResult locked = runTrevalon(headlessArgs(script));
+    EXPECT_EQ(locked.exitCode, 3) << locked.output;
+    EXPECT_NE(locked.output.find("cannot be opened"), std::string::npos) << locked.output;
+    EXPECT_NE(locked.output.find(db.string()), std::string::npos) << locked.output;
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    for (const auto& e : fs::directory_iterator(dir_ / "data"))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+    // The coins written under the lock are still there for the next start.
+    sqlite3* check = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &check), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(check, "SELECT value FROM settings WHERE key='golds_sec'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "OTk5");
+    sqlite3_finalize(st);
+    sqlite3_close(check);
+}
+
+// A damaged copy of the packaged assets: the start logs every file of the wrong size by name,
+// and --verify-assets also finds a changed byte and fails.
+TEST_F(TrevalonBinary, DamagedAssetsAreNamedAtStartAndFailVerification) {
+    const fs::path assets = dir_ / "assets";
+    fs::copy(TREVALON_STAGED_ASSETS, assets, fs::copy_options::recursive);
+    const std::string verify = "--verify-assets --assets " + quoted(assets.string());
+    RunResult whole = runTrevalon(verify);
+    EXPECT_EQ(whole.exitCode, 0) << whole.output;
+    EXPECT_EQ(whole.output.rfind("0 of ", 0), 0u) << whole.output;
+
+    fs::path song;
+    for (const auto& e : fs::directory_iterator(assets / "cv"))
+        if (e.path().extension() == ".mp3") song = e.path();
+    ASSERT_FALSE(song.empty());
+    fs::resize_file(song, fs::file_size(song) / 2);  // half a song
+    {
+        std::fstream table(assets / "data" / "difficulty.csv", std::ios::in | std::ios::out | std::ios::binary);
+        table.seekp(30);
+        table.put('#');  // one byte changed, same size
+    }
+    const std::string songName = "cv/" + song.filename().string();
+    RunResult damaged = runTrevalon(verify);
+    EXPECT_EQ(damaged.exitCode, 1) << damaged.output;
+    EXPECT_NE(damaged.output.find("damaged: " + songName), std::string::npos) << damaged.output;
+    EXPECT_NE(damaged.output.find("damaged: data/difficulty.csv"), std::string::npos) << damaged.output;
+
+    const std::string script = writeScript("wait 0.5\nquit\n");
+    RunResult started = runTrevalon("--headless --assets " + quoted(assets.string()) + " --data " +
+                                    quoted((dir_ / "data").string()) + " --script " + quoted(script));
+    EXPECT_EQ(started.exitCode, 0) << started.output;
+    EXPECT_NE(started.output.find("damaged packaged file " + songName), std::string::npos) << started.output;
+}
+
 }  // namespace
+
+TEST_F(TrevalonBinary, RelativeAssetAndDataFoldersAreTakenFromTheWorkingFolder) {
+    // ./run passes "build/assets"; the game must find its tables through a relative root too.
+    const std::string script = writeScript("wait 0.2\ndump " + (dir_ / "relative.json").string() + "\n");
+    const std::string command = "cd " + quoted(TREVALON_BINARY_DIR) + " && " + quoted(TREVALON_BINARY_DIR "/trevalon") +
+                                " --headless --assets assets --data " +
+                                quoted(fs::relative(dir_ / "data", TREVALON_BINARY_DIR).string()) +
+                                " --seed 3 --script " + quoted(script) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> chunk{};
+    size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), n);
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+    EXPECT_EQ(output.find("could not be read"), std::string::npos) << output;
+    EXPECT_EQ(output.find("file not found"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.db"));
+}

@@ -1,8 +1,12 @@
 // The catalogue of SongManagerClass: song list and difficulty table read from CSV fixtures.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "core/Log.h"
+#include "data/AssetManifest.h"
 #include "songs/SongManagerClass.h"
 #include "songs/SongTestWorld.h"
 
@@ -172,6 +176,67 @@ TEST(SongCatalogueTest, FewerThanFortyOneLevelsGiveNoLevelForHighLookups) {
     EXPECT_NE(songs->getDifficultyListId_fuc(2), nullptr);
     EXPECT_EQ(songs->getDifficultyListId_fuc(3), nullptr);
     EXPECT_EQ(songs->getDifficultyListId_fuc(50), nullptr);
+}
+
+std::string readSource(const std::string& relative) {
+    std::ifstream in(std::string(TREVALON_SOURCE_DIR) + "/assets/" + relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The packaged tables cut short, as a damaged install leaves them: every cut is logged by the
+// table's name, whether it ends inside the header, inside a row or exactly between two rows.
+TEST(SongCatalogueTest, TruncatedPackagedTablesAreReported) {
+    const std::string songList = readSource("data/song_list.csv");
+    const std::string difficulty = readSource("data/difficulty.csv");
+    ASSERT_GT(songList.size(), 200u);
+    ASSERT_GT(difficulty.size(), 200u);
+    struct Case {
+        const char* table;
+        size_t keep;  // bytes left of the table
+    } cases[] = {
+        {"data/song_list.csv", 40},                              // inside the header: no songs
+        {"data/song_list.csv", songList.size() / 2},             // inside a row
+        {"data/song_list.csv", songList.find('\n', songList.size() / 2) + 1},  // between rows
+        {"data/difficulty.csv", 60},
+        {"data/difficulty.csv", difficulty.size() / 2},
+        {"data/difficulty.csv", difficulty.find('\n', difficulty.size() / 2) + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " cut to " + std::to_string(c.keep));
+        SongTestWorld world;
+        world.writeAsset("data/song_list.csv", songList);
+        world.writeAsset("data/difficulty.csv", difficulty);
+        std::string error;
+        ASSERT_TRUE(AssetManifest::writeFor(world.assets().string(), &error)) << error;
+        ASSERT_TRUE(AssetManifest::shared().load(world.assets().string(), &error)) << error;
+        const std::string& whole = std::string(c.table) == "data/song_list.csv" ? songList : difficulty;
+        world.writeAsset(c.table, whole.substr(0, c.keep));
+
+        eng::clearRecentLogLines();
+        SongManagerClass* songs = SongManagerClass::getInstance();
+        EXPECT_LT(c.table == std::string("data/song_list.csv") ? songs->getSongCount() : songs->getDifficultyCount(),
+                  c.table == std::string("data/song_list.csv") ? 14 : 41);
+        bool named = false;
+        for (const std::string& line : eng::recentLogLines())
+            named |= line.rfind("E ", 0) == 0 && line.find(c.table) != std::string::npos && line.find("damaged") != std::string::npos;
+        EXPECT_TRUE(named);
+        AssetManifest::shared().load(world.writable().string(), nullptr);  // no manifest there: empty again
+    }
+    // The whole tables log nothing.
+    SongTestWorld world;
+    world.writeAsset("data/song_list.csv", songList);
+    world.writeAsset("data/difficulty.csv", difficulty);
+    std::string error;
+    ASSERT_TRUE(AssetManifest::writeFor(world.assets().string(), &error)) << error;
+    ASSERT_TRUE(AssetManifest::shared().load(world.assets().string(), &error)) << error;
+    eng::clearRecentLogLines();
+    SongManagerClass* songs = SongManagerClass::getInstance();
+    EXPECT_EQ(songs->getSongCount(), 14);
+    EXPECT_EQ(songs->getDifficultyCount(), 41);
+    for (const std::string& line : eng::recentLogLines()) EXPECT_NE(line.rfind("E ", 0), 0u) << line;
+    AssetManifest::shared().load(world.writable().string(), nullptr);
 }
 
 }  // namespace

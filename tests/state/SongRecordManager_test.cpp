@@ -233,9 +233,30 @@ TEST_F(SongRecordManagerTest, RunVariants) {
     EXPECT_EQ(factoryCalls, 1);
     records()->finishGamePlay(0);
 
-    // Without a registered factory the run still starts; the scene stays.
-    SongRecordManagerClass::setPlaySceneFactory_fuc({});
-    EXPECT_FALSE(records()->startGamePlay_fuc(13, false, true, true));
+    // Without a play scene (no factory, or one that makes none) the song loads and the scene
+    // stays, and no run is left marked in progress: the next start is a real one.
+    const eng::Scene* before = eng::Director::getInstance()->getRunningScene();
+    for (bool registered : {false, true}) {
+        if (registered) {
+            SongRecordManagerClass::setPlaySceneFactory_fuc([&](bool) -> eng::Scene* {
+                ++factoryCalls;
+                return nullptr;
+            });
+        } else {
+            SongRecordManagerClass::setPlaySceneFactory_fuc({});
+        }
+        EXPECT_FALSE(records()->startGamePlay_fuc(13, false, true, true)) << registered;
+        EXPECT_EQ(SongManagerClass::getInstance()->getCurSongID_fuc(), 13);
+        EXPECT_FALSE(records()->getIsGamePlaying()) << registered;
+        EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), before);
+    }
+    EXPECT_EQ(factoryCalls, 2);
+    SongRecordManagerClass::setPlaySceneFactory_fuc([&](bool) {
+        ++factoryCalls;
+        return eng::Scene::create();
+    });
+    EXPECT_FALSE(records()->startGamePlay_fuc(12, false, true, true));
+    EXPECT_EQ(factoryCalls, 3);
     EXPECT_TRUE(records()->getIsGamePlaying());
 }
 

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "backend/headless/audio/Mp3FrameScanner.h"
 #include "engine/services/MainLoop.h"
 #include "engine/services/TempDir.h"
 #include "support/http/LoopbackHttpServer.h"
@@ -44,7 +50,7 @@ class DownloaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_GT(server.port(), 0);
-        eng::NetworkLimits limits;
+        eng::NetworkLimits limits = eng::NetworkLimits::forDownloads();
         limits.connectTimeoutSeconds = 5;
         limits.lowSpeedBytesPerSecond = 200;  // see HttpClientTest: a stall is noticed in about a second
         limits.lowSpeedSeconds = 1;
@@ -73,8 +79,15 @@ protected:
         server.stop();
     }
     Outcome fetch(const std::string& path, const std::string& target) {
+        DownloadTask task;
+        task.requestURL = server.url(path);
+        task.storagePath = target;
+        return fetchTask(task);
+    }
+    Outcome fetchTask(DownloadTask task) {
         out = Outcome{};
-        downloader->createDownloadFileTask(server.url(path), target, "id");
+        task.identifier = "id";
+        downloader->createDownloadFileTask(task);
         EXPECT_TRUE(trevalon_test::pumpUntil([&] { return out.done(); }));
         EXPECT_FALSE(out.offMainThread) << "a handler ran off the main thread";
         return out;
@@ -208,6 +221,172 @@ TEST_F(DownloaderTest, AHandlerMayDestroyTheDownloaderAndNothingRunsAfterIt) {
     EXPECT_TRUE(finalReport);
     EXPECT_FALSE(calledAfter);
     EXPECT_EQ(readAll(dir.path() + "mp3/song.mp3"), pattern(3000)) << "the file itself was complete";
+}
+
+// The bodies a server may hand out in place of the file, each with what the task reports.
+TEST_F(DownloaderTest, BadBodiesAreNeverStoredAsTheFile) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    const std::string song = pattern(100000);
+    auto isMp3 = [](const std::string& path) {
+        std::string bytes = readAll(path);
+        return eng::Mp3FrameScanner::scan(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()).valid;
+    };
+    auto isWholeSong = [&](const std::string& path) { return readAll(path) == song; };
+
+    HttpRoute endless{200, pattern(64 * 1024)};
+    endless.repeatBody = true;
+    HttpRoute huge{200, pattern(4096)};
+    huge.announcedLength = 2LL << 30;  // a 2 GiB file announced
+    HttpRoute cutNoLength{200, song};
+    cutNoLength.sendContentLength = false;
+    cutNoLength.closeAfterBytes = 40000;
+    HttpRoute noContent{204, ""};
+    noContent.sendContentLength = false;
+    HttpRoute html{200, "<html><body>Service temporarily unavailable</body></html>"};
+    html.contentType = "text/html";
+    HttpRoute whole{200, song};
+    whole.sendContentLength = false;
+    server.setRoute("/endless", endless);
+    server.setRoute("/huge", huge);
+    server.setRoute("/cut-no-length", cutNoLength);
+    server.setRoute("/no-content", noContent);
+    server.setRoute("/empty", {200, ""});
+    server.setRoute("/html", html);
+    server.setRoute("/whole", whole);
+
+    struct Case {
+        std::string path;
+        std::function<bool(const std::string&)> verify;
+        int code;
+        int internal;
+    } cases[] = {
+        {"/endless", nullptr, Downloader::kErrorTooLarge, 64 * 1024},  // the 64 MiB cap, in KiB
+        {"/huge", nullptr, Downloader::kErrorTooLarge, 64 * 1024},
+        {"/cut-no-length", isWholeSong, Downloader::kErrorRejected, 40000},
+        {"/no-content", nullptr, Downloader::kErrorEmptyBody, 204},
+        {"/empty", nullptr, Downloader::kErrorEmptyBody, 200},
+        {"/html", isMp3, Downloader::kErrorRejected, 57},
+    };
+    for (const auto& c : cases) {
+        DownloadTask task;
+        task.requestURL = server.url(c.path);
+        task.storagePath = dir.path() + "mp3/song.mp3";
+        task.verify = c.verify;
+        Outcome o = fetchTask(task);
+        EXPECT_TRUE(o.error) << c.path;
+        EXPECT_FALSE(o.success) << c.path;
+        EXPECT_EQ(o.code, c.code) << c.path << ": " << o.why;
+        EXPECT_EQ(o.internal, c.internal) << c.path << ": " << o.why;
+        EXPECT_TRUE(entries().empty()) << c.path;
+    }
+
+    // The same check passes a whole body, which then is the file.
+    DownloadTask task;
+    task.requestURL = server.url("/whole");
+    task.storagePath = dir.path() + "mp3/song.mp3";
+    task.verify = isWholeSong;
+    Outcome o = fetchTask(task);
+    EXPECT_TRUE(o.success) << o.why;
+    EXPECT_EQ(readAll(task.storagePath), song);
+
+    // Limits with nothing set take the download defaults, not the 1 MiB of web answers.
+    const std::string bigSong = pattern(3 << 20);
+    server.setRoute("/big", {200, bigSong});
+    DownloadTask big;
+    big.requestURL = server.url("/big");
+    big.storagePath = dir.path() + "mp3/big.mp3";
+    big.limits = eng::NetworkLimits();
+    o = fetchTask(big);
+    EXPECT_TRUE(o.success) << o.why;
+    EXPECT_EQ(readAll(big.storagePath).size(), bigSong.size());
+}
+
+// A trickle below 1 KiB/s and a transfer past its overall time both fail, and the task queued
+// behind them runs.
+TEST_F(DownloaderTest, SlowTasksFailAndTheQueueMovesOn) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    HttpRoute trickle{200, pattern(2000)};  // 5 bytes a second
+    trickle.pieceBytes = 5;
+    trickle.pieceDelayMs = 1000;
+    HttpRoute steady{200, pattern(40000)};  // about 4 KiB/s for 10 s: fast enough, too long
+    steady.pieceBytes = 400;
+    steady.pieceDelayMs = 100;
+    server.setRoute("/trickle", trickle);
+    server.setRoute("/steady", steady);
+    server.setRoute("/next", {200, "next file"});
+
+    eng::NetworkLimits slowest = eng::NetworkLimits::forDownloads();
+    slowest.lowSpeedSeconds = 2;  // the 1 KiB/s floor, judged over 2 s instead of 15
+    eng::NetworkLimits shortest = eng::NetworkLimits::forDownloads();
+    shortest.totalTimeoutSeconds = 2;
+    struct Case {
+        std::string path;
+        eng::NetworkLimits limits;
+    } cases[] = {{"/trickle", slowest}, {"/steady", shortest}};
+    for (const auto& c : cases) {
+        std::vector<std::string> done;
+        downloader->onFileTaskSuccess = [&](const DownloadTask& t) { done.push_back(t.identifier); };
+        downloader->onTaskError = [&](const DownloadTask& t, int code, int internal, const std::string&) {
+            EXPECT_EQ(code, Downloader::kErrorNetwork) << c.path;
+            EXPECT_EQ(internal, 28) << c.path;  // timed out
+            done.push_back("failed " + t.identifier);
+        };
+        DownloadTask slow;
+        slow.identifier = "slow";
+        slow.requestURL = server.url(c.path);
+        slow.storagePath = dir.path() + "mp3/slow.mp3";
+        slow.limits = c.limits;
+        downloader->createDownloadFileTask(slow);
+        downloader->createDownloadFileTask(server.url("/next"), dir.path() + "mp3/next.mp3", "next");
+        auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(trevalon_test::pumpUntil([&] { return done.size() == 2; }));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8)) << c.path;
+        EXPECT_EQ(done, (std::vector<std::string>{"failed slow", "next"})) << c.path;
+        EXPECT_EQ(entries(), std::vector<std::string>{"next.mp3"}) << c.path;
+        std::filesystem::remove(dir.path() + "mp3/next.mp3");
+    }
+}
+
+TEST(NetworkLimitsTest, SecureRequestsAreRedirectedOnlyToSecureAddresses) {
+    struct Case {
+        const char* url;
+        const char* allowed;
+    } cases[] = {
+        {"https://cdn.example/mp3/1.mp3", "https"},
+        {"HTTPS://cdn.example/mp3/1.mp3", "https"},
+        {"http://cdn.example/mp3/1.mp3", "http,https"},
+        {"httpsx://cdn.example/", "http,https"},  // not https; libcurl refuses the scheme anyway
+    };
+    for (const auto& c : cases) EXPECT_STREQ(eng::NetworkLimits::redirectProtocolsFor(c.url), c.allowed) << c.url;
+}
+
+TEST_F(DownloaderTest, PlainRedirectsAreFollowed) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    HttpRoute moved{302, ""};
+    moved.location = server.url("/real.mp3");
+    server.setRoute("/moved.mp3", moved);
+    server.setRoute("/real.mp3", {200, "the file"});
+    Outcome o = fetch("/moved.mp3", dir.path() + "mp3/a.mp3");
+    EXPECT_TRUE(o.success) << o.why;
+    EXPECT_EQ(readAll(dir.path() + "mp3/a.mp3"), "the file");
+}
+
+TEST_F(DownloaderTest, TemporaryFilesOfEndedProcessesAreRemoved) {
+    std::filesystem::create_directories(dir.path() + "mp3");
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);  // a process that is gone, as after a kill mid-download
+    const std::string folder = dir.path() + "mp3/";
+    const std::string stale = "9.mp3.part-" + std::to_string(child) + "-0";
+    const std::string live = "8.mp3.part-" + std::to_string(::getppid()) + "-2";  // a running process
+    for (const std::string& name : {stale, live, std::string("notes.part-x")}) std::ofstream(folder + name) << "half";
+    server.setRoute("/1.mp3", {200, "one"});
+    Outcome o = fetch("/1.mp3", folder + "1.mp3");
+    EXPECT_TRUE(o.success) << o.why;
+    auto names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1.mp3", live, "notes.part-x"}));
 }
 
 }  // namespace

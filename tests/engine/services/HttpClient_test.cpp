@@ -119,4 +119,45 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsPendingWorkWithoutCallbacks) {
     EXPECT_EQ(calls, 0);
 }
 
+// An answer past the body cap fails as soon as it passes it, whether announced or not; a
+// request may carry a larger cap of its own.
+TEST_F(HttpClientTest, AnswersAreCappedInSize) {
+    HttpRoute endless{200, std::string(64 * 1024, 'e')};
+    endless.repeatBody = true;
+    HttpRoute announced{200, "{}"};
+    announced.announcedLength = 2LL << 30;
+    const std::string twoMiB(2 << 20, 'm');
+    server.setRoute("/endless", endless);
+    server.setRoute("/announced", announced);
+    server.setRoute("/two-mib", {200, twoMiB});
+
+    eng::NetworkLimits larger = HttpClient::getInstance()->getLimits();
+    larger.maxBodyBytes = 4 << 20;
+    struct Case {
+        std::string path;
+        std::optional<eng::NetworkLimits> limits;
+        bool succeed;
+    } cases[] = {
+        {"/endless", std::nullopt, false},
+        {"/announced", std::nullopt, false},
+        {"/two-mib", std::nullopt, false},  // the default cap is 1 MiB
+        {"/two-mib", larger, true},
+        {"/endless", larger, false},
+    };
+    for (const auto& c : cases) {
+        std::optional<HttpResponse> got;
+        HttpRequest req;
+        req.setUrl(server.url(c.path));
+        if (c.limits) req.setLimits(*c.limits);
+        req.setResponseCallback([&](const HttpResponse& r) { got = r; });
+        HttpClient::getInstance()->send(req);
+        ASSERT_TRUE(trevalon_test::pumpUntil([&] { return got.has_value(); })) << c.path;
+        EXPECT_EQ(got->isSucceed(), c.succeed) << c.path << ": " << got->getErrorBuffer();
+        EXPECT_EQ(got->getResponseData().size(), c.succeed ? twoMiB.size() : 0u) << c.path;
+        if (!c.succeed) {
+            EXPECT_NE(got->getErrorBuffer().find("larger than the limit"), std::string::npos) << c.path;
+        }
+    }
+}
+
 }  // namespace

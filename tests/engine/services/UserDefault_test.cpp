@@ -1,18 +1,22 @@
 #include "services/UserDefault.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "core/Log.h"
 #include "engine/services/TempDir.h"
@@ -174,8 +178,8 @@ TEST_F(UserDefaultTest, UsesWalAndFlushCheckpointsIt) {
 // A file that is no database, fails its integrity check, or cannot be opened at all is moved
 // aside (kept for inspection) and a fresh store takes its place.
 TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndReplaced) {
-    enum class Damage { Garbage, CorruptPage, TruncatedHeader, Directory };
-    for (Damage damage : {Damage::Garbage, Damage::CorruptPage, Damage::TruncatedHeader, Damage::Directory}) {
+    enum class Damage { Garbage, CorruptPage, TruncatedHeader };
+    for (Damage damage : {Damage::Garbage, Damage::CorruptPage, Damage::TruncatedHeader}) {
         SCOPED_TRACE(static_cast<int>(damage));
         UserDefault::destroyInstance();
         for (const auto& f : damagedFiles(dir.path() + "däta")) std::filesystem::remove_all(f);
@@ -186,8 +190,6 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndReplaced) {
         std::string before;
         if (damage == Damage::Garbage) {
             std::ofstream(dbPath, std::ios::binary) << std::string(5000, 'x');
-        } else if (damage == Damage::Directory) {
-            std::filesystem::create_directories(dbPath + "/inside");
         } else {
             UserDefault* ud = UserDefault::getInstance();
             for (int i = 0; i < 300; ++i) ud->setStringForKey("key" + std::to_string(i), std::string(300, 'a' + i % 26));
@@ -201,7 +203,7 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndReplaced) {
                 f << "SQLite format 2";  // a header another program would not write
             }
         }
-        if (damage != Damage::Directory) before = readAll(dbPath);
+        before = readAll(dbPath);
 
         eng::clearRecentLogLines();
         UserDefault* ud = UserDefault::getInstance();
@@ -213,9 +215,7 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndReplaced) {
 
         auto moved = damagedFiles(dir.path() + "däta");
         ASSERT_EQ(moved.size(), 1u);
-        if (damage != Damage::Directory) {
-            EXPECT_EQ(readAll(moved[0]), before);
-        }
+        EXPECT_EQ(readAll(moved[0]), before);
         bool warned = false;
         for (const auto& line : eng::recentLogLines()) warned |= line.rfind("W ", 0) == 0 && line.find("damaged") != std::string::npos;
         EXPECT_TRUE(warned);
@@ -233,12 +233,80 @@ TEST_F(UserDefaultTest, HealthyOrLockedStoreIsNeverMovedAside) {
     ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
     UserDefault* locked = UserDefault::getInstance();
-    locked->setIntegerForKey("b", 2);  // kept in memory for this run only
-    EXPECT_EQ(locked->getIntegerForKey("b"), 2);
+    EXPECT_FALSE(locked->isPersistent()) << "a caller can tell that nothing reaches the file";
+    EXPECT_FALSE(locked->getOpenProblem().empty());
+    EXPECT_FALSE(locked->setIntegerForKey("b", 2)) << "a set that is not kept is not acknowledged";
+    EXPECT_EQ(locked->getIntegerForKey("b"), 2);  // kept in memory for this run only
     EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(reopen()->getIntegerForKey("a"), 1);
+}
+
+// Opening with every descriptor taken: the store is not damage, so it is retried, and when the
+// shortage lasts it is left alone and the run says it cannot keep settings.
+TEST_F(UserDefaultTest, DescriptorStarvedOpenNeverMovesTheStoreAside) {
+    UserDefault::getInstance()->setIntegerForKey("coins", 1234);
+    UserDefault::destroyInstance();
+    const std::string before = readAll(dbPath);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    for (bool releasedSoon : {false, true}) {
+        SCOPED_TRACE(releasedSoon);
+        rlimit low = saved;
+        low.rlim_cur = 128;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::vector<int> taken;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+        ASSERT_GT(taken.size(), 0u);
+        auto releaseAll = [&] {
+            for (int fd : taken) ::close(fd);
+            taken.clear();
+        };
+        std::thread giver;
+        if (releasedSoon) giver = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            releaseAll();
+        });
+        UserDefault* ud = UserDefault::getInstance();
+        if (giver.joinable()) giver.join();
+        const bool persistent = ud->isPersistent();
+        const bool setKept = ud->setIntegerForKey("later", 1);
+        UserDefault::destroyInstance();
+        releaseAll();
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+        EXPECT_EQ(persistent, releasedSoon);
+        EXPECT_EQ(setKept, releasedSoon);
+        EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
+        if (!releasedSoon) {
+            EXPECT_EQ(readAll(dbPath), before) << "the file is not touched";
+        }
+        EXPECT_EQ(reopen()->getIntegerForKey("coins"), 1234);
+        UserDefault::destroyInstance();
+    }
+}
+
+TEST_F(UserDefaultTest, SomethingElseInThePlaceOfTheFileIsLeftAlone) {
+    std::filesystem::create_directories(dbPath + "/inside");
+    UserDefault* ud = UserDefault::getInstance();
+    EXPECT_FALSE(ud->isPersistent());
+    EXPECT_TRUE(std::filesystem::is_directory(dbPath + "/inside"));
+    EXPECT_TRUE(damagedFiles(dir.path() + "däta").empty());
+}
+
+TEST_F(UserDefaultTest, OnlyTheNewestDamagedCopiesAreKept) {
+    for (int i = 0; i < 6; ++i) {
+        UserDefault::destroyInstance();
+        std::ofstream(dbPath, std::ios::binary | std::ios::trunc) << "damaged copy " << i << std::string(5000, 'x');
+        UserDefault* ud = UserDefault::getInstance();
+        EXPECT_TRUE(ud->isPersistent());
+        EXPECT_TRUE(ud->setIntegerForKey("fresh", i));
+    }
+    std::vector<std::string> kept;
+    for (const auto& f : damagedFiles(dir.path() + "däta")) kept.push_back(readAll(f).substr(0, 14));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"damaged copy 3", "damaged copy 4", "damaged copy 5"}));
 }
 
 // The text stored beside each number: long enough to span pages, so a torn write would show.

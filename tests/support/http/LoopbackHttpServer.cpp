@@ -25,6 +25,8 @@ bool sendAll(int fd, const char* data, size_t size) {
 const char* reason(int status) {
     switch (status) {
     case 200: return "OK";
+    case 204: return "No Content";
+    case 302: return "Found";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -132,9 +134,21 @@ void LoopbackHttpServer::serve(int fd) {
         }
     }
     std::string response = "HTTP/1.1 " + std::to_string(route.status) + " " + reason(route.status) + "\r\n";
-    if (route.sendContentLength) response += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
-    response += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    if (route.announcedLength >= 0) {
+        response += "Content-Length: " + std::to_string(route.announcedLength) + "\r\n";
+    } else if (route.sendContentLength && !route.repeatBody) {
+        response += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+    }
+    if (!route.location.empty()) response += "Location: " + route.location + "\r\n";
+    response += "Content-Type: " + route.contentType + "\r\nConnection: close\r\n\r\n";
     bool ok = sendAll(fd, response.data(), response.size());
+    if (route.repeatBody && !route.body.empty()) {
+        for (size_t sent = 0; ok && !stopping_ && sent < (size_t{1} << 30); sent += route.body.size())
+            ok = sendAll(fd, route.body.data(), route.body.size());
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        return;
+    }
 
     size_t limit = std::min({route.body.size(), route.closeAfterBytes, route.stallAfterBytes});
     size_t piece = route.pieceBytes ? route.pieceBytes : limit;

@@ -20,6 +20,10 @@ struct HttpRoute {
     size_t stallAfterBytes = kNever; ///< stop sending after this many body bytes; hold the connection open
     size_t pieceBytes = 0;           ///< send the body in pieces of this size (0: all at once) ...
     int pieceDelayMs = 0;            ///< ... with this pause between pieces
+    bool repeatBody = false;         ///< send the body again and again (no length) until the client hangs up (1 GiB at most)
+    long long announcedLength = -1;  ///< Content-Length to announce instead of the body's (>= 0)
+    std::string contentType = "application/octet-stream";
+    std::string location = "";       ///< a Location header (for a 3xx status)
 };
 
 class LoopbackHttpServer {

@@ -135,6 +135,8 @@ Mp3Info Mp3FrameScanner::scan(const unsigned char* data, size_t size) {
     info.valid = true;
     info.sampleRate = first.sampleRate;
     info.channels = first.channels;
+    info.declaredFrames = haveTag ? tagFrames : 0;
+    info.foundFrames = frames;
     // A cut-off file keeps its header's count; only the frames that are there will play.
     info.frames = haveTag && tagFrames > 0 && tagFrames < frames ? tagFrames : frames;
     uint64_t total = info.frames * static_cast<uint64_t>(first.samplesPerFrame);

@@ -12,6 +12,8 @@ struct Mp3Info {
     uint64_t frames = 0;      ///< audio frames (an Info/Xing header frame is not counted)
     uint64_t samples = 0;     ///< samples per channel, without the encoder's delay and padding when known
     double duration = 0.0;    ///< seconds; 0 when not valid
+    uint64_t declaredFrames = 0;  ///< audio frames the Info/Xing header announces; 0 without one
+    uint64_t foundFrames = 0;     ///< audio frames actually present (fewer than declared: cut off)
 };
 
 class Mp3FrameScanner {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "backend/sdl/video/SdlRenderer.h"
+#include "backend/sdl/video/SdlWindow.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Log.h"
@@ -24,13 +24,8 @@ Vec2 toDesign(SDL_Window* window, SDL_Renderer* renderer, int x, int y) {
     return Director::getInstance()->convertFrameToDesign(Vec2(x * sx, y * sy));
 }
 
-void syncFrameSize(SDL_Renderer* renderer) {
-    int pw = 0, ph = 0;
-    if (SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0 && pw > 0 && ph > 0) {
-        Director* d = Director::getInstance();
-        if (d->getFrameSize() != Size(static_cast<float>(pw), static_cast<float>(ph)))
-            d->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
-    }
+void resized(SdlWindow& window, const std::function<void()>& onResize) {
+    if (window.syncFrameSize() && onResize) onResize();
 }
 
 struct Lifecycle {
@@ -48,8 +43,10 @@ struct Lifecycle {
     }
 };
 
-void handleEvent(const SDL_Event& e, SDL_Window* window, SDL_Renderer* renderer, Lifecycle& life, bool& mouseDown) {
+void handleEvent(const SDL_Event& e, SdlWindow& sdlWindow, Lifecycle& life, bool& mouseDown) {
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    SDL_Window* window = sdlWindow.sdlWindow();
+    SDL_Renderer* renderer = sdlWindow.sdlRenderer();
     switch (e.type) {
         case SDL_QUIT:
             Director::getInstance()->end();
@@ -75,7 +72,8 @@ void handleEvent(const SDL_Event& e, SDL_Window* window, SDL_Renderer* renderer,
             if (e.key.repeat) break;
             const bool pressed = e.type == SDL_KEYDOWN;
             const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+            // Backspace too: a keyboard's "back" for people who have no habit of Escape.
+            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
                 events->dispatchKey(KeyCode::KEY_BACK, pressed);
             else if (k == SDLK_F1 || k == SDLK_MENU || k == SDLK_APPLICATION)
                 events->dispatchKey(KeyCode::KEY_MENU, pressed);
@@ -98,7 +96,7 @@ void handleEvent(const SDL_Event& e, SDL_Window* window, SDL_Renderer* renderer,
                     life.toForeground();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    syncFrameSize(renderer);
+                    resized(sdlWindow, life.config.onResize);
                     break;
                 default:
                     break;
@@ -117,69 +115,51 @@ void handleEvent(const SDL_Event& e, SDL_Window* window, SDL_Renderer* renderer,
 
 }  // namespace
 
+void pumpScriptedWindowEvents(SdlWindow& window, const std::function<void()>& onResize) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) Director::getInstance()->end();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized(window, onResize);
+    }
+}
+
 int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        ENG_LOGE("window: SDL video cannot start (%s)", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(1, config.width), std::max(1, config.height),
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        ENG_LOGE("window: cannot be made (%s)", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
-    }
-    SDL_Renderer* sdl = config.softwareRenderer ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl) {
-        ENG_LOGE("window: no renderer (%s)", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
-    }
+    int width = config.width, height = config.height;
+    if (width <= 0 || height <= 0) sdlDefaultWindowSize(&width, &height);
+    SdlWindow window;
+    if (!window.open(config.title, width, height, config.softwareRenderer)) return 1;
     int code = 0;
-    {
-        SdlRenderer renderer(sdl, true);
-        syncFrameSize(sdl);
-        // Making the renderer may hide and show the window again; those are not the player's doing.
-        SDL_PumpEvents();
-        SDL_FlushEvent(SDL_WINDOWEVENT);
-        if (onLaunch && !onLaunch()) {
-            ENG_LOGE("window: start-up failed");
-            code = 1;
-        }
-        Director* director = Director::getInstance();
-        Lifecycle life{config};
-        bool mouseDown = false;
-        const uint64_t freq = SDL_GetPerformanceFrequency();
-        uint64_t last = SDL_GetPerformanceCounter();
-        int frames = 0;
-        while (code == 0 && !director->isEnded() && (config.maxFrames <= 0 || frames < config.maxFrames)) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) handleEvent(e, window, sdl, life, mouseDown);
-            if (director->isEnded()) break;
-            const uint64_t now = SDL_GetPerformanceCounter();
-            if (!director->isAnimationRunning()) {
-                // In the background: keep answering the window, but no game time passes.
-                last = now;
-                SDL_Delay(static_cast<Uint32>(director->getAnimationInterval() * 1000.0f));
-                continue;
-            }
-            const float dt = static_cast<float>(now - last) / static_cast<float>(freq);
+    if (onLaunch && !onLaunch()) {
+        ENG_LOGE("window: start-up failed");
+        code = 1;
+    }
+    Director* director = Director::getInstance();
+    Lifecycle life{config};
+    bool mouseDown = false;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    while (code == 0 && !director->isEnded() && (config.maxFrames <= 0 || frames < config.maxFrames)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e, window, life, mouseDown);
+        if (director->isEnded()) break;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (!director->isAnimationRunning()) {
+            // In the background: keep answering the window, but no game time passes.
             last = now;
-            director->step(dt);
-            renderer.renderScene(director->getRunningScene());
-            SDL_RenderPresent(sdl);
-            ++frames;
-            // Sleep off the rest of the frame interval.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-            const double wait = director->getAnimationInterval() - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            SDL_Delay(static_cast<Uint32>(director->getAnimationInterval() * 1000.0f));
+            continue;
         }
-    }  // the renderer (and its textures) go before the window
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        const float dt = static_cast<float>(now - last) / static_cast<float>(freq);
+        last = now;
+        director->step(dt);
+        window.present(director->getRunningScene());
+        ++frames;
+        // Sleep off the rest of the frame interval.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        const double wait = director->getAnimationInterval() - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
     return code;
 }
 

@@ -4,20 +4,25 @@
 // presented every frame.
 //
 // Input: the left mouse button is finger 0 (press = began, drag with the button held = moved,
-// release = ended); Escape (and the phone back key) = KEY_BACK; F1 or the Menu key = KEY_MENU.
-// Minimising or hiding the window calls onBackground once; restoring or showing it calls
-// onForeground once.
+// release = ended); Escape, Backspace (and the phone back key) = KEY_BACK; F1 or the Menu key =
+// KEY_MENU. Minimising or hiding the window calls onBackground once; restoring or showing it
+// calls onForeground once. Closing the window ends the Director's loop.
 #include <functional>
 #include <string>
 
 namespace eng {
 
+class SdlWindow;
+
 struct SdlAppConfig {
     std::string title = "Trevalon";
-    int width = 720;   ///< window size in pixels
-    int height = 1280;
+    /// Window size in pixels; 0 x 0 = sdlDefaultWindowSize (portrait, 85 % of the display).
+    int width = 0;
+    int height = 0;
     std::function<void()> onBackground;
     std::function<void()> onForeground;
+    /// The window changed size; the Director already has the new frame size (pixels).
+    std::function<void()> onResize;
     /// Stop after this many frames (0 = run until Director::end() or the window is closed).
     int maxFrames = 0;
     /// Draw with SDL's software renderer even when a GPU one exists.
@@ -28,5 +33,10 @@ struct SdlAppConfig {
 /// the loop. Returns 0 after a normal end, 1 when SDL, the window or the renderer cannot be made
 /// or onLaunch fails (logged). Call on the main thread; SDL video is shut down on return.
 int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch);
+
+/// For a window that plays a script of inputs: handles the window's own events only (closing it
+/// ends the Director's loop; a new size goes to the Director, then onResize). The mouse and the
+/// keys are dropped, so a hand on the desk cannot change a scripted run.
+void pumpScriptedWindowEvents(SdlWindow& window, const std::function<void()>& onResize);
 
 }  // namespace eng

@@ -1,0 +1,59 @@
+#include "app/StartupChecks.h"
+
+#include <cstdio>
+
+#include "app/DataFolderLock.h"
+#include "core/Log.h"
+#include "data/AssetManifest.h"
+#include "services/Downloader.h"
+#include "services/FileUtils.h"
+#include "services/UserDefault.h"
+
+int claimDataFolder(const std::string& folder, DataFolderLock* lock) {
+    std::string error;
+    if (!lock->acquire(folder, &error)) {
+        std::fprintf(stderr, "trevalon: %s\n", error.c_str());
+        return 3;
+    }
+    eng::FileUtils::getInstance()->setWritablePath(folder);
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    if (!store->isPersistent()) {
+        // Playing on would lose every coin and song of this run without a word; the file is
+        // left exactly as it is for the next start.
+        std::fprintf(stderr,
+                     "trevalon: the saved progress in %s cannot be opened (%s). It has been left as it is; "
+                     "start the game again once the file can be read.\n",
+                     store->getFilePath().c_str(), store->getOpenProblem().c_str());
+        return 3;
+    }
+    // Half files of a download the last process did not live to finish.
+    eng::Downloader::removeStaleTemporaryFiles(eng::FileUtils::getInstance()->getWritablePath() + "mp3/");
+    return 0;
+}
+
+int checkAssetSizesAtStart(const std::string& assetRoot) {
+    AssetManifest& manifest = AssetManifest::shared();
+    std::string error;
+    if (!manifest.load(assetRoot, &error)) {
+        ENG_LOGW("Assets: %s; packaged files are not checked", error.c_str());
+        return 0;
+    }
+    if (!error.empty()) ENG_LOGW("Assets: %s", error.c_str());
+    const auto damage = manifest.findDamage(false);
+    for (const std::string& line : damage) ENG_LOGE("Assets: damaged packaged file %s", line.c_str());
+    return static_cast<int>(damage.size());
+}
+
+int verifyAssetsCommand(const std::string& assetRoot) {
+    AssetManifest manifest;
+    std::string error;
+    if (!manifest.load(assetRoot, &error)) {
+        std::printf("trevalon: %s\n", error.c_str());
+        return 1;
+    }
+    if (!error.empty()) std::printf("trevalon: %s\n", error.c_str());
+    const auto damage = manifest.findDamage(true);
+    for (const std::string& line : damage) std::printf("damaged: %s\n", line.c_str());
+    std::printf("%zu of %zu packaged files damaged\n", damage.size(), manifest.entries().size());
+    return damage.empty() && error.empty() ? 0 : 1;
+}

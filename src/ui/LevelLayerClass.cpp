@@ -1,0 +1,163 @@
+#include "ui/LevelLayerClass.h"
+
+#include "core/ActionInstant.h"
+#include "core/ActionInterval.h"
+#include "core/Director.h"
+#include "platform/CPlatformDelegateClass.h"
+#include "platform/VideoAdsHandler.h"
+#include "render/TableViewCell.h"
+#include "state/GameDataClass.h"
+#include "state/SongRecordManagerClass.h"
+#include "ui/SongSelectItemClass.h"
+#include "ui/tukUIKit.h"
+#include "ui/tukUITableViewClass.h"
+
+namespace {
+constexpr float kNoOffsetStored = 99999.0f;
+constexpr float kOffsetThreshold = 9999.0f;
+constexpr int kListMoveTag = 7311;
+constexpr int kRowTag = 1;
+const eng::Size kRowSize(688.0f, 165.0f);
+}  // namespace
+
+LevelLayerClass* LevelLayerClass::create() {
+    auto* layer = new LevelLayerClass();
+    layer->initList();
+    layer->autorelease();
+    return layer;
+}
+
+void LevelLayerClass::initList() {
+    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
+    listHeight_ = window.height - 95.0f - 15.0f - 200.0f - (notched ? 60.0f : 0.0f);
+
+    tableView_ = tukUITableViewClass::create(eng::Size(window.width, listHeight_), eng::Size(window.height, 200.0f), true);
+    tableView_->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+    tableView_->setPosition(0.0f, -45.0f);
+    const float rowWidth = window.width;
+    tableView_->setTabelViewNonFixCellSizeCallback_fuc(
+        [rowWidth](eng::TableView*, long) { return eng::Size(rowWidth, 175.0f); });
+    tableView_->setCellProcessCallback(eng::CallFunc::create([this] { buildRow(); }));
+    addChild(tableView_, 0, "tableView");
+
+    const auto& all = SongRecordManagerClass::getInstance()->getRecords_fuc();
+    for (SongRecordModel* record : all) {
+        if (record == nullptr) continue;
+        records_.push_back(record);
+        record->setSerialNumber(static_cast<int>(records_.size()));
+    }
+    rowCount_ = static_cast<int>(records_.size());
+    tableView_->numberOfCells = rowCount_;
+
+    // The first scroll report of the reload stores the fresh offset, so the player's offset is
+    // read before it.
+    GameDataClass* data = GameDataClass::getInstance();
+    const float saved = data->getLevelOffestY();
+    tableView_->setScrollDelegate(this);
+    tableView_->reloadData_fuc();
+
+    if (saved < kNoOffsetStored) {
+        const float contentHeight = tableView_->getTableView()->getContainerSize().height;
+        if (contentHeight < listHeight_ - saved) {
+            tableView_->getTableView()->setContentOffset(eng::Vec2(0.0f, listHeight_ - contentHeight));
+        } else {
+            tableView_->getTableView()->setContentOffset(eng::Vec2(0.0f, saved));
+        }
+    }
+    setItemListPosition(saved);
+    entranceOn_ = false;
+    offsetOrgY_ = getContentOffsetY();
+}
+
+void LevelLayerClass::setItemListPosition(float savedOffset) {
+    const float n = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX() ? 70.0f : 0.0f;
+    GameDataClass* data = GameDataClass::getInstance();
+    if (savedOffset >= kOffsetThreshold) {
+        data->setLevelOffestY(getContentOffsetY());
+    }
+    // The drag's top reference is where the list really stands: a saved offset beyond the room
+    // was replaced above, and keeping the unreachable value would stop the disc coming back.
+    offsetYh_ = getContentOffsetY();
+    tableView_->setPosition(0.0f, tableView_->getPositionY() - 200.0f + n);
+    getOrgPosY_ = tableView_->getPositionY();
+}
+
+void LevelLayerClass::buildRow() {
+    const int index = tableView_->getCurrentIndex();
+    if (index < 0 || index >= rowCount_) return;
+    SongRecordModel* record = records_[static_cast<size_t>(index)];
+    eng::TableViewCell* cell = tableView_->getCurrentCell();
+    if (cell == nullptr) cell = tableView_->addCell();
+    eng::Node* content = cell->getChildByName("content");
+    if (content != nullptr && content->getTag() == kRowTag) {
+        static_cast<SongSelectItemClass*>(content)->updateRecord_fuc(record, kSongItemTypeSong);
+        return;
+    }
+    if (content != nullptr) content->removeFromParent();
+    SongSelectItemClass* row = SongSelectItemClass::create(record, kRowSize, kSongItemTypeSong);
+    row->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
+    row->setPosition(cell->getContentSize().width / 2.0f, 0.0f);
+    cell->addChild(row, 0, "content");
+    row->setTag(kRowTag);
+    if (entranceOn_) {
+        const float width = eng::Director::getInstance()->getVisibleSize().width;
+        row->setPositionX(row->getPositionX() + width);
+        ++entranceCounter_;
+        row->runAction(eng::Sequence::create({
+            eng::DelayTime::create(static_cast<float>(entranceCounter_) * 0.05f),
+            eng::MoveBy::create(0.15f, eng::Vec2(-width - 100.0f, 0.0f)),
+            eng::MoveBy::create(0.05f, eng::Vec2(100.0f, 0.0f)),
+        }));
+    }
+}
+
+void LevelLayerClass::scrollViewDidScroll(eng::ScrollView*) {
+    GameDataClass::getInstance()->setLevelOffestY(getContentOffsetY());
+}
+
+void LevelLayerClass::onExit() {
+    GameDataClass::getInstance()->setLevelOffestY(getContentOffsetY());
+    VideoAdsHandler::getInstance()->cleanVideoCallbacks();
+    eng::Layer::onExit();
+}
+
+bool LevelLayerClass::getItemViewIsCanMove(bool upward) const {
+    const float c = getContentOffsetY();
+    return upward ? c >= offsetYh_ : c <= offsetYh_;
+}
+
+void LevelLayerClass::setItemListViewSizeHeight(float delta) {
+    if (tableView_ != nullptr) tableView_->setPositionY(tableView_->getPositionY() + delta);
+}
+
+void LevelLayerClass::setItemListViewPosY(float y) {
+    if (tableView_ == nullptr) return;
+    tableView_->stopActionByTag(kListMoveTag);
+    tableView_->setPosition(0.0f, y);
+}
+
+void LevelLayerClass::setItemListViewMoveYAtc(float y, float seconds) {
+    if (tableView_ == nullptr) return;
+    tableView_->stopActionByTag(kListMoveTag);
+    eng::Action* move = eng::MoveTo::create(seconds, eng::Vec2(0.0f, y));
+    move->setTag(kListMoveTag);
+    tableView_->runAction(move);
+}
+
+void LevelLayerClass::updateView_fuc() {
+    if (tableView_ != nullptr && rowCount_ > 0) tableView_->refreshTable_fuc();
+}
+
+float LevelLayerClass::getContentOffsetY() const {
+    return tableView_ != nullptr ? tableView_->getTableView()->getContentOffset().y : 0.0f;
+}
+
+void LevelLayerClass::setOpacity(uint8_t opacity) {
+    eng::Layer::setOpacity(opacity);
+    setChildrenOpacity(this, opacity);
+}
+
+SongRecordModel* LevelLayerClass::getRowRecord(int i) const {
+    return i >= 0 && i < rowCount_ ? records_[static_cast<size_t>(i)] : nullptr;
+}

@@ -1,0 +1,58 @@
+#include "data/AssetManifest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "DataTestDir.h"
+
+namespace {
+
+TEST(AssetManifestTest, ListsEveryFileAndFindsEachKindOfDamage) {
+    datatest::DataTestDir dir;
+    dir.write("data/song_list.csv", "Index,ID\n0,1\n");
+    dir.write("cv/1.mp3", std::string(5000, '\x55'));
+    dir.write("sorvak/a b.png", "picture");
+    std::string error;
+    ASSERT_TRUE(AssetManifest::writeFor(dir.path(), &error)) << error;
+
+    AssetManifest manifest;
+    ASSERT_TRUE(manifest.load(dir.path(), &error)) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_EQ(manifest.entries().size(), 3u);
+    EXPECT_EQ(manifest.entries()[0].path, "cv/1.mp3");
+    // SHA-256 of "picture", as `sha256sum` prints it.
+    EXPECT_EQ(manifest.entries()[2].sha256, "2cea274d0bedc39ec4ab6ba9e59ec889e3ed6fb56a1cf088a64d9b383378dc97");
+    EXPECT_EQ(manifest.expectedSize("cv/1.mp3"), 5000);
+    EXPECT_EQ(manifest.expectedSize("cv/2.mp3"), -1);
+    EXPECT_TRUE(manifest.findDamage(true).empty());
+
+    dir.write("cv/1.mp3", std::string(2500, '\x55'));      // half a song
+    dir.write("sorvak/a b.png", "pictura");                // same size, other bytes
+    dir.remove("data/song_list.csv");
+    EXPECT_EQ(manifest.findDamage(false), (std::vector<std::string>{"cv/1.mp3: 2500 bytes, 5000 expected",
+                                                                    "data/song_list.csv: missing"}));
+    EXPECT_EQ(manifest.findDamage(true), (std::vector<std::string>{"cv/1.mp3: 2500 bytes, 5000 expected",
+                                                                   "data/song_list.csv: missing",
+                                                                   "sorvak/a b.png: content differs from the packaged file"}));
+}
+
+TEST(AssetManifestTest, MalformedLinesAreSkippedAndNamed) {
+    datatest::DataTestDir dir;
+    const std::string hash(64, 'a');
+    dir.write("manifest.txt", hash + " 12 data/a.csv\nnot a line\n" + hash + " -4 b\n" + hash + " 7 data/c d.csv\n");
+    AssetManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.load(dir.path(), &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    ASSERT_EQ(manifest.entries().size(), 2u);
+    EXPECT_EQ(manifest.entries()[1].path, "data/c d.csv");
+    EXPECT_EQ(manifest.expectedSize("data/c d.csv"), 7);
+
+    AssetManifest none;
+    EXPECT_FALSE(none.load(dir.path() + "nowhere", &error));
+    EXPECT_TRUE(none.entries().empty());
+}
+
+}  // namespace

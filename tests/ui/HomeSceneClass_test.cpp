@@ -1,0 +1,240 @@
+// The home scene: the pull-up drag and its snapping, the Back key, the new-star flight and the
+// song panel.
+#include <gtest/gtest.h>
+
+#include "core/NotificationCenter.h"
+#include "render/Label.h"
+#include "services/AudioEngine.h"
+#include "download/DownLoadLayerClass.h"
+#include "ui/BgMaskDialogClass.h"
+#include "ui/ExitDialogClass.h"
+#include "ui/HomeTestWorld.h"
+#include "ui/SignInDialogClass.h"
+
+namespace {
+
+using home_test::HomeTestWorld;
+
+struct Layout {
+    float disc, panel, list, mask;
+};
+
+Layout layoutOf(HomeSceneClass* home) {
+    return {home->getChildByName("crosshair")->getPositionY(), home->getChildByName("playBtnParent")->getPositionY(),
+            home->getLevelLayer()->getTableView()->getPositionY(), home->getChildByName("topMask")->getPositionY()};
+}
+
+// Press on the list, start a small upward drag, put the disc at base + rise, release.
+TEST(HomeScene, ReleaseSnapsByTheDiscsRise) {
+    const struct {
+        float rise;
+        bool collapsed;
+    } cases[] = {{10.0f, false}, {249.0f, false}, {250.0f, true}, {340.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rise);
+        HomeTestWorld world;
+        HomeSceneClass* home = world.openHome();
+        world.settle();
+        const float d = home->getDiscBaseY();
+        const float orgList = home->getLevelLayer()->getGetOrgPosY();
+        world.app().press(360, 300);
+        world.app().stepFrames(1);
+        world.app().move(360, 302);
+        world.app().stepFrames(1);
+        ASSERT_GT(home->getChildByName("crosshair")->getPositionY(), d);  // the drag moved the disc
+        home->getChildByName("crosshair")->setPositionY(d + c.rise);
+        world.app().release(360, 302);
+        world.app().stepFrames(1);
+        // Taps cannot land while the layout snaps.
+        EXPECT_EQ(home->getChildByName("BgMaskDialogClass")->getLocalZOrder(), 999);
+        world.app().step(0.3f);
+        EXPECT_EQ(home->getChildByName("BgMaskDialogClass")->getLocalZOrder(), -999);
+        const Layout l = layoutOf(home);
+        if (c.collapsed) {
+            EXPECT_FLOAT_EQ(l.disc, d + 350.0f);
+            EXPECT_FLOAT_EQ(l.panel, d + 280.0f);
+            EXPECT_FLOAT_EQ(l.list, orgList + 225.0f);
+            EXPECT_FLOAT_EQ(l.mask, home->getMaskBottomY());
+        } else {
+            EXPECT_FLOAT_EQ(l.disc, d);
+            EXPECT_FLOAT_EQ(l.panel, d);
+            EXPECT_FLOAT_EQ(l.list, orgList);
+            EXPECT_FLOAT_EQ(l.mask, home->getMaskTopY());
+        }
+        EXPECT_EQ(world.data()->getTopMaskIsAtOrg(), !c.collapsed);
+    }
+}
+
+TEST(HomeScene, DragStaysWithinItsBoundsAndTheLayoutIsKept) {
+    HomeTestWorld world;
+    HomeSceneClass* home = world.openHome();
+    world.settle();
+    const float d = home->getDiscBaseY();
+    EXPECT_FLOAT_EQ(home->getMaskBottomY(), home->getMaskTopY() - 424.0f);
+    float highest = d;
+    auto check = [&] {
+        const Layout l = layoutOf(home);
+        EXPECT_GE(l.disc, d);
+        EXPECT_LE(l.disc, d + 350.0f);
+        EXPECT_GE(l.mask, home->getMaskBottomY());
+        EXPECT_LE(l.mask, home->getMaskTopY());
+        highest = std::max(highest, l.disc);
+    };
+    world.app().press(360, 200);
+    float y = 200;
+    for (int i = 0; i < 60; ++i) {  // up by 1200 points, 20 a frame
+        y += 20;
+        world.app().move(360, y);
+        world.app().stepFrames(1);
+        check();
+    }
+    EXPECT_GT(highest, d + 300.0f);
+    for (int i = 0; i < 80; ++i) {  // and down again, past the start
+        y -= 20;
+        world.app().move(360, y);
+        world.app().stepFrames(1);
+        check();
+    }
+    world.app().release(360, y);
+    world.app().step(0.3f);
+    check();
+
+    // A collapsed layout is what the next home scene opens with.
+    world.data()->setTopMaskIsAtOrg(false);
+    HomeSceneClass* again = world.openHome();
+    const Layout l = layoutOf(again);
+    EXPECT_FLOAT_EQ(l.disc, again->getDiscBaseY() + 350.0f);
+    EXPECT_FLOAT_EQ(l.list, again->getLevelLayer()->getGetOrgPosY() + 225.0f);
+    EXPECT_FLOAT_EQ(l.mask, again->getMaskBottomY());
+}
+
+TEST(HomeScene, BackKeyClosesWhatIsOpenElseTogglesTheExitDialog) {
+    HomeTestWorld world;
+    HomeSceneClass* home = world.openHome();
+    const struct {
+        const char* put;        // node added before Back ("" none); "text:" prefix = on the home scene
+        bool exitOpenAfter;
+        const char* goneAfter;  // node that Back removed ("" none)
+    } steps[] = {
+        {"", true, ""},
+        {"", false, "mExitDialog"},
+        {"", true, ""},
+        {"unlock", true, "unlock"},      // Back closes the unlock node; the exit dialog stays open
+        {"", false, "mExitDialog"},
+        {"unlock", false, "unlock"},     // and does not open it either
+        {"quit", false, "quit"},
+        {"text:mTextDialogMc", false, ""},  // a text dialog takes the key: nothing happens
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.put);
+        std::string put = s.put;
+        eng::Node* added = nullptr;
+        if (put.rfind("text:", 0) == 0) {
+            added = eng::Node::create();
+            home->addChild(added, 0, put.substr(5));
+        } else if (!put.empty()) {
+            added = eng::Node::create();
+            eng::Director::getInstance()->getRunningScene()->addChild(added, 0, put);
+        }
+        ASSERT_TRUE(world.app().key("back"));
+        world.app().stepFrames(1);
+        eng::Node* exitDialog = home->getChildByName("mExitDialog");
+        EXPECT_EQ(exitDialog != nullptr, s.exitOpenAfter);
+        if (exitDialog != nullptr) {
+            EXPECT_NE(dynamic_cast<ExitDialogClass*>(exitDialog), nullptr);
+            EXPECT_EQ(exitDialog->getLocalZOrder(), 10001);
+        }
+        if (std::string(s.goneAfter) == put && added != nullptr) {
+            EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildByName(put), nullptr);
+        }
+        if (put.rfind("text:", 0) == 0) {
+            EXPECT_NE(home->getChildByName("mTextDialogMc"), nullptr);
+        }
+    }
+}
+
+TEST(HomeScene, NewStarFlightMasksAddsTheStarsThenPlaysAndSignsIn) {
+    for (const int stars : {0, 3}) {
+        SCOPED_TRACE(stars);
+        HomeTestWorld world([](eng::UserDefault* s) {
+            s->setBoolForKey("mSignInState_n", true);
+            s->setIntegerForKey("mSaveGetStarCount", 3);
+        });
+        world.data()->setGetNewStarCount(stars);
+        int starUps = 0;
+        eng::NotificationCenter::getInstance()->addObserver(&starUps, [&](eng::Ref*) { ++starUps; }, "star_up");
+        HomeSceneClass* home = world.openHome();
+        auto* audio = eng::AudioEngine::getInstance();
+        if (stars == 0) {
+            EXPECT_EQ(home->getChildByName("newStarMask"), nullptr);
+            EXPECT_NE(dynamic_cast<SignInDialogClass*>(home->getChildByName("SignInDialogClass")), nullptr);
+            EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        } else {
+            EXPECT_FLOAT_EQ(HomeSceneClass::newStarMaskSeconds(3), 2.0f);
+            ASSERT_NE(home->getChildByName("newStarMask"), nullptr);
+            EXPECT_EQ(home->getChildByName("SignInDialogClass"), nullptr);
+            EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+            world.app().step(1.9f);
+            EXPECT_NE(home->getChildByName("newStarMask"), nullptr);
+            EXPECT_EQ(starUps, 0);
+            EXPECT_EQ(world.data()->getSaveGetStarCount(), 3);
+            world.app().step(0.3f);  // past 2.0 s and the 0.1 s fade
+            EXPECT_EQ(home->getChildByName("newStarMask"), nullptr);
+            EXPECT_EQ(starUps, 1);
+            EXPECT_EQ(world.data()->getSaveGetStarCount(), 6);
+            // Six stars unlock the six-star song; then the music and the sign-in dialog come.
+            EXPECT_EQ(world.record(6)->getIsUnLockSong(), 0);
+            EXPECT_NE(home->getChildByName("SignInDialogClass"), nullptr);
+            EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        }
+        eng::NotificationCenter::getInstance()->removeAllObservers(&starUps);
+    }
+}
+
+TEST(HomeScene, SongPanelShowsTheWrappedIndexUntilASongIsChosen) {
+    HomeTestWorld world([](eng::UserDefault* s) { s->setIntegerForKey("curr_play_song", 3); });
+    world.record(3)->setIndex(41);
+    HomeSceneClass* home = world.openHome();
+    auto* label = dynamic_cast<eng::Label*>(home->getChildByName("playBtnParent")->getChildByName("songName"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "2. Frere Jacques");
+    eng::NotificationCenter::getInstance()->postNotification("change_songname", world.record(3));
+    EXPECT_EQ(label->getString(), "41. Frere Jacques");
+    EXPECT_EQ(home->getCurrentRecord(), world.record(3));
+}
+
+}  // namespace
+
+namespace {
+
+// Song 2 is packaged; song 12 is downloadable and its audio is not on the device.
+TEST(HomeScene, PlayButtonStartsTheCurrentSongOrFetchesItsAudio) {
+    for (const int id : {2, 12}) {
+        SCOPED_TRACE(id);
+        HomeTestWorld world([id](eng::UserDefault* s) { s->setIntegerForKey("curr_play_song", id); });
+        HomeSceneClass* home = world.openHome();
+        world.settle();
+        world.tapNode(home->getChildByName("playBtnParent")->getChildByName("playBtn"));
+        auto* download = home_test::findOfClass<DownLoadLayerClass>(home);
+        if (id == 2) {
+            EXPECT_EQ(world.runsStarted, 1);
+            EXPECT_EQ(download, nullptr);
+        } else {
+            EXPECT_EQ(world.runsStarted, 0);
+            ASSERT_NE(download, nullptr);
+            EXPECT_EQ(download->getSongStr(), "12.mp3");
+            EXPECT_EQ(download->getSongID(), 12);
+        }
+    }
+}
+
+TEST(HomeScene, SignInDialogOpensOnceWhileItsRewardWaits) {
+    HomeTestWorld world([](eng::UserDefault* s) { s->setBoolForKey("mSignInState_n", true); });
+    HomeSceneClass* home = world.openHome();
+    home->addSignNode();  // e.g. the end of a star flight while the dialog is already up
+    int dialogs = 0;
+    for (eng::Node* child : home->getChildren()) dialogs += dynamic_cast<SignInDialogClass*>(child) != nullptr;
+    EXPECT_EQ(dialogs, 1);
+}
+
+}  // namespace
