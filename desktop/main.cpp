@@ -1,12 +1,14 @@
 // Desktop entry point of the game: parses and checks the command line, then runs the game in an
 // SDL window (played by hand, or by a script), or headless (scripted input, no window, no audio
 // device).
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "core/Director.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "render/RenderCaches.h"
 #include "download/SongServerSettingsClass.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
@@ -66,6 +69,8 @@ void readaptScreen() { GameConfigClass::getInstance()->readaptToFrame_fuc(); }
 void closeWorld() {
     eng::UserDefault::getInstance()->flush();
     eng::Director::getInstance()->reset();
+    // Cached pictures, frames and fonts go with the world, as in a headless run's teardown.
+    eng::purgeRenderCaches();
     eng::AudioEngine::destroyInstance();
     eng::UserDefault::destroyInstance();
 }
@@ -76,6 +81,7 @@ int runWindowed(const AppOptions& options) {
     files->setWritablePath(options.dataDir);
     eng::Random::shared().seed(options.seed);
     openSound();
+    applyAudioOffsetOption(options);
 
     AppDelegate delegate;
     eng::SdlAppConfig config;
@@ -123,6 +129,14 @@ int runWindowedScript(AppOptions options) {
 
 }  // namespace
 
+namespace {
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
@@ -135,6 +149,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.assetDir.empty()) options.assetDir = binaryDir() + "/assets";
+    // File look-ups take relative names against their roots, so the roots themselves are absolute.
+    options.assetDir = absolutePath(options.assetDir);
+    if (!options.dataDir.empty()) options.dataDir = absolutePath(options.dataDir);
     if (options.verifyAssets) return verifyAssetsCommand(options.assetDir);
     if (options.dataDir.empty()) options.dataDir = eng::FileUtils::defaultWritablePath();
     // Everything the run needs is checked before anything runs, so a mistake costs one line.

@@ -29,6 +29,7 @@ constexpr CommandShape kNumericCommands[] = {
     {"wait", Kind::Wait, 1},       {"tap", Kind::Tap, 2},         {"press", Kind::Press, 2},
     {"move", Kind::Move, 2},       {"release", Kind::Release, 2}, {"drag", Kind::Drag, 5},
     {"background", Kind::Background, 0}, {"foreground", Kind::Foreground, 0}, {"quit", Kind::Quit, 0},
+    {"aim", Kind::Aim, 1},
 };
 
 bool parseFloat(const std::string& text, float* out) {
@@ -86,7 +87,7 @@ bool parseLine(const std::string& line, ScriptCommand* cmd, std::string* reason)
             }
             cmd->numbers.push_back(v);
         }
-        const bool hasDuration = shape.kind == Kind::Wait || shape.kind == Kind::Drag;
+        const bool hasDuration = shape.kind == Kind::Wait || shape.kind == Kind::Drag || shape.kind == Kind::Aim;
         if (hasDuration && cmd->numbers.back() < 0.0f) {
             *reason = "a duration cannot be negative";
             return false;
@@ -227,6 +228,23 @@ bool InputScript::run(HeadlessApp& app, const InputScriptHooks& hooks, std::stri
                                              static_cast<int>(frame.height));
                 }
                 if (!ok) return fail(cmd, "cannot write screenshot '" + cmd.word + "'");
+                break;
+            }
+            case Kind::Aim: {
+                if (!hooks.aimDelta) return fail(cmd, "this run has no aim");
+                // The finger rests low on the board, clear of the buttons at the top.
+                float x = 360.0f;
+                const float y = 200.0f;
+                app.press(x, y);
+                const int frames = static_cast<int>(std::lround(n[0] * 60.0f));
+                for (int i = 0; i < frames && !Director::getInstance()->isEnded(); ++i) {
+                    if (const float dx = hooks.aimDelta(); dx != 0.0f) {
+                        x += dx;
+                        app.move(x, y);
+                    }
+                    app.stepFrames(1);
+                }
+                app.release(x, y);
                 break;
             }
             case Kind::Quit: return true;

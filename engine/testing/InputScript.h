@@ -3,7 +3,10 @@
 //
 //   wait SECONDS | tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
 //   key back|menu | background | foreground | video viewed|canceled|unavailable|late SECONDS
-//   dump FILE | shot FILE.png | quit
+//   dump FILE | shot FILE.png | aim SECONDS | quit
+//
+// "aim" holds a finger on the board for SECONDS and steers it every frame the way the app's
+// aim hook says (a player watching where the next tile falls).
 //
 // Blank lines are skipped and '#' starts a comment that runs to the end of the line. The whole
 // script is checked before anything runs, so a bad line never leaves a half-played run.
@@ -18,7 +21,7 @@ namespace eng::testing {
 class HeadlessApp;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Background, Foreground, Video, Dump, Shot, Quit };
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Background, Foreground, Video, Dump, Shot, Aim, Quit };
     Kind kind = Kind::Wait;
     int line = 0;                ///< 1-based line number in the script
     std::vector<float> numbers;  ///< coordinates (points) and durations (seconds), in command order
@@ -35,6 +38,8 @@ struct InputScriptHooks {
     /// While this answers false, "wait" lets time pass without frames (the frame loop is
     /// stopped in the background). Empty: frames always run.
     std::function<bool()> isFrameLoopRunning;
+    /// For "aim": how far (design points along x) the finger should move this frame; 0 holds it.
+    std::function<float()> aimDelta;
     /// The JSON text "dump" writes. Empty: dumpWorldJson().
     std::function<std::string()> dumpJson;
     /// Writes a PNG of the running scene to path; false on failure. Empty: the renderer's

@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
+#include "app/ScriptedAim.h"
 #include "core/Director.h"
 #include "platform/DesktopToolkit.h"
 #include "services/FileUtils.h"
@@ -22,6 +23,7 @@ int runHeadless(const AppOptions& options, const ScriptWindowHost* window) {
     const std::string dataDir =
         options.dataDir.empty() ? eng::FileUtils::getInstance()->getWritablePath() : options.dataDir;
     eng::testing::HeadlessApp app(options.assetDir, dataDir, options.seed);
+    applyAudioOffsetOption(options);
     // The same frame as a window would have, so layouts and screenshots match the desktop run.
     eng::Director::getInstance()->setFrameSize(static_cast<float>(options.frameWidth),
                                                static_cast<float>(options.frameHeight));
@@ -47,6 +49,7 @@ int runHeadless(const AppOptions& options, const ScriptWindowHost* window) {
     DesktopToolkit::getInstance();  // installs the video scripting of HeadlessApp
     hooks.onVideo = [&app](const std::string& outcome, float lateSeconds) { app.video(outcome, lateSeconds); };
     if (window && window->screenshot) hooks.screenshot = window->screenshot;
+    hooks.aimDelta = scriptedAimDelta_fuc;
     if (!script.run(app, hooks, &error)) {
         std::fprintf(stderr, "trevalon: %s: %s\n", options.scriptFile.c_str(), error.c_str());
         return 1;

@@ -28,6 +28,7 @@
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "platform/VideoAdsHandler.h"
+#include "gameplay/TopBarManagerClass.h"
 #include "render/ArmatureDataManager.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -74,6 +75,7 @@ class StagedUiWorld {
         TopBarManagerClass::getInstance();
         MultiLanguageManagerClass::getInstance();
         CStrinCfgClass::getInstance();
+        TopBarManagerClass::getInstance();
         GameDataClass::getInstance();
         dropGameState();
         eng::AutoreleasePool::drain();
