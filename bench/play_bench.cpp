@@ -7,11 +7,14 @@
 // `strace -f -e trace=openat` counts.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -25,10 +28,25 @@
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
+// TREVALON_ALLOC_TRACE=1 prints where the first allocation of each frame came from.
+bool g_trace = false;
+thread_local bool t_inTrace = false;
+void traceAllocation() {
+    if (!g_trace || t_inTrace || g_allocations.load(std::memory_order_relaxed) != 1) return;
+    t_inTrace = true;
+    void* frames[12];
+    const int n = backtrace(frames, 12);
+    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    std::fputs("--\n", stderr);
+    t_inTrace = false;
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_counting.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        traceAllocation();
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -74,6 +92,7 @@ void marker(const char* path) {
 }
 
 void BM_PlayWholeSong(benchmark::State& state) {
+    g_trace = std::getenv("TREVALON_ALLOC_TRACE") != nullptr;
     for (auto _ : state) {
         board_test::StagedBoardWorld world(1, false);
         const int song = board_test::shortestShippedSong().first;
@@ -114,6 +133,13 @@ void BM_PlayWholeSong(benchmark::State& state) {
             ++frames;
         }
         marker("/tmp/trevalon-play-bench-song-end");
+        // The five slowest frames, for finding what makes them slow.
+        std::vector<size_t> order(stepUs.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::partial_sort(order.begin(), order.begin() + std::min<size_t>(5, order.size()), order.end(),
+                          [&](size_t a, size_t b) { return stepUs[a] > stepUs[b]; });
+        for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k)
+            std::fprintf(stderr, "slow frame %zu: step %.0f us, draw %.0f us\n", order[k], stepUs[order[k]], drawUs[order[k]]);
         finger.up();
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["completed"] = completed ? 1 : 0;

@@ -81,6 +81,7 @@ int runWindowed(const AppOptions& options) {
     files->setWritablePath(options.dataDir);
     eng::Random::shared().seed(options.seed);
     openSound();
+    applyAudioOffsetOption(options);
 
     AppDelegate delegate;
     eng::SdlAppConfig config;

@@ -5,6 +5,7 @@
 #include "app/DataFolderLock.h"
 #include "core/Log.h"
 #include "data/AssetManifest.h"
+#include "services/Downloader.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
 
@@ -25,6 +26,8 @@ int claimDataFolder(const std::string& folder, DataFolderLock* lock) {
                      store->getFilePath().c_str(), store->getOpenProblem().c_str());
         return 3;
     }
+    // Half files of a download the last process did not live to finish.
+    eng::Downloader::removeStaleTemporaryFiles(eng::FileUtils::getInstance()->getWritablePath() + "mp3/");
     return 0;
 }
 

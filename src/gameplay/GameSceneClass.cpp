@@ -366,7 +366,8 @@ void GameSceneClass::startCallback_fuc(eng::Ref* /*sender*/) {
     gameMode_ = EGAME_MODE_PLAY;
     if (scoreLabel_ != nullptr) scoreLabel_->setString("0");
     removeChildByName("overPrompt");
-    // A run on the same scene may end again.
+    // A run on the same scene may end again, with its own HUD and revives.
     gameOverHandled_ = false;
+    uiHidden_ = false;
     reviveCount_ = 0;
 }

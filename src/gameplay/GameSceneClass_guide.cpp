@@ -52,7 +52,8 @@ void GameSceneClass::addGuide(bool hidden) {
     hand->runAction(eng::RepeatForever::create(eng::Sequence::create(sway)));
 
     auto* label = MultiLangLabelTTF::create("Start the Game", 35.0f, eng::Color3B(255, 255, 255));
-    label->setPosition(eng::Vec2(window.width * 0.5f, line + 200.0f));
+    // Below the hand, clear of the pause layer's buttons that may come over the guide.
+    label->setPosition(eng::Vec2(window.width * 0.5f, line - 170.0f));
     bg->addChild(label, 1, std::string("mGuideLabel"));
 
     if (hidden) {

@@ -120,6 +120,11 @@ TEST(DownLoadLayerClass, ShowsProgressOnlyAboveTheBarAndSaysSlowAfter15SecondsWh
     ASSERT_TRUE(world.runUntil([&] { return screen.layer->getProgressBar_fuc()->getPercentage() >= 40; }, 10));
     const float shown = screen.layer->getProgressBar_fuc()->getPercentage();
     EXPECT_LT(shown, 100.0f);
+    // Half a song is on the disk now, but not under its own name.
+    EXPECT_FALSE(GameDataClass::getInstance()->isHaveFileData_fuc(kFile, false));
+    EXPECT_TRUE(GameDataClass::getInstance()->IsNeedDownLoad_fuc(kSong));
+    ASSERT_EQ(DownloadWorld::storedNames().size(), 1u);
+    EXPECT_EQ(DownloadWorld::storedNames()[0].rfind("12.mp3.part-", 0), 0u) << DownloadWorld::storedNames()[0];
     EXPECT_EQ(screen.percent(), "Loading..." + std::to_string(static_cast<int>(shown)) + "%");
     shot("download_progress.png");
 
@@ -167,10 +172,16 @@ TEST(DownLoadLayerClass, FailureShowsTheNetworkErrorAndTheCloseButton) {
 
 TEST(DownLoadLayerClass, WithoutAFinishCallbackASuccessStartsTheSongItself) {
     DownloadWorld world;
+    int runs = 0;
+    SongRecordManagerClass::setPlaySceneFactory_fuc([&runs](bool) {
+        ++runs;
+        return eng::Scene::create();
+    });
     Screen screen(false);
     ASSERT_TRUE(world.runUntil([&] { return !screen.onStage(); })) << world.server().log();
-    EXPECT_TRUE(SongRecordManagerClass::getInstance()->getIsGamePlaying());
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(GameDataClass::getInstance()->getCurrPlaySongIdx(), kSong);
+    SongRecordManagerClass::setPlaySceneFactory_fuc({});
     SongRecordManagerClass::getInstance()->setIsGamePlaying(false);
 }
 

@@ -17,47 +17,17 @@
 #include <rapidjson/document.h>
 
 #include "render/ImageDecoder.h"
+#include "support/TrevalonRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using trevalon_test::RunResult;
+using trevalon_test::runTrevalon;
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
-RunResult runTrevalon(const std::string& arguments) {
-    const std::string command = quoted(TREVALON_BINARY_DIR "/trevalon") + " " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> chunk{};
-    size_t n = 0;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.output.append(chunk.data(), n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string quoted(const std::string& s) { return trevalon_test::shellQuoted(s); }
+std::string readFile(const fs::path& p) { return trevalon_test::readWholeFile(p.string()); }
 
 // Depth-first search for a node with the given name in a dumped tree.
 const rapidjson::Value* findNode(const rapidjson::Value& node, const std::string& name) {
@@ -191,7 +161,15 @@ TEST_F(TrevalonBinary, ASecondGameOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(readFile(data / "settings.db"), storeBefore);
     ::close(fd);
 
+    // The next start goes ahead, and clears the half download a killed game left behind.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    fs::create_directories(data / "mp3");
+    const fs::path half = data / "mp3" / ("5.mp3.part-" + std::to_string(gone) + "-0");
+    std::ofstream(half) << "half a song";
     EXPECT_EQ(runTrevalon(headlessArgs(script)).exitCode, 0);
+    EXPECT_FALSE(fs::exists(half));
 }
 
 // A settings store that cannot be opened is reported and left exactly as it is, never replaced

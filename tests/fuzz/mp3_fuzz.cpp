@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(info.channels == 1 || info.channels == 2);
     // An MPEG audio frame holds at most 1152 samples per channel.
     fuzz::check(info.samples <= info.frames * 1152);
+    // The frames counted are the ones there; a header may announce more (a cut-off file).
+    fuzz::check(info.frames <= info.foundFrames && info.foundFrames > 0);
     fuzz::check(std::isfinite(info.duration) && info.duration >= 0.0);
     fuzz::check(std::fabs(info.duration - static_cast<double>(info.samples) / info.sampleRate) < 1e-6 * (1 + info.duration));
     return 0;

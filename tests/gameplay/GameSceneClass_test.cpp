@@ -3,9 +3,14 @@
 // backgrounds, the best score and the rating prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/Integer.h"
+#include "core/NotificationCenter.h"
+#include "gameplay/TopBarLayerClass.h"
+#include "render/Label.h"
+#include "render/Sprite.h"
 #include "gameplay/BoardTestWorld.h"
 #include "gameplay/GameOverClass.h"
 #include "gameplay/GameReliveDialogClass.h"
@@ -299,6 +304,142 @@ TEST(GameSceneClassTest, TheRatingPromptOpensAfterTheSettlementOnlyByItsRule) {
             EXPECT_FALSE(GameDataClass::getInstance()->getIsFirstTowStar());
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSceneClassTest, AWholeRunShowsItsScoreStarsCoinsAndTheEndlessBanner) {
+    Player player;
+    player.coins = 10;
+    PlaySceneWorld world(player);
+    world.app().step(0.5f);
+    GameSceneClass* scene = world.scene();
+    BlocksLayerClass* board = world.board();
+    board_test::Finger finger(world.app(), board);
+    finger.down();
+    ASSERT_TRUE(board->getIsStarted());
+    bool banner = false, pulsed = false, flash = false, coinFlew = false, guideGone = false;
+    float glowMax = 0.0f;
+    const int coinsBefore = GameDataClass::getInstance()->getGoldNum_n();
+    for (int frame = 0; frame < 60 * 600 && !(board->getIsEndless() && !board->getIsRewardPending()); ++frame) {
+        float x = board_test::nextTileX(board);
+        // During the coin shower the finger follows the lowest coin.
+        float lowest = 1e9f;
+        for (eng::Sprite* coin : board->getRewardCoins()) {
+            const eng::Vec2 at = playscene_test::worldCentre(coin);
+            if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
+                lowest = at.y;
+                x = at.x;
+            }
+        }
+        if (x >= 0) finger.aimAt(x);
+        world.app().stepFrames(1);
+        banner = banner || scene->getChildByName("endlessBanner") != nullptr;
+        pulsed = pulsed || scene->getChildByName("scoredLable_n")->getScale() > 1.2f;
+        eng::Node* hit = scene->getChildByName("touchPrompt11");
+        flash = flash || (hit != nullptr && hit->getOpacity() > 100);
+        coinFlew = coinFlew || GameDataClass::getInstance()->getGoldNum_n() > coinsBefore;
+        guideGone = guideGone || scene->getChildByName("mGuideBg")->getOpacity() == 0;
+        if (eng::Node* glow = scene->getChildByName("topSp")) {
+            if (glow->getOpacity() == 255) glowMax = std::max(glowMax, glow->getPositionX());
+        }
+    }
+    ASSERT_TRUE(board->getIsEndless());
+    world.app().step(5.0f);
+    banner = banner || scene->getChildByName("endlessBanner") != nullptr;
+    finger.up();
+
+    rapidjson::Document doc = dumped(world.app());
+    const rapidjson::Value* score = findDumped(doc["scene"], "scoredLable_n");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(std::string((*score)["text"].GetString()), std::to_string(board->getCurScore()));
+    EXPECT_TRUE(pulsed);
+    EXPECT_TRUE(flash);
+    EXPECT_TRUE(guideGone);
+    EXPECT_TRUE(banner);
+    EXPECT_GT(glowMax, 360.0f) << "the glow did not follow the progress";
+    for (int s = 1; s <= 3; ++s) {
+        const rapidjson::Value* won = findDumped(doc["scene"], "newStar" + std::to_string(s));
+        const rapidjson::Value* mark = findDumped(doc["scene"], "mStar" + std::to_string(s));
+        ASSERT_NE(won, nullptr) << s;
+        EXPECT_NEAR((*won)["x"].GetFloat(), (*mark)["x"].GetFloat(), 0.5f);
+    }
+    const rapidjson::Value* bar = findDumped(doc["scene"], "scoredProgressBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ((*bar)["children"][1]["percentage"].GetFloat(), 100.0f);
+    // Three stars, three background changes and the board's one at the song's end.
+    EXPECT_EQ(GameDataClass::getInstance()->getGameSceneBgIdx(), 1);
+    // The coin shower's coins jumped and were counted one by one.
+    EXPECT_TRUE(coinFlew);
+    EXPECT_GT(GameDataClass::getInstance()->getGoldNum_n(), coinsBefore);
+    EXPECT_EQ(findDumped(doc["scene"], "overPrompt"), nullptr);
+}
+
+TEST(GameSceneClassTest, MissesShowTheMissSpriteAndEmptyTheHearts) {
+    PlaySceneWorld world;
+    world.app().step(1.5f);
+    std::string error;
+    ASSERT_TRUE(world.runScript("start_run.script", &error)) << error;
+    int missesSeen = 0;
+    bool wasShown = false;
+    ASSERT_TRUE(world.stepUntil(
+        [&] {
+            const bool shown = world.scene()->getChildByName("miss") != nullptr;
+            missesSeen += shown && !wasShown ? 1 : 0;
+            wasShown = shown;
+            return reviveDialog(world) != nullptr;
+        },
+        60));
+    EXPECT_GE(missesSeen, 3);
+    rapidjson::Document doc = dumped(world.app());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(picture(doc, "Life" + std::to_string(i)), "sorvak/bg/aixin2.png") << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSceneClassTest, ACollectedHeartRefillsTheEmptiedSlotAndACoinCountsOne) {
+    Player player;
+    player.coins = 40;
+    PlaySceneWorld world(player);
+    world.app().step(1.0f);
+    GameSceneClass* scene = world.scene();
+    for (int lives : {2, 1}) {
+        SCOPED_TRACE(lives);
+        scene->deleteGameLife(lives);
+        rapidjson::Document doc = dumped(world.app());
+        EXPECT_EQ(picture(doc, "Life" + std::to_string(lives)), "sorvak/bg/aixin2.png");
+        eng::Sprite* heart = eng::Sprite::create("sorvak/bg/aixin1.png");
+        heart->setPosition(eng::Vec2(300, 400));
+        world.board()->addChild(heart, 5);
+        heart->retain();
+        scene->mLifeShowAc_fuc(heart, lives + 1);
+        world.app().step(0.3f);
+        EXPECT_EQ(picture(dumped(world.app()), "Life" + std::to_string(lives)), "sorvak/bg/aixin2.png");
+        world.app().step(0.4f);
+        EXPECT_EQ(picture(dumped(world.app()), "Life" + std::to_string(lives)), "sorvak/bg/aixin1.png");
+        EXPECT_EQ(heart->getParent(), nullptr);
+        heart->release();
+    }
+    int posted = 0;
+    eng::NotificationCenter::getInstance()->addObserver(&posted, [&](eng::Ref*) { ++posted; }, "gold_up");
+    for (int i = 0; i < 3; ++i) {
+        eng::Sprite* coin = eng::Sprite::create("sorvak/home/jinbi.png");
+        coin->setPosition(eng::Vec2(200 + 100 * i, 400));
+        world.board()->addChild(coin, 5);
+        scene->mGoldShowAc_fuc(coin, i == 0);
+    }
+    world.app().step(0.35f);
+    EXPECT_EQ(GameDataClass::getInstance()->getGoldNum_n(), 40);
+    world.app().step(0.2f);
+    EXPECT_EQ(GameDataClass::getInstance()->getGoldNum_n(), 43);
+    EXPECT_EQ(posted, 3);
+    eng::Node* bar = scene->getChildByName("mTopBarLayer_n");
+    EXPECT_EQ(static_cast<TopBarLayerClass*>(bar)->getGoldLabel()->getString(), "43");
+    eng::NotificationCenter::getInstance()->removeAllObservers(&posted);
 }
 
 }  // namespace

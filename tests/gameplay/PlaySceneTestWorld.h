@@ -18,6 +18,7 @@
 #include <rapidjson/document.h>
 
 #include "app/DataDecodeFun.h"
+#include "app/GameConfigClass.h"
 #include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -25,6 +26,9 @@
 #include "data/MultiLanguageManagerClass.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/GameSceneClass.h"
+#include "data/CStrinCfgClass.h"
+#include "gameplay/TopBarManagerClass.h"
+#include "platform/CAdsDelegateClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
@@ -61,7 +65,23 @@ struct Player {
     int background = 1;
     int language = 0;  // English
     bool startRun = true;  // false: an empty running scene, no run
+    int frameWidth = 720;  // window in pixels; the design canvas follows its aspect
+    int frameHeight = 1280;
 };
+
+/// A player with `coins` and no run: the running scene is an empty one.
+inline Player noRun(int coins = 0) {
+    Player p;
+    p.startRun = false;
+    p.coins = coins;
+    return p;
+}
+
+/// World position of the centre of a node's content.
+inline eng::Vec2 worldCentre(const eng::Node* n) {
+    const eng::Size s = n->getContentSize();
+    return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
+}
 
 class PlaySceneWorld {
   public:
@@ -74,11 +94,29 @@ class PlaySceneWorld {
         eng::setLogToStderr(false);
         app_ = std::make_unique<eng::testing::HeadlessApp>(TREVALON_STAGED_ASSETS, writable_.string(), seed);
         tuk_installDataDecode_fuc(TREVALON_SCRAMBLE_KEY);
+        eng::Director::getInstance()->setFrameSize(static_cast<float>(player.frameWidth),
+                                                   static_cast<float>(player.frameHeight));
+        GameConfigClass::setDesignDeviceSize(eng::Size(720.0f, 1280.0f));
+        GameConfigClass::getInstance()->readaptToFrame_fuc();
         platform::PlatformBridge::setCallInterface(nullptr);
         DesktopToolkit::getInstance()->reset();
+        // Process-lifetime singletons exist before counting, so only this world's objects count.
+        CPlatformDelegateClass::getInstance();
+        FirebaseAnalyticsService::getInstance();
+        GameInitManagerClass::getInstance();
+        TopBarManagerClass::getInstance();
+        CAdsDelegateClass::getInstance();
+        VideoAdsHandler::getInstance();
+        FullAdsHandler::getInstance();
+        RemoteConfigLibraryClass::getInstance();
+        CStrinCfgClass::getInstance();
+        MultiLanguageManagerClass::getInstance();
+        GameDataClass::getInstance();
         SongRecordManagerClass::destroyInstance();
         GameDataClass::destroyInstance();
         SongManagerClass::destroyInstance();
+        eng::AutoreleasePool::drain();
+        liveAtStart_ = eng::Ref::liveCount();
         MultiLanguageManagerClass::getInstance()->init("data/language_support.json");
         MultiLanguageManagerClass::getInstance()->loadLanguage_fuc(player.language, true);
         GameInitManagerClass::getInstance()->loadFromFile_fuc("data/init.json");
@@ -111,6 +149,7 @@ class PlaySceneWorld {
         eng::TextureCache::getInstance()->removeAllTextures();
         eng::ArmatureDataManager::getInstance()->clear();
         eng::AutoreleasePool::drain();
+        EXPECT_EQ(eng::Ref::liveCount(), liveAtStart_) << "engine objects left behind";
         eng::FileUtils::getInstance()->setDataDecodeFun({});
         GameInitManagerClass::getInstance()->setIsSongDataEncrypted(false);
         eng::UserDefault::destroyInstance();
@@ -181,6 +220,7 @@ class PlaySceneWorld {
   private:
     std::filesystem::path writable_;
     std::unique_ptr<eng::testing::HeadlessApp> app_;
+    long liveAtStart_ = 0;
 };
 
 /// The dumped world (HeadlessApp::dump) as a JSON document.

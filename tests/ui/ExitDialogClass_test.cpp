@@ -13,6 +13,8 @@
 #include "render/Sprite.h"
 #include "support/TouchBelow.h"
 #include "ui/MySprite.h"
+#include "support/TestDataDir.h"
+#include "ui/HomeBinaryRun.h"
 #include "ui/StagedUiWorld.h"
 
 namespace {
@@ -103,6 +105,32 @@ TEST_F(ExitDialogTest, YesEndsTheProgramAndTheStoreKeepsEverything) {
     world.restart();
     EXPECT_EQ(GameDataClass::getInstance()->getGoldNum_n(), 1234);
     EXPECT_EQ(GameDataClass::getInstance()->getCurSignInDay_fuc(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The game binary: Back on the home scene asks, "yes" ends the process cleanly with the store's
+// journal folded in, "no" leaves the game running.
+TEST(ExitJourney, YesEndsTheGameAndNoKeepsItRunning) {
+    uitest::HomeBinaryRun run(trevalon_test::testDataDir());
+    ASSERT_EQ(run.play("exit_yes.script"), 0) << run.output();
+    rapidjson::Document doc;
+    ASSERT_TRUE(run.read("asked.json", &doc));
+    EXPECT_NE(uitest::HomeBinaryRun::find(doc["scene"], "mExitDialog"), nullptr);
+    EXPECT_FALSE(run.read("still_running.json", &doc)) << "the script went on after yes";
+    const std::filesystem::path wal = run.data() / "settings.db-wal";
+    EXPECT_TRUE(!std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0u);
+
+    ASSERT_EQ(run.play("exit_no.script"), 0) << run.output();
+    for (const auto& [file, open] : std::vector<std::pair<std::string, bool>>{
+             {"after_no.json", false}, {"asked_again.json", true}, {"closed_by_back.json", false}}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(run.read(file, &doc));
+        EXPECT_EQ(uitest::HomeBinaryRun::find(doc["scene"], "mExitDialog") != nullptr, open);
+        EXPECT_STREQ(doc["scene"]["class"].GetString(), "HomeSceneClass");
+    }
 }
 
 }  // namespace

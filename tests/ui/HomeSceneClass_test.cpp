@@ -5,6 +5,7 @@
 #include "core/NotificationCenter.h"
 #include "render/Label.h"
 #include "services/AudioEngine.h"
+#include "download/DownLoadLayerClass.h"
 #include "ui/BgMaskDialogClass.h"
 #include "ui/ExitDialogClass.h"
 #include "ui/HomeTestWorld.h"
@@ -200,6 +201,40 @@ TEST(HomeScene, SongPanelShowsTheWrappedIndexUntilASongIsChosen) {
     eng::NotificationCenter::getInstance()->postNotification("change_songname", world.record(3));
     EXPECT_EQ(label->getString(), "41. Frere Jacques");
     EXPECT_EQ(home->getCurrentRecord(), world.record(3));
+}
+
+}  // namespace
+
+namespace {
+
+// Song 2 is packaged; song 12 is downloadable and its audio is not on the device.
+TEST(HomeScene, PlayButtonStartsTheCurrentSongOrFetchesItsAudio) {
+    for (const int id : {2, 12}) {
+        SCOPED_TRACE(id);
+        HomeTestWorld world([id](eng::UserDefault* s) { s->setIntegerForKey("curr_play_song", id); });
+        HomeSceneClass* home = world.openHome();
+        world.settle();
+        world.tapNode(home->getChildByName("playBtnParent")->getChildByName("playBtn"));
+        auto* download = home_test::findOfClass<DownLoadLayerClass>(home);
+        if (id == 2) {
+            EXPECT_EQ(world.runsStarted, 1);
+            EXPECT_EQ(download, nullptr);
+        } else {
+            EXPECT_EQ(world.runsStarted, 0);
+            ASSERT_NE(download, nullptr);
+            EXPECT_EQ(download->getSongStr(), "12.mp3");
+            EXPECT_EQ(download->getSongID(), 12);
+        }
+    }
+}
+
+TEST(HomeScene, SignInDialogOpensOnceWhileItsRewardWaits) {
+    HomeTestWorld world([](eng::UserDefault* s) { s->setBoolForKey("mSignInState_n", true); });
+    HomeSceneClass* home = world.openHome();
+    home->addSignNode();  // e.g. the end of a star flight while the dialog is already up
+    int dialogs = 0;
+    for (eng::Node* child : home->getChildren()) dialogs += dynamic_cast<SignInDialogClass*>(child) != nullptr;
+    EXPECT_EQ(dialogs, 1);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "ui/CollectRewardDialogClass.h"
+#include "support/TestDataDir.h"
+#include "ui/HomeBinaryRun.h"
 #include "ui/StagedUiWorld.h"
 
 namespace {
@@ -172,7 +174,10 @@ TEST_F(SignInDialogTest, CollectingPaysTheDayAfterItsDelayAndMovesTheCycleOn) {
         EXPECT_EQ(newStars, 1);
         EXPECT_EQ(dialog->getParent(), nullptr);
         dialog->release();
-        for (CollectRewardDialogClass* p : payouts()) p->removeFromParent();
+        // When the coins land they are announced, not paid a second time.
+        world.app().step(0.6f);
+        EXPECT_TRUE(payouts().empty());
+        EXPECT_EQ(storedCoins(), expectedCoins);
     }
 }
 
@@ -184,9 +189,11 @@ TEST_F(SignInDialogTest, AcceptedTapLeavesBothButtonsInert) {
     tapButton("mVideoBtn_n");
     world.app().step(0.2f);
     tapButton("mGetBtn");
+    world.app().step(0.3f);
+    EXPECT_EQ(payouts().size(), 1u);
     world.app().step(2.0f);
     EXPECT_EQ(storedCoins(), 50);
-    EXPECT_EQ(payouts().size(), 1u);
+    EXPECT_TRUE(payouts().empty());
     EXPECT_EQ(world.scene()->getChildByName("mVideoMcSp"), nullptr);
     EXPECT_EQ(finished, 1);
 }
@@ -288,6 +295,54 @@ TEST_F(SignInDialogTest, EightSimulatedDaysWalkTheCycleAndWrap) {
         world.newLaunchOnDay(d.dayOfMonth);
         EXPECT_FALSE(GameDataClass::getInstance()->getSignInState_fuc());
         EXPECT_EQ(GameDataClass::getInstance()->getCurSignInDay_fuc(), (d.cycleDay + 1) % 7);
+    }
+    EXPECT_EQ(coins, 50 + 100 + 300 + 200 + 300 + 600 + 1200 + 50);
+}
+
+}  // namespace
+
+namespace {
+
+// The same walk through the game binary: each day is a new start of the program with --day, on
+// one data folder; the home scene opens the dialog by itself and a script collects.
+TEST(SignInJourney, EightLaunchesOfTheGameOnSimulatedDays) {
+    struct Day {
+        int dayOfMonth;
+        bool video;
+        int cycleDay;
+    };
+    const std::vector<Day> days = {{28, false, 0}, {29, false, 1}, {30, true, 2}, /* 31 missed */
+                                   {1, false, 3},  {2, false, 4},  {3, false, 5}, {4, false, 6},
+                                   {5, false, 0}};
+    uitest::HomeBinaryRun run(trevalon_test::testDataDir());
+    int coins = 0;
+    for (const Day& d : days) {
+        SCOPED_TRACE("day of month " + std::to_string(d.dayOfMonth));
+        const std::vector<std::string> day = {"--day", std::to_string(d.dayOfMonth)};
+        ASSERT_EQ(run.play(d.video ? "signin_video.script" : "signin_collect.script", day), 0) << run.output();
+        rapidjson::Document opened, collected;
+        ASSERT_TRUE(run.read("opened.json", &opened));
+        const rapidjson::Value* dialog = uitest::HomeBinaryRun::find(opened["scene"], "SignInDialogClass");
+        ASSERT_NE(dialog, nullptr) << "the home scene opens the waiting sign-in";
+        const rapidjson::Value* today =
+            uitest::HomeBinaryRun::find(*dialog, "signInSp" + std::to_string(d.cycleDay));
+        ASSERT_NE(today, nullptr);
+        EXPECT_TRUE(endsWith((*today)["picture"].GetString(),
+                             d.cycleDay == 6 ? "qiandao_chang3.png" : "qiandao_3.png"));
+        EXPECT_EQ(uitest::HomeBinaryRun::coins(opened), coins);
+
+        ASSERT_TRUE(run.read("collected.json", &collected));
+        coins += SignInDialogClass::kSchedule[d.cycleDay] * (d.video ? 2 : 1);
+        EXPECT_EQ(uitest::HomeBinaryRun::coins(collected), coins);
+        EXPECT_EQ(uitest::HomeBinaryRun::setting(collected, "mSignInState_n"), "false");
+        EXPECT_EQ(uitest::HomeBinaryRun::setting(collected, "mCurSignInDay_n"), std::to_string((d.cycleDay + 1) % 7));
+        EXPECT_EQ(uitest::HomeBinaryRun::find(collected["scene"], "SignInDialogClass"), nullptr);
+
+        // Starting again the same day opens nothing and pays nothing.
+        ASSERT_EQ(run.play("signin_same_day.script", day), 0) << run.output();
+        ASSERT_TRUE(run.read("opened.json", &opened));
+        EXPECT_EQ(uitest::HomeBinaryRun::find(opened["scene"], "SignInDialogClass"), nullptr);
+        EXPECT_EQ(uitest::HomeBinaryRun::coins(opened), coins);
     }
     EXPECT_EQ(coins, 50 + 100 + 300 + 200 + 300 + 600 + 1200 + 50);
 }

@@ -23,10 +23,12 @@
 #include "core/Scene.h"
 #include "data/CStrinCfgClass.h"
 #include "data/MultiLanguageManagerClass.h"
+#include "gameplay/TopBarManagerClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "platform/VideoAdsHandler.h"
+#include "gameplay/TopBarManagerClass.h"
 #include "render/ArmatureDataManager.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -70,8 +72,10 @@ class StagedUiWorld {
         GameInitManagerClass::getInstance();
         DesktopToolkit::getInstance();
         VideoAdsHandler::getInstance();
+        TopBarManagerClass::getInstance();
         MultiLanguageManagerClass::getInstance();
         CStrinCfgClass::getInstance();
+        TopBarManagerClass::getInstance();
         GameDataClass::getInstance();
         dropGameState();
         eng::AutoreleasePool::drain();

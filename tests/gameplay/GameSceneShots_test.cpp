@@ -1,0 +1,119 @@
+// The play scene's screens as a player sees them, in four languages and two window shapes: the
+// HUD mid-run, the revive dialog, the settlement with two crowns and the pause layer. Every text
+// must lie inside the window and every button's text inside its button. The pictures are
+// written under $TREVALON_SHOT_DIR when it is set (for looking at them), else to a scratch
+// folder that is removed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Director.h"
+#include "data/LanguageType.h"
+#include "gameplay/BoardTestWorld.h"
+#include "gameplay/PlaySceneTestWorld.h"
+#include "render/Label.h"
+#include "render/Screenshot.h"
+#include "ui/MySprite.h"
+
+namespace {
+
+using playscene_test::PlaySceneWorld;
+using playscene_test::noRun;
+using playscene_test::Player;
+
+// Texts that run out of the window or out of the button they sit on, as "text: reason".
+void findCutTexts(const eng::Node* node, const eng::Size& window, std::vector<std::string>* out) {
+    if (!node->isVisible() || node->getOpacity() == 0) return;
+    if (const auto* label = dynamic_cast<const eng::Label*>(node); label != nullptr && !label->getString().empty()) {
+        const eng::Size s = label->getContentSize();
+        const eng::Vec2 lo = label->convertToWorldSpace(eng::Vec2(0, 0));
+        const eng::Vec2 hi = label->convertToWorldSpace(eng::Vec2(s.width, s.height));
+        if (lo.x < -0.5f || hi.x > window.width + 0.5f || lo.y < -0.5f || hi.y > window.height + 0.5f) {
+            out->push_back(label->getString() + ": outside the window");
+        }
+        if (const auto* button = dynamic_cast<const MySprite*>(label->getParent())) {
+            const float room = button->getContentSize().width;
+            if (s.width * label->getScaleX() > room * 0.96f) out->push_back(label->getString() + ": wider than its button");
+        }
+    }
+    for (const eng::Node* child : node->getChildren()) findCutTexts(child, window, out);
+}
+
+std::filesystem::path shotDir() {
+    if (const char* dir = std::getenv("TREVALON_SHOT_DIR"); dir != nullptr && *dir != 0) return dir;
+    return std::filesystem::temp_directory_path() / ("trevalon-shots-" + std::to_string(::getpid()));
+}
+
+TEST(GameSceneShotsTest, PlayScreensFitInEveryLanguageAndWindowShape) {
+    const std::filesystem::path dir = shotDir();
+    std::filesystem::create_directories(dir);
+    struct Language {
+        int type;
+        const char* name;
+    };
+    const Language languages[] = {{kLanguageEnglish, "en"}, {kLanguageChinese, "zh"}, {kLanguageJapanese, "ja"},
+                                  {kLanguageRussian, "ru"}};
+    const int sizes[][2] = {{720, 1280}, {1080, 2340}};
+    const char* screens[] = {"hud", "revive", "settlement", "pause"};
+    for (const auto& size : sizes) {
+        for (const Language& language : languages) {
+            for (const char* screen : screens) {
+                const std::string name = std::string(screen) + "-" + language.name + "-" + std::to_string(size[0]) + "x" +
+                                         std::to_string(size[1]);
+                SCOPED_TRACE(name);
+                Player player;
+                player.language = language.type;
+                player.frameWidth = size[0];
+                player.frameHeight = size[1];
+                player.coins = 1250;
+                PlaySceneWorld world(player);
+                GameSceneClass* scene = world.scene();
+                ASSERT_NE(scene, nullptr);
+                world.app().step(1.5f);
+                const std::string what = screen;
+                if (what == "hud") {
+                    board_test::Finger finger(world.app(), world.board());
+                    finger.down();
+                    for (int f = 0; f < 150; ++f) {
+                        const float x = board_test::nextTileX(world.board());
+                        if (x >= 0) finger.aimAt(x);
+                        world.app().stepFrames(1);
+                    }
+                    finger.up();
+                    world.app().stepFrames(1);
+                } else if (what == "revive") {
+                    world.app().tap(360, 200);
+                    ASSERT_TRUE(world.stepUntil([&] { return scene->getChildByName("GameReliveDialogClass") != nullptr; }, 60));
+                    world.app().step(2.6f);
+                } else if (what == "settlement") {
+                    SongRecordModel* record = SongRecordManagerClass::getInstance()->getCurPlaySong();
+                    BoardAccess::setLevelAndScore(world.board(), 0, 1288);
+                    BoardAccess::setProgress(world.board(), 2 * (record->getTilesNum() / 3), record->getTilesNum());
+                    scene->gameOverCallBack_fuc();
+                    world.app().step(3.0f);
+                } else {
+                    eng::Node* pause = scene->getChildByName("mBackBtn_n");
+                    ASSERT_NE(pause, nullptr);
+                    const eng::Vec2 at = playscene_test::worldCentre(pause);
+                    world.app().tap(at.x, at.y);
+                    world.app().step(0.5f);
+                    ASSERT_NE(scene->getChildByName("mBgLayer"), nullptr);
+                }
+                std::vector<std::string> cut;
+                findCutTexts(scene, eng::Director::getInstance()->getVisibleSize(), &cut);
+                for (const std::string& c : cut) ADD_FAILURE() << c;
+                const std::string file = (dir / (name + ".png")).string();
+                ASSERT_TRUE(eng::saveSceneScreenshot(scene, file, size[0], size[1]));
+                EXPECT_GT(std::filesystem::file_size(file), 10000u);
+            }
+        }
+    }
+    if (std::getenv("TREVALON_SHOT_DIR") == nullptr) std::filesystem::remove_all(dir);
+}
+
+}  // namespace
