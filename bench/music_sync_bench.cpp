@@ -33,6 +33,7 @@ void BM_MusicSync(benchmark::State& state, const char* driver) {
         state.counters["completed"] = run.completed ? 1 : 0;
         state.counters["max_ms"] = board_test::percentile(run.driftMs, 1.0);
         state.counters["p99_ms"] = board_test::percentile(run.driftMs, 0.99);
+        state.counters["worst_at_s"] = run.worstAt;
         state.counters["raw_max_ms"] = board_test::percentile(run.outsideRawMs, 1.0);
         state.counters["raw_p99_ms"] = board_test::percentile(run.outsideRawMs, 0.99);
     }

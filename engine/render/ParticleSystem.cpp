@@ -59,9 +59,14 @@ void ParticleSystem::setTotalParticles(int total) {
         ENG_LOGW("particles: %d particles asked for, %d used", total, kMaxTotalParticles);
         total = kMaxTotalParticles;
     }
-    total_ = std::max(0, total);
-    if (static_cast<int>(particles_.size()) > total_) particles_.resize(static_cast<std::size_t>(total_));
-    particles_.reserve(static_cast<std::size_t>(std::min(total_, 2048)));
+    def_.total = std::max(0, total);
+    if (static_cast<int>(particles_.size()) > def_.total) particles_.resize(static_cast<std::size_t>(def_.total));
+    // Room for the whole pool up front: a system made on a hit must not grow its buffers over
+    // the frames that follow.
+    const std::size_t room = static_cast<std::size_t>(std::min(def_.total, 2048));
+    particles_.reserve(room);
+    vertices_.reserve(room * 4);
+    indices_.reserve(room * 6);
 }
 
 bool ParticleSystem::initWithTotalParticles(int total) {
@@ -70,76 +75,99 @@ bool ParticleSystem::initWithTotalParticles(int total) {
     return true;
 }
 
-bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& baseDir) {
+bool ParticleSystem::parseDefinition(const ValueMap& d, const std::string& baseDir, Definition& out) {
+    out = Definition{};
     if (d.empty()) {
         ENG_LOGE("particles: empty definition");
         return false;
     }
-    setTotalParticles(whole(d, "maxParticles"));
-    angle_ = num(d, "angle");
-    angleVar_ = num(d, "angleVariance");
-    duration_ = num(d, "duration", DURATION_INFINITY);
-    if (duration_ < 0) duration_ = DURATION_INFINITY;
-    blend_.src = static_cast<uint32_t>(whole(d, "blendFuncSource", static_cast<int>(kBlendSrcAlpha)));
-    blend_.dst = static_cast<uint32_t>(whole(d, "blendFuncDestination", static_cast<int>(kBlendOne)));
-    startColor_ = colour(d, "startColor");
-    startColorVar_ = colour(d, "startColorVariance");
-    endColor_ = colour(d, "finishColor");
-    endColorVar_ = colour(d, "finishColorVariance");
-    startSize_ = num(d, "startParticleSize");
-    startSizeVar_ = num(d, "startParticleSizeVariance");
-    endSize_ = num(d, "finishParticleSize");
-    endSizeVar_ = num(d, "finishParticleSizeVariance");
+    int total = whole(d, "maxParticles");
+    if (total > kMaxTotalParticles) {
+        ENG_LOGW("particles: %d particles asked for, %d used", total, kMaxTotalParticles);
+        total = kMaxTotalParticles;
+    }
+    out.total = std::max(0, total);
+    out.angle = num(d, "angle");
+    out.angleVar = num(d, "angleVariance");
+    out.duration = num(d, "duration", DURATION_INFINITY);
+    if (out.duration < 0) out.duration = DURATION_INFINITY;
+    out.blend.src = static_cast<uint32_t>(whole(d, "blendFuncSource", static_cast<int>(kBlendSrcAlpha)));
+    out.blend.dst = static_cast<uint32_t>(whole(d, "blendFuncDestination", static_cast<int>(kBlendOne)));
+    out.startColor = colour(d, "startColor");
+    out.startColorVar = colour(d, "startColorVariance");
+    out.endColor = colour(d, "finishColor");
+    out.endColorVar = colour(d, "finishColorVariance");
+    out.startSize = num(d, "startParticleSize");
+    out.startSizeVar = num(d, "startParticleSizeVariance");
+    out.endSize = num(d, "finishParticleSize");
+    out.endSizeVar = num(d, "finishParticleSizeVariance");
     // The definition's source position places the emitter; callers usually move it afterwards.
-    setPosition(num(d, "sourcePositionx"), num(d, "sourcePositiony"));
-    posVar_ = Vec2(num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey"));
-    startSpin_ = num(d, "rotationStart");
-    startSpinVar_ = num(d, "rotationStartVariance");
-    endSpin_ = num(d, "rotationEnd");
-    endSpinVar_ = num(d, "rotationEndVariance");
+    out.placement = Vec2(num(d, "sourcePositionx"), num(d, "sourcePositiony"));
+    out.posVar = Vec2(num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey"));
+    out.startSpin = num(d, "rotationStart");
+    out.startSpinVar = num(d, "rotationStartVariance");
+    out.endSpin = num(d, "rotationEnd");
+    out.endSpinVar = num(d, "rotationEndVariance");
     const int positionType = whole(d, "positionType");
-    positionType_ = positionType == 1 ? PositionType::RELATIVE
-                    : positionType == 2 ? PositionType::GROUPED
-                                        : PositionType::FREE;
+    out.positionType = positionType == 1 ? PositionType::RELATIVE
+                       : positionType == 2 ? PositionType::GROUPED
+                                           : PositionType::FREE;
 
-    mode_ = whole(d, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    gravity_ = Vec2(num(d, "gravityx"), num(d, "gravityy"));
-    speed_ = num(d, "speed");
-    speedVar_ = num(d, "speedVariance");
-    radialAccel_ = num(d, "radialAcceleration");
-    radialAccelVar_ = num(d, "radialAccelVariance");
-    tangentialAccel_ = num(d, "tangentialAcceleration");
-    tangentialAccelVar_ = num(d, "tangentialAccelVariance");
-    if (auto it = d.find("rotationIsDir"); it != d.end()) rotationIsDir_ = it->second.asBool();
-    startRadius_ = num(d, "maxRadius");
-    startRadiusVar_ = num(d, "maxRadiusVariance");
-    endRadius_ = num(d, "minRadius");
-    endRadiusVar_ = num(d, "minRadiusVariance");
-    rotatePerSecond_ = num(d, "rotatePerSecond");
-    rotatePerSecondVar_ = num(d, "rotatePerSecondVariance");
+    out.mode = whole(d, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    out.gravity = Vec2(num(d, "gravityx"), num(d, "gravityy"));
+    out.speed = num(d, "speed");
+    out.speedVar = num(d, "speedVariance");
+    out.radialAccel = num(d, "radialAcceleration");
+    out.radialAccelVar = num(d, "radialAccelVariance");
+    out.tangentialAccel = num(d, "tangentialAcceleration");
+    out.tangentialAccelVar = num(d, "tangentialAccelVariance");
+    if (auto it = d.find("rotationIsDir"); it != d.end()) out.rotationIsDir = it->second.asBool();
+    out.startRadius = num(d, "maxRadius");
+    out.startRadiusVar = num(d, "maxRadiusVariance");
+    out.endRadius = num(d, "minRadius");
+    out.endRadiusVar = num(d, "minRadiusVariance");
+    out.rotatePerSecond = num(d, "rotatePerSecond");
+    out.rotatePerSecondVar = num(d, "rotatePerSecondVariance");
 
-    life_ = std::max(0.0f, num(d, "particleLifespan"));
-    lifeVar_ = num(d, "particleLifespanVariance");
+    out.life = std::max(0.0f, num(d, "particleLifespan"));
+    out.lifeVar = num(d, "particleLifespanVariance");
     const float rate = num(d, "emissionRate");
     // Without a rate, the pool is refilled once per lifespan.
-    emissionRate_ = rate > 0 ? rate : (life_ > 0 ? static_cast<float>(total_) / life_ : 0.0f);
+    out.emissionRate = rate > 0 ? rate : (out.life > 0 ? static_cast<float>(out.total) / out.life : 0.0f);
 
     const std::string textureName = d.count("textureFileName") ? d.at("textureFileName").asString() : "";
-    Texture2D* tex = nullptr;
     if (!textureName.empty()) {
         const std::string beside = baseDir + textureName;
-        if (!baseDir.empty() && textureName.front() != '/' && FileUtils::getInstance()->isFileExist(beside))
-            tex = TextureCache::getInstance()->addImage(beside);
-        if (!tex) tex = TextureCache::getInstance()->addImage(textureName);
+        FileUtils* files = FileUtils::getInstance();
+        if (!baseDir.empty() && textureName.front() != '/' && files->isFileExist(beside)) {
+            out.texturePath = beside;
+        } else if (files->isFileExist(textureName)) {
+            out.texturePath = textureName;
+        }
     }
-    if (!tex) {
+    if (out.texturePath.empty()) {
         const bool embedded = d.count("textureImageData") && !d.at("textureImageData").asString().empty();
         ENG_LOGW("particles: %s; particles are not drawn",
                  embedded ? "embedded texture data is not supported" : "texture missing");
     }
-    setTexture(tex);
+    return out.total > 0;
+}
+
+bool ParticleSystem::initWithDefinition(const Definition& def, Texture2D* texture) {
+    def_ = def;
+    setTotalParticles(def.total);
+    setPosition(def.placement);
+    if (!texture && !def.texturePath.empty()) texture = TextureCache::getInstance()->addImage(def.texturePath);
+    setTexture(texture);
     resetSystem();
-    return total_ > 0;
+    return def_.total > 0;
+}
+
+bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& baseDir) {
+    Definition def;
+    const bool usable = parseDefinition(d, baseDir, def);
+    if (d.empty()) return false;
+    return initWithDefinition(def, nullptr) && usable;
 }
 
 void ParticleSystem::onEnter() {
@@ -156,69 +184,69 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::stopSystem() {
     active_ = false;
-    elapsed_ = duration_;
+    elapsed_ = def_.duration;
     emitCounter_ = 0;
 }
 
 Vec2 ParticleSystem::emitterReference() const {
-    if (positionType_ == PositionType::FREE) return convertToWorldSpace(Vec2::ZERO);
-    if (positionType_ == PositionType::RELATIVE) return getPosition();
+    if (def_.positionType == PositionType::FREE) return convertToWorldSpace(Vec2::ZERO);
+    if (def_.positionType == PositionType::RELATIVE) return getPosition();
     return Vec2::ZERO;
 }
 
 void ParticleSystem::addParticle() {
     Particle p;
-    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * rand11());
-    p.pos = Vec2(sourcePosition_.x + posVar_.x * rand11(), sourcePosition_.y + posVar_.y * rand11());
+    p.timeToLive = std::max(0.0f, def_.life + def_.lifeVar * rand11());
+    p.pos = Vec2(def_.sourcePosition.x + def_.posVar.x * rand11(), def_.sourcePosition.y + def_.posVar.y * rand11());
     auto vary = [](const Color4F& base, const Color4F& var) {
         return Color4F(clamp01(base.r + var.r * rand11()), clamp01(base.g + var.g * rand11()),
                        clamp01(base.b + var.b * rand11()), clamp01(base.a + var.a * rand11()));
     };
-    const Color4F start = vary(startColor_, startColorVar_);
-    const Color4F end = vary(endColor_, endColorVar_);
+    const Color4F start = vary(def_.startColor, def_.startColorVar);
+    const Color4F end = vary(def_.endColor, def_.endColorVar);
     const float life = p.timeToLive > 0 ? p.timeToLive : 1.0f;
     p.color = start;
     p.deltaColor = Color4F((end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
                            (end.a - start.a) / life);
-    p.size = std::max(0.0f, startSize_ + startSizeVar_ * rand11());
-    if (endSize_ != START_SIZE_EQUAL_TO_END_SIZE)
-        p.deltaSize = (std::max(0.0f, endSize_ + endSizeVar_ * rand11()) - p.size) / life;
-    const float spinStart = startSpin_ + startSpinVar_ * rand11();
-    const float spinEnd = endSpin_ + endSpinVar_ * rand11();
+    p.size = std::max(0.0f, def_.startSize + def_.startSizeVar * rand11());
+    if (def_.endSize != START_SIZE_EQUAL_TO_END_SIZE)
+        p.deltaSize = (std::max(0.0f, def_.endSize + def_.endSizeVar * rand11()) - p.size) / life;
+    const float spinStart = def_.startSpin + def_.startSpinVar * rand11();
+    const float spinEnd = def_.endSpin + def_.endSpinVar * rand11();
     p.rotation = spinStart;
     p.deltaRotation = (spinEnd - spinStart) / life;
     p.startPos = emitterReference();
 
-    const float a = (angle_ + angleVar_ * rand11()) * kDegToRad;
-    if (mode_ == Mode::GRAVITY) {
-        const float s = speed_ + speedVar_ * rand11();
+    const float a = (def_.angle + def_.angleVar * rand11()) * kDegToRad;
+    if (def_.mode == Mode::GRAVITY) {
+        const float s = def_.speed + def_.speedVar * rand11();
         p.dir = Vec2(std::cos(a) * s, std::sin(a) * s);
-        p.radialAccel = radialAccel_ + radialAccelVar_ * rand11();
-        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * rand11();
-        if (rotationIsDir_) p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
+        p.radialAccel = def_.radialAccel + def_.radialAccelVar * rand11();
+        p.tangentialAccel = def_.tangentialAccel + def_.tangentialAccelVar * rand11();
+        if (def_.rotationIsDir) p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
     } else {
-        p.radius = startRadius_ + startRadiusVar_ * rand11();
-        const float endRadius = endRadius_ + endRadiusVar_ * rand11();
+        p.radius = def_.startRadius + def_.startRadiusVar * rand11();
+        const float endRadius = def_.endRadius + def_.endRadiusVar * rand11();
         p.deltaRadius = (endRadius - p.radius) / life;
         p.angle = a;
-        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * rand11()) * kDegToRad;
+        p.degreesPerSecond = (def_.rotatePerSecond + def_.rotatePerSecondVar * rand11()) * kDegToRad;
     }
     particles_.push_back(p);
 }
 
 void ParticleSystem::update(float dt) {
-    if (active_ && emissionRate_ > 0) {
-        const float rate = 1.0f / emissionRate_;
-        if (static_cast<int>(particles_.size()) < total_) emitCounter_ += dt;
-        while (static_cast<int>(particles_.size()) < total_ && emitCounter_ > rate) {
+    if (active_ && def_.emissionRate > 0) {
+        const float rate = 1.0f / def_.emissionRate;
+        if (static_cast<int>(particles_.size()) < def_.total) emitCounter_ += dt;
+        while (static_cast<int>(particles_.size()) < def_.total && emitCounter_ > rate) {
             addParticle();
             emitCounter_ -= rate;
         }
         elapsed_ += dt;
-        if (duration_ != DURATION_INFINITY && duration_ < elapsed_) stopSystem();
+        if (def_.duration != DURATION_INFINITY && def_.duration < elapsed_) stopSystem();
     } else if (active_) {
         elapsed_ += dt;
-        if (duration_ != DURATION_INFINITY && duration_ < elapsed_) stopSystem();
+        if (def_.duration != DURATION_INFINITY && def_.duration < elapsed_) stopSystem();
     }
 
     for (std::size_t i = 0; i < particles_.size();) {
@@ -229,11 +257,11 @@ void ParticleSystem::update(float dt) {
             particles_.pop_back();
             continue;
         }
-        if (mode_ == Mode::GRAVITY) {
+        if (def_.mode == Mode::GRAVITY) {
             Vec2 radial;
             if (p.pos.x != 0 || p.pos.y != 0) radial = p.pos.getNormalized();
             const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
-            const Vec2 accel = radial * p.radialAccel + tangential + gravity_;
+            const Vec2 accel = radial * p.radialAccel + tangential + def_.gravity;
             p.dir += accel * dt;
             p.pos += p.dir * dt;
         } else {
@@ -265,14 +293,14 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
     const uint8_t nodeOpacity = getDisplayedOpacity();
     const Color3B nodeColor = getDisplayedColor();
     const Vec2 reference = emitterReference();
-    std::vector<RenderVertex> v;
-    std::vector<int> idx;
-    v.reserve(particles_.size() * 4);
-    idx.reserve(particles_.size() * 6);
+    std::vector<RenderVertex>& v = vertices_;
+    std::vector<int>& idx = indices_;
+    v.clear();
+    idx.clear();
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
         // Free and relative particles stay where they were emitted while the emitter moves on.
-        const Vec2 at = positionType_ == PositionType::GROUPED ? p.pos : p.pos - (reference - p.startPos);
+        const Vec2 at = def_.positionType == PositionType::GROUPED ? p.pos : p.pos - (reference - p.startPos);
         const float h = p.size * 0.5f;
         const float r = -p.rotation * kDegToRad;  // clockwise degrees
         const float cr = std::cos(r), sr = std::sin(r);
@@ -291,7 +319,7 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
     }
     if (!idx.empty())
         renderer->drawTriangles(texture_, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),
-                                blend_);
+                                def_.blend);
 }
 
 }  // namespace eng

@@ -29,6 +29,43 @@ public:
 
     ~ParticleSystem() override;
 
+    /// What a particle definition says, parsed once (see parseDefinition) and applied to any
+    /// number of systems (initWithDefinition) without reading or parsing again.
+    struct Definition {
+        int total = 0;
+        float emissionRate = 0;
+        float life = 0, lifeVar = 0;
+        float angle = 0, angleVar = 0;
+        float duration = DURATION_INFINITY;
+        Vec2 sourcePosition, posVar;
+        float startSize = 0, startSizeVar = 0, endSize = 0, endSizeVar = 0;
+        float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
+        Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
+        BlendFunc blend = BlendFunc::ADDITIVE;
+        Mode mode = Mode::GRAVITY;
+        PositionType positionType = PositionType::FREE;
+        // gravity mode
+        Vec2 gravity;
+        float speed = 0, speedVar = 0;
+        float radialAccel = 0, radialAccelVar = 0, tangentialAccel = 0, tangentialAccelVar = 0;
+        bool rotationIsDir = false;
+        // radius mode
+        float startRadius = 0, startRadiusVar = 0, endRadius = 0, endRadiusVar = 0;
+        float rotatePerSecond = 0, rotatePerSecondVar = 0;
+        /// The picture the definition names, as found (beside the file first), "" when none is.
+        std::string texturePath;
+        /// Where the emitter is placed ("sourcePosition" of the file).
+        Vec2 placement;
+    };
+
+    /// Parses a particle definition. `baseDir` is where the texture file is looked for first
+    /// ("" = the search paths). False (logged) when the definition is unusable (no particles).
+    static bool parseDefinition(const ValueMap& dict, const std::string& baseDir, Definition& out);
+    /// Applies a parsed definition; `texture` null takes the definition's own picture (a missing
+    /// one only logs: particles are then simulated but not drawn). False when it has no particles.
+    bool initWithDefinition(const Definition& def, Texture2D* texture);
+
+
     /// Applies a particle definition. `baseDir` is where the texture file is looked for first
     /// ("" = the search paths). Returns false (logged) when the definition is unusable; a
     /// missing texture only logs (particles are then simulated but not drawn).
@@ -50,37 +87,37 @@ public:
 
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_; }
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
-    const BlendFunc& getBlendFunc() const { return blend_; }
-    void setPositionType(PositionType t) { positionType_ = t; }
-    PositionType getPositionType() const { return positionType_; }
-    Mode getEmitterMode() const { return mode_; }
-    void setEmitterMode(Mode m) { mode_ = m; }
+    void setBlendFunc(const BlendFunc& blend) { def_.blend = blend; }
+    const BlendFunc& getBlendFunc() const { return def_.blend; }
+    void setPositionType(PositionType t) { def_.positionType = t; }
+    PositionType getPositionType() const { return def_.positionType; }
+    Mode getEmitterMode() const { return def_.mode; }
+    void setEmitterMode(Mode m) { def_.mode = m; }
 
     /// Seconds of emission; DURATION_INFINITY for ever.
-    void setDuration(float seconds) { duration_ = seconds; }
-    float getDuration() const { return duration_; }
+    void setDuration(float seconds) { def_.duration = seconds; }
+    float getDuration() const { return def_.duration; }
     /// Particles per second.
-    void setEmissionRate(float rate) { emissionRate_ = rate; }
-    float getEmissionRate() const { return emissionRate_; }
+    void setEmissionRate(float rate) { def_.emissionRate = rate; }
+    float getEmissionRate() const { return def_.emissionRate; }
     void setTotalParticles(int total);
-    int getTotalParticles() const { return total_; }
+    int getTotalParticles() const { return def_.total; }
     /// Seconds a particle lives (plus or minus the variance).
-    void setLife(float seconds) { life_ = seconds; }
-    float getLife() const { return life_; }
-    void setLifeVar(float seconds) { lifeVar_ = seconds; }
+    void setLife(float seconds) { def_.life = seconds; }
+    float getLife() const { return def_.life; }
+    void setLifeVar(float seconds) { def_.lifeVar = seconds; }
     /// Gravity mode values (points per second, per second squared; degrees).
-    void setGravity(const Vec2& g) { gravity_ = g; }
-    const Vec2& getGravity() const { return gravity_; }
-    void setSpeed(float s) { speed_ = s; }
-    void setSpeedVar(float s) { speedVar_ = s; }
-    void setAngle(float degrees) { angle_ = degrees; }
-    void setAngleVar(float degrees) { angleVar_ = degrees; }
-    void setPosVar(const Vec2& v) { posVar_ = v; }
-    void setStartSize(float s) { startSize_ = s; }
-    void setEndSize(float s) { endSize_ = s; }
-    void setStartColor(const Color4F& c) { startColor_ = c; }
-    void setEndColor(const Color4F& c) { endColor_ = c; }
+    void setGravity(const Vec2& g) { def_.gravity = g; }
+    const Vec2& getGravity() const { return def_.gravity; }
+    void setSpeed(float s) { def_.speed = s; }
+    void setSpeedVar(float s) { def_.speedVar = s; }
+    void setAngle(float degrees) { def_.angle = degrees; }
+    void setAngleVar(float degrees) { def_.angleVar = degrees; }
+    void setPosVar(const Vec2& v) { def_.posVar = v; }
+    void setStartSize(float s) { def_.startSize = s; }
+    void setEndSize(float s) { def_.endSize = s; }
+    void setStartColor(const Color4F& c) { def_.startColor = c; }
+    void setEndColor(const Color4F& c) { def_.endColor = c; }
 
     void update(float dt) override;
     void onEnter() override;
@@ -107,32 +144,14 @@ private:
     Vec2 emitterReference() const;
 
     std::vector<Particle> particles_;
+    std::vector<RenderVertex> vertices_;  // drawing scratch, kept between frames
+    std::vector<int> indices_;
     Texture2D* texture_ = nullptr;
-    BlendFunc blend_ = BlendFunc::ADDITIVE;
-    Mode mode_ = Mode::GRAVITY;
-    PositionType positionType_ = PositionType::FREE;
+    Definition def_;
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;
     float elapsed_ = 0;
     float emitCounter_ = 0;
-
-    float duration_ = DURATION_INFINITY;
-    int total_ = 0;
-    float emissionRate_ = 0;
-    float life_ = 0, lifeVar_ = 0;
-    float angle_ = 0, angleVar_ = 0;
-    Vec2 sourcePosition_, posVar_;
-    float startSize_ = 0, startSizeVar_ = 0, endSize_ = 0, endSizeVar_ = 0;
-    float startSpin_ = 0, startSpinVar_ = 0, endSpin_ = 0, endSpinVar_ = 0;
-    Color4F startColor_, startColorVar_{0, 0, 0, 0}, endColor_, endColorVar_{0, 0, 0, 0};
-    // gravity mode
-    Vec2 gravity_;
-    float speed_ = 0, speedVar_ = 0;
-    float radialAccel_ = 0, radialAccelVar_ = 0, tangentialAccel_ = 0, tangentialAccelVar_ = 0;
-    bool rotationIsDir_ = false;
-    // radius mode
-    float startRadius_ = 0, startRadiusVar_ = 0, endRadius_ = 0, endRadiusVar_ = 0;
-    float rotatePerSecond_ = 0, rotatePerSecondVar_ = 0;
 };
 
 }  // namespace eng

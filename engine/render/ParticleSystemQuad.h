@@ -10,12 +10,25 @@ class ParticleSystemQuad : public ParticleSystem {
 public:
     /// An autoreleased system from a particle plist (read through FileUtils; the texture is looked
     /// for next to the plist first). A missing or damaged file gives a system with no particles
-    /// that finishes at once (so auto-removal still happens), logged.
+    /// that finishes at once (so auto-removal still happens), logged. Reads the file every time.
     static ParticleSystemQuad* create(const std::string& plistFile);
+    /// The same, with the file read and parsed only the first time (definitionFromFile): for
+    /// effects made again and again during play.
+    static ParticleSystemQuad* createFromKeptFile(const std::string& plistFile);
     /// Same from a parsed definition; textures are looked up through the search paths.
     static ParticleSystemQuad* createWithValueMap(const ValueMap& dict);
+    /// An autoreleased system from a parsed definition drawing `texture` (null: the definition's
+    /// own picture).
+    static ParticleSystemQuad* createWithDefinition(const Definition& def, Texture2D* texture);
     /// An autoreleased empty system for `total` particles (all values 0).
     static ParticleSystemQuad* createWithTotalParticles(int total);
+
+    /// The definition in a particle plist, read and parsed on first use and kept (owned by the
+    /// cache, valid until purgeDefinitions). Null for a missing or damaged file, which is
+    /// remembered too (logged once), so a hit effect never touches the file system twice.
+    static const Definition* definitionFromFile(const std::string& plistFile);
+    /// Forgets every kept definition (part of purgeRenderCaches).
+    static void purgeDefinitions();
 
 protected:
     ParticleSystemQuad() = default;

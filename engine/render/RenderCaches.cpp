@@ -2,6 +2,7 @@
 
 #include "render/ArmatureDataManager.h"
 #include "render/FontCache.h"
+#include "render/ParticleSystemQuad.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 
@@ -12,6 +13,7 @@ void purgeRenderCaches() {
     TextureCache::getInstance()->removeAllTextures();
     FontCache::getInstance()->clear();
     ArmatureDataManager::getInstance()->clear();
+    ParticleSystemQuad::purgeDefinitions();
 }
 
 }  // namespace eng

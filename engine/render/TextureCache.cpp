@@ -18,9 +18,10 @@ std::string TextureCache::keyFor(const std::string& path) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
+    if (auto it = byName_.find(path); it != byName_.end()) return it->second;
     const std::string key = keyFor(path);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;  // made-up key
+    if (auto it = textures_.find(key); it != textures_.end()) return byName_[path] = it->second;
+    if (auto it = textures_.find(path); it != textures_.end()) return byName_[path] = it->second;  // made-up key
     // Looked up first so that a missing picture costs one log line, not one per layer.
     if (FileUtils::getInstance()->fullPathForFilename(path).empty()) {
         ENG_LOGE("picture %s is missing", path.c_str());
@@ -35,7 +36,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (!t) return nullptr;  // the decoder logged why
     t->retain();
     textures_[key] = t;
+    byName_[path] = t;
     return t;
+}
+
+void TextureCache::forgetNamesOf(const Texture2D* texture) {
+    for (auto it = byName_.begin(); it != byName_.end();) it = it->second == texture ? byName_.erase(it) : std::next(it);
 }
 
 Texture2D* TextureCache::addSurface(SDL_Surface* surface, const std::string& key) {
@@ -43,6 +49,7 @@ Texture2D* TextureCache::addSurface(SDL_Surface* surface, const std::string& key
     if (!t) return nullptr;
     t->setPath(key);
     removeTextureForKey(key);
+    byName_.erase(key);
     t->retain();
     textures_[key] = t;
     return t;
@@ -50,6 +57,7 @@ Texture2D* TextureCache::addSurface(SDL_Surface* surface, const std::string& key
 
 Texture2D* TextureCache::getTextureForKey(const std::string& pathOrKey) const {
     if (auto it = textures_.find(pathOrKey); it != textures_.end()) return it->second;
+    if (auto it = byName_.find(pathOrKey); it != byName_.end()) return it->second;
     if (auto it = textures_.find(keyFor(pathOrKey)); it != textures_.end()) return it->second;
     return nullptr;
 }
@@ -57,6 +65,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& pathOrKey) const {
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
         if (it->second == texture) {
+            forgetNamesOf(texture);
             texture->release();
             textures_.erase(it);
             return;
@@ -67,6 +76,7 @@ void TextureCache::removeTextureForKey(const std::string& pathOrKey) {
     auto it = textures_.find(pathOrKey);
     if (it == textures_.end()) it = textures_.find(keyFor(pathOrKey));
     if (it == textures_.end()) return;
+    forgetNamesOf(it->second);
     it->second->release();
     textures_.erase(it);
 }
@@ -74,6 +84,7 @@ void TextureCache::removeTextureForKey(const std::string& pathOrKey) {
 void TextureCache::removeAllTextures() {
     auto all = std::move(textures_);
     textures_.clear();
+    byName_.clear();
     for (auto& [key, t] : all) t->release();
 }
 

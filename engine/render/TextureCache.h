@@ -18,7 +18,8 @@ public:
     /// The picture at `path` (looked up through FileUtils, bytes passed through its decode hook,
     /// PNG or JPEG by extension), decoded on first use and kept. The cache owns it. Null (logged
     /// once per call) when the file is missing or damaged; a failure is not remembered, so a file
-    /// that appears later loads.
+    /// that appears later loads. A name that was answered before is answered from memory, without
+    /// looking at the file system again.
     Texture2D* addImage(const std::string& path);
     /// Stores a texture made from `surface` (ownership taken) under `key`, replacing an older one.
     /// Returns it (owned by the cache) or null for a null surface.
@@ -36,7 +37,9 @@ public:
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
+    void forgetNamesOf(const Texture2D* texture);
     std::unordered_map<std::string, Texture2D*> textures_;
+    std::unordered_map<std::string, Texture2D*> byName_;  // names asked for -> textures_ entries
 };
 
 }  // namespace eng

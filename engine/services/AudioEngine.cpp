@@ -3,6 +3,11 @@
 #include "backend/headless/audio/HeadlessAudioEngine.h"
 #include "backend/sdl/audio/SdlAudioEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "services/UserDefault.h"
+
 namespace eng {
 namespace {
 std::unique_ptr<AudioEngine>& active() {
@@ -35,5 +40,16 @@ bool AudioEngine::useSdlMixer() {
 }
 
 void AudioEngine::destroyInstance() { active().reset(); }
+
+void AudioEngine::setAudioOffset(double seconds) {
+    offsetSet_ = !std::isnan(seconds);
+    // Beyond these no output is that late (or early); a stray value must not stop the clock.
+    offset_ = offsetSet_ ? std::clamp(seconds, -1.0, 2.0) : 0.0;
+}
+
+void AudioEngine::useStoredAudioOffset() {
+    UserDefault* store = UserDefault::getInstance();
+    setAudioOffset(store->hasKey(kAudioOffsetKey) ? store->getIntegerForKey(kAudioOffsetKey) / 1000.0 : NAN);
+}
 
 }  // namespace eng

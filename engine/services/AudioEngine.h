@@ -51,6 +51,21 @@ public:
     /// Loads path ahead of time so that playBackgroundMusic starts without a read.
     virtual void preloadBackgroundMusic(const std::string& path) = 0;
 
+    // The music clock (getMusicPosition) is what the listener hears: the mixer's position less
+    // the audio offset, the time from mixing a sample to hearing it.
+    /// Settings-store key of the player's audio offset, whole milliseconds.
+    static constexpr const char* kAudioOffsetKey = "audio_offset_ms";
+    /// Sets the audio offset in seconds (a slow output, e.g. a wireless speaker, wants more);
+    /// NaN goes back to the default, the device's output latency. Takes effect at once.
+    virtual void setAudioOffset(double seconds);
+    /// The audio offset in force, seconds.
+    double getAudioOffset() const { return offsetSet_ ? offset_ : getOutputLatency(); }
+    /// The output latency measured on the device when it was opened, seconds (0 without one).
+    virtual double getOutputLatency() const { return 0.0; }
+    /// Applies the offset kept in the settings store (kAudioOffsetKey), or the default when the
+    /// store holds none.
+    void useStoredAudioOffset();
+
     // Effects.
     /// Plays path once or in a loop. pitch is a playback-rate factor (1 = as recorded; see the
     /// implementation for how far it is honoured), pan -1 (left) .. 1 (right), gain 0..1.
@@ -67,6 +82,10 @@ public:
     virtual void preloadEffect(const std::string& path) = 0;
     /// Stops every effect playing path and frees its data.
     virtual void unloadEffect(const std::string& path) = 0;
+
+private:
+    bool offsetSet_ = false;
+    double offset_ = 0.0;
 };
 
 }  // namespace eng

@@ -195,7 +195,7 @@ void Downloader::perform(const DownloadTask& task) {
         });
     };
 
-    const NetworkLimits& limits = task.limits ? *task.limits : limits_;
+    const NetworkLimits limits = (task.limits ? *task.limits : limits_).resolvedWith(NetworkLimits::forDownloads());
     std::string folder = task.storagePath.substr(0, task.storagePath.find_last_of('/') + 1);
     if (cleanedFolders_.insert(folder).second) removeStaleTemporaryFiles(folder);
 

@@ -32,7 +32,7 @@ struct DownloadTask {
     /// file is removed. Runs on the downloader's worker thread: it may read the file, and must
     /// touch no game state or node.
     std::function<bool(const std::string& temporaryPath)> verify;
-    /// Limits of this task alone; unset = the downloader's own.
+    /// Limits of this task alone; unset = the downloader's own (unset fields: forDownloads()).
     std::optional<NetworkLimits> limits;
 };
 
@@ -57,7 +57,7 @@ public:
     std::function<void(const DownloadTask&, int, int, const std::string&)> onTaskError;
 
     /// Limits of every task without its own (default NetworkLimits::forDownloads(): connect 15 s,
-    /// below 1 KiB/s for 15 s, 300 s in all, 64 MiB).
+    /// below 1 KiB/s for 15 s, 300 s in all, 64 MiB); unset fields take those values.
     explicit Downloader(const NetworkLimits& limits = NetworkLimits::forDownloads());
     /// Aborts the running task, drops queued ones; no handler runs after this returns.
     ~Downloader();

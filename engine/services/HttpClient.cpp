@@ -94,7 +94,7 @@ void HttpClient::run() {
             if (stopping_) return;
             request = std::move(queue_.front());
             queue_.pop_front();
-            limits = request.getLimits() ? *request.getLimits() : limits_;
+            limits = (request.getLimits() ? *request.getLimits() : limits_).resolvedWith(NetworkLimits::forHttp());
         }
         HttpResponse response = perform(request, limits);
         if (g_abort) return;

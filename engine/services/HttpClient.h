@@ -26,7 +26,8 @@ public:
     void send(const HttpRequest& request);
     /// Limits for requests sent from now on that carry none of their own (default
     /// NetworkLimits::forHttp(): connect 15 s, below 1 KiB/s for 15 s, 30 s in all, body up to
-    /// 1 MiB). A body over the cap fails the request (code as sent, no data) as soon as it passes.
+    /// 1 MiB; unset fields take those values). A body over the cap fails the request (code as
+    /// sent, no data) as soon as it passes.
     void setLimits(const NetworkLimits& limits);
     NetworkLimits getLimits() const;
 

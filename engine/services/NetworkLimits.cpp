@@ -7,7 +7,12 @@
 
 namespace eng {
 
-NetworkLimits NetworkLimits::forHttp() { return NetworkLimits(); }
+NetworkLimits NetworkLimits::forHttp() {
+    NetworkLimits limits;
+    limits.totalTimeoutSeconds = 30;
+    limits.maxBodyBytes = 1 << 20;  // web answers are a few hundred bytes
+    return limits;
+}
 
 NetworkLimits NetworkLimits::forDownloads() {
     NetworkLimits limits;
@@ -16,6 +21,18 @@ NetworkLimits NetworkLimits::forDownloads() {
     limits.totalTimeoutSeconds = 300;
     limits.maxBodyBytes = int64_t{64} << 20;
     return limits;
+}
+
+NetworkLimits NetworkLimits::resolvedWith(const NetworkLimits& defaults) const {
+    NetworkLimits out = *this;
+    if (out.connectTimeoutSeconds <= 0) out.connectTimeoutSeconds = defaults.connectTimeoutSeconds;
+    if (out.lowSpeedBytesPerSecond <= 0 || out.lowSpeedSeconds <= 0) {
+        out.lowSpeedBytesPerSecond = defaults.lowSpeedBytesPerSecond;
+        out.lowSpeedSeconds = defaults.lowSpeedSeconds;
+    }
+    if (out.totalTimeoutSeconds <= 0) out.totalTimeoutSeconds = defaults.totalTimeoutSeconds;
+    if (out.maxBodyBytes <= 0) out.maxBodyBytes = defaults.maxBodyBytes;
+    return out;
 }
 
 const char* NetworkLimits::redirectProtocolsFor(const std::string& url) {

@@ -10,13 +10,17 @@ struct NetworkLimits {
     long connectTimeoutSeconds = 15;     ///< to set up the connection (libcurl's own default is 300 s)
     long lowSpeedBytesPerSecond = 1024;  ///< a transfer slower than this ...
     long lowSpeedSeconds = 15;           ///< ... for this long is abandoned as stalled
-    long totalTimeoutSeconds = 30;       ///< whole transfer, seconds; 0 = no limit
-    int64_t maxBodyBytes = 1 << 20;      ///< largest body accepted, bytes; 0 = no limit
+    long totalTimeoutSeconds = 0;        ///< whole transfer, seconds; 0 or less = the client's default
+    int64_t maxBodyBytes = 0;            ///< largest body accepted, bytes; 0 or less = the client's default
 
     /// HTTP answers: connect 15 s, stall below 1 KiB/s for 15 s, 30 s in all, body up to 1 MiB.
     static NetworkLimits forHttp();
     /// File downloads: connect 15 s, stall below 1 KiB/s for 15 s, 300 s in all, file up to 64 MiB.
     static NetworkLimits forDownloads();
+
+    /// These limits with every unset (0 or less) field taken from defaults: no transfer goes
+    /// without an overall time limit and a size cap.
+    NetworkLimits resolvedWith(const NetworkLimits& defaults) const;
 
     /// The protocols a redirect of a request to url may go to: "https" when url is https (a
     /// secure request is never sent on in the clear), otherwise "http,https".

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <limits>
 
+#include "services/AudioEngine.h"
+#include "services/UserDefault.h"
+
 namespace {
 
 // Whole decimal number in [minValue, maxValue], nothing else on the text.
@@ -133,7 +136,7 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
         const std::string& arg = args[i];
         const bool takesValue = arg == "--size" || arg == "--assets" || arg == "--data" || arg == "--seed" ||
                                 arg == "--script" || arg == "--song-cdn" || arg == "--web-time-url" ||
-                                arg == "--day";
+                                arg == "--day" || arg == "--audio-offset";
         if (takesValue && i + 1 >= args.size()) {
             *error = "option " + arg + " needs a value";
             return false;
@@ -171,6 +174,13 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
                 *error = "--day wants a day of the month from 1 to 31, got '" + args[i] + "'";
                 return false;
             }
+        } else if (arg == "--audio-offset") {
+            // Past two seconds no output is that slow; below -1 s no device is that early.
+            if (!parseNumber(args[++i], -1000, 2000, &options.audioOffsetMs)) {
+                *error = "--audio-offset wants whole milliseconds from -1000 to 2000, got '" + args[i] + "'";
+                return false;
+            }
+            options.audioOffsetGiven = true;
         } else {
             *error = "unknown option '" + arg + "'";
             return false;
@@ -178,6 +188,13 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
     }
     *out = options;
     return true;
+}
+
+void applyAudioOffsetOption(const AppOptions& options) {
+    if (options.audioOffsetGiven) {
+        eng::UserDefault::getInstance()->setIntegerForKey(eng::AudioEngine::kAudioOffsetKey, options.audioOffsetMs);
+    }
+    eng::AudioEngine::getInstance()->useStoredAudioOffset();
 }
 
 std::string appUsageText() {
@@ -198,6 +215,8 @@ std::string appUsageText() {
            "                   data/deployment.json)\n"
            "  --day N          with --script: the day of the month (1 to 31) that the game's\n"
            "                   day check sees at start-up, instead of the clock's\n"
+           "  --audio-offset MS  how late your speakers sound, in ms; kept for later runs\n"
+           "                   (default: the audio device's own latency)\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"

@@ -19,6 +19,8 @@ struct AppOptions {
     bool verifyAssets = false;  ///< --verify-assets: check the packaged files' hashes and exit
     std::string songCdnUrl;   ///< song CDN base address (--song-cdn); "" = environment or settings file
     std::string webTimeUrl;   ///< web-time service address (--web-time-url); "" = environment or settings file
+    int audioOffsetMs = 0;    ///< how late the output sounds, ms (--audio-offset)
+    bool audioOffsetGiven = false;  ///< --audio-offset was on the command line
 };
 
 /// Parses the arguments after the program name. Returns false with a one-line reason in *error
@@ -30,6 +32,10 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
 /// and a file can be written in it; a script, when given, is a readable file of text. dataDir
 /// must be resolved (not ""). False with one line that names the offending path once in *error.
 bool checkAppPaths(const AppOptions& options, std::string* error);
+/// Keeps a given --audio-offset in the settings store, then makes the active audio engine use
+/// the stored offset (the device's latency when none was ever given). Call once the writable
+/// directory and the audio engine are set up.
+void applyAudioOffsetOption(const AppOptions& options);
 
 /// The usage text printed by --help (ends with a newline).
 std::string appUsageText();

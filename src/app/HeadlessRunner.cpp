@@ -23,6 +23,7 @@ int runHeadless(const AppOptions& options, const ScriptWindowHost* window) {
     const std::string dataDir =
         options.dataDir.empty() ? eng::FileUtils::getInstance()->getWritablePath() : options.dataDir;
     eng::testing::HeadlessApp app(options.assetDir, dataDir, options.seed);
+    applyAudioOffsetOption(options);
     // The same frame as a window would have, so layouts and screenshots match the desktop run.
     eng::Director::getInstance()->setFrameSize(static_cast<float>(options.frameWidth),
                                                static_cast<float>(options.frameHeight));

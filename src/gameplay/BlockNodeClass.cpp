@@ -105,7 +105,7 @@ void BlockNodeClass::initNormalBlock_fuc() {
     overlay->setPosition(headCentre);
     head->addChild(overlay, 100, std::string("file"));
 
-    eng::ParticleSystemQuad* glow = eng::ParticleSystemQuad::create("gameSc/tx/tx_ck_1/tx_ck_5.plist");
+    eng::ParticleSystemQuad* glow = eng::ParticleSystemQuad::createFromKeptFile("gameSc/tx/tx_ck_1/tx_ck_5.plist");
     glow->setPosition(headCentre);
     glow->setAutoRemoveOnFinish(true);
     head->addChild(glow, 100, std::string("p2"));

@@ -180,7 +180,8 @@ class BlocksLayerClass : public eng::Layer {
     void setisGoldBlocksOver(bool v) { goldBlocksOver_ = v; }
     /// Stars of the run (0..3; 3 means the song is complete).
     int getStars() const { return stars_; }
-    /// Seconds of play since the song was (re)started; the music position follows it.
+    /// Seconds of play since the song was (re)started. While the music plays it follows the
+    /// music clock: each frame eases out a small difference and jumps over a large one.
     float getPlayTime() const { return playTime_; }
     /// Sum of the scroll steps since the song was (re)started, in points.
     float getScrolledDistance() const { return scrolled_; }
@@ -213,6 +214,7 @@ class BlocksLayerClass : public eng::Layer {
     /// Picks the next tile's column from the last column (see the generator); tests drive it.
     float chooseColumn_fuc(bool lastWasHalf);
 
+    /// The scheduled frame: updateOne_fuc with the music's step in place of dt.
     void update(float dt) override;
 
   protected:
@@ -236,6 +238,11 @@ class BlocksLayerClass : public eng::Layer {
     void stopUpdate();
     bool songIsReady() const;
     void removeChildNamed(const std::string& name);
+    void preloadPlayArt();
+    // Registers an armature file unless the armature it defines is known already (no re-read).
+    void registerArmatureFile(const std::string& file, const std::string& armature);
+    // Seconds the song moves on in a frame of dt: dt corrected towards the music clock.
+    float followMusicClock(float dt);
 
     BoardSceneDelegate* scene_ = nullptr;
     float width_ = 0, height_ = 0, line_ = 0;
@@ -273,6 +280,7 @@ class BlocksLayerClass : public eng::Layer {
 
     bool isStarted_ = false, isGameOver_ = false, isPass_ = false, isPaused_ = false, isHide_ = false;
     float scrolled_ = 0, playTime_ = 0;
+    bool resyncClock_ = false;  // the next frame takes the music clock as it is
     bool invulnerable_ = false;
     int stars_ = 0;
     bool celebration_ = false;

@@ -13,14 +13,46 @@
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "render/ParticleSystemQuad.h"
-#include "render/PlistParser.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
+#include "services/AudioEngine.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 #include "ui/tukUIKit.h"
 
-void BlocksLayerClass::update(float dt) { updateOne_fuc(dt); }
+namespace {
+// Below this the board and the music agree (float sums of frame times part by far less).
+constexpr double kClockDeadBand = 0.0005;
+// From here on the board jumps to the music instead of easing towards it.
+constexpr double kClockSnap = 0.05;
+// Share of the error taken back per frame, and the most the pace may change by (of dt).
+constexpr double kClockGain = 0.25;
+constexpr double kClockMaxPaceChange = 0.25;
+}  // namespace
+
+// The scheduled frame: the music, not the frame time, says how far the song has gone.
+void BlocksLayerClass::update(float dt) { updateOne_fuc(followMusicClock(dt)); }
+
+float BlocksLayerClass::followMusicClock(float dt) {
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    if (!(dt > 0) || !audio->isBackgroundMusicPlaying()) {
+        return dt;
+    }
+    const double music = audio->getMusicPosition();
+    const double next = static_cast<double>(playTime_) + dt;
+    const double error = music - next;
+    double target = next;
+    if (resyncClock_ || std::fabs(error) > kClockSnap) {
+        // The first frame after a start or resume began at the touch, not at the last frame;
+        // a large error (a stall, a seek elsewhere) is not worth easing out.
+        target = music;
+    } else if (std::fabs(error) > kClockDeadBand) {
+        const double limit = kClockMaxPaceChange * dt;
+        target += std::clamp(error * kClockGain, -limit, limit);
+    }
+    resyncClock_ = false;
+    return static_cast<float>(target - static_cast<double>(playTime_));
+}
 
 // The frame update is the node's per-frame update: the scheduler runs updates before timers, so
 // a timer that seeks the music within a frame sees the play time of that frame.
@@ -66,6 +98,7 @@ bool BlocksLayerClass::startGame_fuc(float /*dt*/) {
     }
     isStarted_ = true;
     isPaused_ = false;
+    resyncClock_ = true;
     if (!rewardHoldsUpdate_) {
         updateOne_fuc(0);
         startUpdate();
@@ -79,6 +112,7 @@ bool BlocksLayerClass::startGame_fuc(float /*dt*/) {
 void BlocksLayerClass::showSong_fuc() {
     scrolled_ = 0;
     playTime_ = 0;
+    resyncClock_ = true;
     SongManagerClass* songs = SongManagerClass::getInstance();
     const int id = songs->getCurSongID_fuc();
     songs->playMusicBg_fuc(songs->songMusicPath_fuc(id), false);
@@ -296,13 +330,13 @@ void BlocksLayerClass::addBlockTx_fuc(const std::string& plist, const std::strin
     if (plist.empty() || picture.empty() || tilesCount == 0 || (position.x == 0 && position.y == 0)) {
         return;
     }
-    const eng::ValueMap definition = eng::PlistParser::dictionaryFromFile(plist);
+    // Both are read once and kept: a hit must not wait on the file system.
+    const eng::ParticleSystem::Definition* definition = eng::ParticleSystemQuad::definitionFromFile(plist);
     eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(picture);
-    if (definition.empty() || texture == nullptr) {
+    if (definition == nullptr || texture == nullptr) {
         return;
     }
-    eng::ParticleSystemQuad* effect = eng::ParticleSystemQuad::createWithValueMap(definition);
-    effect->setTexture(texture);
+    eng::ParticleSystemQuad* effect = eng::ParticleSystemQuad::createWithDefinition(*definition, texture);
     effect->setScale(scale);
     effect->setPosition(position);
     if (tilesCount > 1) {

@@ -8,6 +8,15 @@
 #include "support/ChildProcess.h"
 #include "support/TestDataDir.h"
 
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+#include "services/AudioEngine.h"
+#include "services/UserDefault.h"
+#include "testing/HeadlessApp.h"
+
 namespace {
 
 TEST(AppOptions, DefaultsWithoutArguments) {
@@ -28,7 +37,7 @@ TEST(AppOptions, EveryOptionIsRead) {
     std::string error;
     ASSERT_TRUE(parseAppOptions({"--headless", "--size", "1080x2340", "--assets", "/a b/assets", "--data", "/tmp/d",
                                  "--seed", "4294967295", "--script", "s.txt", "--song-cdn", "http://127.0.0.1:9/",
-                                 "--web-time-url", "http://127.0.0.1:9/t", "--day", "31"},
+                                 "--web-time-url", "http://127.0.0.1:9/t", "--day", "31", "--audio-offset", "-40"},
                                 &o, &error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -45,6 +54,8 @@ TEST(AppOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.dayOfMonth, 31);
 
     EXPECT_FALSE(o.verifyAssets);
+    EXPECT_TRUE(o.audioOffsetGiven);
+    EXPECT_EQ(o.audioOffsetMs, -40);
 
     ASSERT_TRUE(parseAppOptions({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -71,6 +82,9 @@ TEST(AppOptions, BadCommandLinesAreRejectedWithAReason) {
         {"--web-time-url"},             // missing value
         {"--day", "0"},                 // no such day
         {"--day", "32"},                // no such day
+        {"--audio-offset"},             // missing value
+        {"--audio-offset", "2001"},     // no output is that slow
+        {"--audio-offset", "12.5"},     // whole milliseconds
     };
     for (const auto& args : bad) {
         AppOptions o;
@@ -135,6 +149,31 @@ TEST(AppOptions, PathsThatCannotServeStopTheBinaryBeforeAnythingRuns) {
     const auto fine = trevalon_test::runChild(trevalon_test::trevalonBinary(), headless, {}, 60.0);
     EXPECT_EQ(fine.exitCode, 0) << fine.output;
     EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// A given offset is kept in the settings store and used; a later run without the option uses
+// the kept one; with none ever given the engine's default (the device latency) holds.
+TEST(AppOptions, AudioOffsetIsKeptInTheSettingsStoreAndApplied) {
+    const std::string dir = ::testing::TempDir() + "trevalon-offset-" + std::to_string(::getpid());
+    {
+        eng::testing::HeadlessApp app(dir, dir, 1u);
+        eng::UserDefault::getInstance()->deleteValueForKey(eng::AudioEngine::kAudioOffsetKey);
+        eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+        AppOptions none;
+        applyAudioOffsetOption(none);
+        EXPECT_DOUBLE_EQ(audio->getAudioOffset(), audio->getOutputLatency());
+
+        AppOptions given;
+        given.audioOffsetMs = 120;
+        given.audioOffsetGiven = true;
+        applyAudioOffsetOption(given);
+        EXPECT_NEAR(audio->getAudioOffset(), 0.120, 1e-9);
+        audio->setAudioOffset(NAN);
+        applyAudioOffsetOption(none);
+        EXPECT_NEAR(audio->getAudioOffset(), 0.120, 1e-9) << "kept for later runs";
+        EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey(eng::AudioEngine::kAudioOffsetKey), 120);
+    }
+    eng::UserDefault::destroyInstance();
 }
 
 }  // namespace

@@ -19,14 +19,20 @@
 
 namespace board_test {
 
-// The output delay the engine's music clock takes off the mixer position (seconds).
-inline double clockOffsetOf(eng::AudioEngine*) { return 0.0; }
+/// The value below which `share` of the samples lie (nearest rank); 0 for no samples.
+inline double percentile(std::vector<double> v, double share) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(std::ceil(share * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
 
 struct RealTimeRun {
     std::vector<double> driftMs;       ///< |music clock - play time| per compared frame, ms
-    std::vector<double> outsideRawMs;  ///< play time outside the chunk the mixer reports, ms
+    std::vector<double> outsideRawMs;  ///< play time outside what the decoder position allows, ms
     int frames = 0;
     int pausesDone = 0;
+    double worstAt = 0;  ///< play time of the frame with the largest drift, seconds
     bool completed = false;  ///< the song's rows ran out
 };
 
@@ -58,6 +64,7 @@ inline RealTimeRun playSongInRealTime(StagedBoardWorld& world, BoardHost& host, 
     Finger finger(world.app(), host.board);
     finger.down();
     const double chunk = 1024.0 / 44100.0;
+    double worst = 0;
     while (seconds(Clock::now() - start) < maxSeconds) {
         if (host.board->getIsEndless() || host.board->getIsCelebration() || host.scene.has("showBestScore_fuc()")) {
             run.completed = true;
@@ -80,9 +87,14 @@ inline RealTimeRun playSongInRealTime(StagedBoardWorld& world, BoardHost& host, 
         if (host.board->getIsStarted() && audio->isBackgroundMusicPlaying()) {
             const double pt = host.board->getPlayTime();
             run.driftMs.push_back(1000.0 * std::fabs(audio->getMusicPosition() - pt));
-            // What is heard lies within the chunk the mixer last reported (less the clock's offset).
-            const double raw = Mix_GetMusicPosition(nullptr) - clockOffsetOf(audio);
-            const double outside = std::max({0.0, raw - pt, pt - (raw + chunk)});
+            if (run.driftMs.back() >= worst) {
+                worst = run.driftMs.back();
+                run.worstAt = pt;
+            }
+            // What is heard lies within the chunk the mixer last reported, less the clock's offset
+            // (the decoder reports up to about three chunks ahead of the mix).
+            const double raw = Mix_GetMusicPosition(nullptr) - audio->getAudioOffset();
+            const double outside = std::max({0.0, (raw - 3 * chunk) - pt, pt - (raw + chunk)});
             run.outsideRawMs.push_back(1000.0 * outside);
         }
     }
@@ -104,14 +116,6 @@ inline std::pair<int, double> shortestShippedSong() {
         if (info.valid && (best.first == 0 || info.duration < best.second)) best = {song->getID(), info.duration};
     }
     return best;
-}
-
-/// The value below which `share` of the samples lie (nearest rank); 0 for no samples.
-inline double percentile(std::vector<double> v, double share) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = static_cast<size_t>(std::ceil(share * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
 }
 
 }  // namespace board_test

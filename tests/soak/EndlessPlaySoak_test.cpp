@@ -3,6 +3,7 @@
 // (the first and the last ten minutes agree within a few percent) and the store stays whole.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "core/Director.h"
 #include "core/Node.h"
 #include "core/Ref.h"
+#include "render/TextureCache.h"
 #include "services/UserDefault.h"
 
 namespace {
@@ -50,82 +52,57 @@ TEST(EndlessPlaySoakTest, AnHourOfPlayLeavesNodesObjectsAndMemoryFlat) {
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("trevalon-soak-" + std::to_string(::getpid()))).string() + "/";
     std::filesystem::remove_all(dataDir);
-    std::vector<long> nodes, refs, rss;
+    // Pictures and sounds are large blocks; with a fixed threshold they always come from and go
+    // back to the system, so the resident size follows what is alive instead of the allocator's
+    // habit of keeping the memory of a freed large block for later ones.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    std::vector<long> nodes, refs, rss, heap;
     int coins = 0, runs = 0, trips = 0, backs = 0;
     {
-        soak_test::GameOnFolder game(dataDir, 1, 5u);
+        soak_test::GameOnFolder game(dataDir, 5u);
         AppDelegate delegate;  // its background and foreground handlers, as the platform calls them
-        soak_test::CoinPayingScene scene;
-        scene.onCoin = [&](int total) { coins = total; };
-        {
-            // Warm-up, outside the hour: one clean run through the song, the coin shower and into
-            // endless play, so every picture and sound of a run has been loaded once and growth
-            // in the hour can only be a leak.
-            SongManagerClass::getInstance()->loadSong_fuc(1, false);
-            board_test::BoardHost host;
-            host.build();
-            host.board->setCurrScene(&scene);
-            game.app().stepFrames(1);
-            board_test::Finger finger(game.app(), host.board);
-            finger.down();
-            for (int f = 0; f < 60 * 900 && (!host.board->getIsEndless() || host.board->getIsRewardPending()); ++f) {
-                const float x = board_test::nextTileX(host.board);
-                if (x >= 0) finger.aimAt(x);
-                game.app().stepFrames(1);
-            }
-            ASSERT_TRUE(host.board->getIsEndless()) << "the warm-up run never reached endless play";
-            finger.up();
+        soak_test::CoinWatcher watcher([&](int total) { coins = total; });
+        // Warm-up, outside the hour: the backgrounds the home and play scenes pick at random go
+        // into the texture cache (over hours of play every one is shown once and stays cached),
+        // then two hours of the same play as the hour load what else the runs, the dialogs, the
+        // pause layer and the home scene show for the first time (song discs, font sizes, ...):
+        // with half an hour the resident size still steps up by a few MiB at such first showings
+        // and then stays flat for hours. Growth in the hour after the warm-up is a leak.
+        for (const auto& e : std::filesystem::directory_iterator(std::string(TREVALON_STAGED_ASSETS) + "/sorvak/bg")) {
+            if (e.path().extension() != ".jpg") continue;
+            ASSERT_NE(eng::TextureCache::getInstance()->addImage("sorvak/bg/" + e.path().filename().string()), nullptr);
         }
+        constexpr int kWarmUpFrames = (soak_test::kSanitized ? 20 : 120) * kFramesPerMinute;
         std::mt19937 rng(424242);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        int frame = 0;
-        while (frame < kMinutes * kFramesPerMinute) {
-            SongManagerClass::getInstance()->loadSong_fuc(1, false);
-            board_test::BoardHost host;
-            host.build();
-            host.board->setCurrScene(&scene);
-            game.app().stepFrames(1);
-            board_test::Finger finger(game.app(), host.board);
-            finger.down();
-            ++runs;
-            int lookingAway = 0;  // frames left of a spell without looking at the tiles
-            for (; frame < kMinutes * kFramesPerMinute && host.gameOverStars.empty(); ++frame) {
-                const float dice = unit(rng);
-                if (dice < 0.0004f) {  // about once in 40 s: to the background and back
-                    delegate.applicationDidEnterBackground();
-                    delegate.applicationWillEnterForeground();
-                    finger.up();
-                    game.app().stepFrames(1);
-                    finger.down();
-                    ++trips;
-                } else if (dice < 0.0006f) {
-                    game.app().key("back");
-                    ++backs;
-                } else if (dice < 0.0016f && lookingAway == 0) {
-                    lookingAway = 30 + static_cast<int>(unit(rng) * 150);  // half a second to three away
-                } else if (lookingAway > 0) {
-                    --lookingAway;
-                    if (lookingAway % 20 == 0) finger.aimAt(unit(rng) * 720.0f);  // the finger wanders
-                } else {
-                    const float x = board_test::nextTileX(host.board);
-                    if (x >= 0) finger.aimAt(x + (unit(rng) - 0.5f) * 60.0f);
-                }
-                game.app().stepFrames(1);
-                if ((frame + 1) % kFramesPerSample == 0) {
-                    eng::AutoreleasePool::drain();
-                    scene.calls.clear();  // the stand-in scene's own record is not the game's memory
-                    scene.calls.shrink_to_fit();
-                    nodes.push_back(nodesUnder(eng::Director::getInstance()->getRunningScene()));
-                    refs.push_back(eng::Ref::liveCount());
-                    rss.push_back(residentKiB());
-                }
+        for (int frame = 0; frame < kWarmUpFrames + kMinutes * kFramesPerMinute; ++frame) {
+            const float dice = unit(rng);
+            if (dice < 0.0004f) {  // about once in 40 s: to the background and back
+                game.lift();
+                delegate.applicationDidEnterBackground();
+                delegate.applicationWillEnterForeground();
+                ++trips;
+            } else if (dice < 0.0006f) {
+                game.lift();
+                game.app().key("back");
+                ++backs;
             }
-            finger.up();
+            game.playFrame();
+            if (frame >= kWarmUpFrames && (frame + 1 - kWarmUpFrames) % kFramesPerSample == 0) {
+                eng::AutoreleasePool::drain();
+                nodes.push_back(nodesUnder(eng::Director::getInstance()->getRunningScene()));
+                refs.push_back(eng::Ref::liveCount());
+                rss.push_back(residentKiB());
+                heap.push_back(static_cast<long>((mallinfo2().uordblks + mallinfo2().hblkhd) / 1024));
+            }
         }
-        songs_test::SongTestWorld::dropSingletons();
+        runs = game.runs();
     }
-    eng::UserDefault::destroyInstance();
     ASSERT_EQ(nodes.size(), static_cast<size_t>(kMinutes * kSamplesPerMinute));
+    for (size_t i = 0; i < nodes.size(); i += 10 * kSamplesPerMinute) {
+        std::printf("minute %zu: nodes %ld, objects %ld, resident %ld KiB, allocated %ld KiB\n", i / kSamplesPerMinute,
+                    nodes[i], refs[i], rss[i], heap[i]);
+    }
 
     struct Series {
         const char* name;
@@ -133,6 +110,8 @@ TEST(EndlessPlaySoakTest, AnHourOfPlayLeavesNodesObjectsAndMemoryFlat) {
         double tolerance;  // relative; the tree follows the state of the run, memory should not move
     } series[] = {{"nodes", nodes, 0.10}, {"live objects", refs, 0.10}, {"resident KiB", rss, 0.03}};
     for (const Series& s : series) {
+        // The address sanitizer holds freed memory in quarantine: resident size says nothing there.
+        if (soak_test::kSanitized && &s.values == &rss) continue;
         const size_t window = 10 * kSamplesPerMinute;
         const double first = mean(s.values, 0, window), last = mean(s.values, s.values.size() - window, window);
         std::printf("%s: first ten minutes %.1f, last ten minutes %.1f\n", s.name, first, last);
@@ -154,12 +133,9 @@ TEST(EndlessPlaySoakTest, AnHourOfPlayLeavesNodesObjectsAndMemoryFlat) {
     sqlite3_finalize(st);
     sqlite3_close(db);
     {
-        eng::testing::HeadlessApp app(TREVALON_STAGED_ASSETS, dataDir, 1);
-        songs_test::SongTestWorld::dropSingletons();
+        soak_test::GameOnFolder game(dataDir, 1);
         EXPECT_EQ(GameDataClass::getInstance()->getGoldNum_n(), coins);
-        songs_test::SongTestWorld::dropSingletons();
     }
-    eng::UserDefault::destroyInstance();
     std::filesystem::remove_all(dataDir);
 }
 

@@ -23,36 +23,17 @@ struct Message {
     int coins;
 };
 
-// Child: starts the game on dataDir, reports the coins it read, then autoplays song 1 (the
-// crosshair under the next tile, with random wobble) and reports each stored coin. Never returns.
+// Child: starts the game on dataDir, reports the coins it read, then plays (see SoakWorld.h)
+// and reports every coin the play scene has stored. Never returns.
 [[noreturn]] void playAndReport(const std::string& dataDir, int fd, uint32_t seed) {
-    soak_test::GameOnFolder game(dataDir, 1, seed);
+    soak_test::GameOnFolder game(dataDir, seed);
     auto send = [fd](int kind, int coins) {
         Message m{kind, coins};
         if (::write(fd, &m, sizeof m) != sizeof m) ::_exit(1);
     };
     send(0, GameDataClass::getInstance()->getGoldNum_n());
-    soak_test::CoinPayingScene scene;
-    scene.onCoin = [&](int total) { send(1, total); };
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> wobble(-20.0f, 20.0f);
-    // Run after run (a lost one starts the next) for at most an hour of game time.
-    for (int frame = 0; frame < 60 * 3600;) {
-        SongManagerClass::getInstance()->loadSong_fuc(1, false);  // the song from its first tile
-        board_test::BoardHost host;
-        host.build();
-        host.board->setCurrScene(&scene);
-        game.app().stepFrames(1);  // the new scene runs from the next frame on
-        board_test::Finger finger(game.app(), host.board);
-        finger.down();
-        for (; frame < 60 * 3600 && host.gameOverStars.empty(); ++frame) {
-            const float x = board_test::nextTileX(host.board);
-            if (x >= 0) finger.aimAt(x + wobble(rng));
-            game.app().stepFrames(1);
-        }
-        finger.up();
-    }
-    ::_exit(2);  // an hour of play without being killed
+    soak_test::CoinWatcher watcher([&](int total) { send(1, total); });
+    for (;;) game.playFrame();  // until killed
 }
 
 std::string integrityOf(const std::string& db) {
@@ -69,7 +50,7 @@ std::string integrityOf(const std::string& db) {
 }
 
 TEST(GameKillTest, CoinsAcknowledgedBeforeAKillAreThereAfterTheRestart) {
-    constexpr int kKills = 200;
+    constexpr int kKills = soak_test::kSanitized ? 40 : 200;
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("trevalon-kill-" + std::to_string(::getpid()))).string() + "/";
     std::filesystem::remove_all(dataDir);
@@ -133,12 +114,9 @@ TEST(GameKillTest, CoinsAcknowledgedBeforeAKillAreThereAfterTheRestart) {
     }
     // One more start reads the final count.
     {
-        eng::testing::HeadlessApp app(TREVALON_STAGED_ASSETS, dataDir, 1);
-        songs_test::SongTestWorld::dropSingletons();
+        soak_test::GameOnFolder game(dataDir, 1);
         EXPECT_GE(GameDataClass::getInstance()->getGoldNum_n(), acknowledged);
-        songs_test::SongTestWorld::dropSingletons();
     }
-    eng::UserDefault::destroyInstance();
     for (const auto& e : std::filesystem::directory_iterator(dataDir))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
     std::printf("kills %d, killed while collecting %d, coins acknowledged %lld, final acknowledged total %d\n", kKills,

@@ -288,6 +288,17 @@ TEST_F(DownloaderTest, BadBodiesAreNeverStoredAsTheFile) {
     Outcome o = fetchTask(task);
     EXPECT_TRUE(o.success) << o.why;
     EXPECT_EQ(readAll(task.storagePath), song);
+
+    // Limits with nothing set take the download defaults, not the 1 MiB of web answers.
+    const std::string bigSong = pattern(3 << 20);
+    server.setRoute("/big", {200, bigSong});
+    DownloadTask big;
+    big.requestURL = server.url("/big");
+    big.storagePath = dir.path() + "mp3/big.mp3";
+    big.limits = eng::NetworkLimits();
+    o = fetchTask(big);
+    EXPECT_TRUE(o.success) << o.why;
+    EXPECT_EQ(readAll(big.storagePath).size(), bigSong.size());
 }
 
 // A trickle below 1 KiB/s and a transfer past its overall time both fail, and the task queued

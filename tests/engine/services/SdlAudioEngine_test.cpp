@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +88,65 @@ TEST(SdlAudioEngine, PlaysGeneratedMp3WithAMovingPosition) {
     EXPECT_EQ(audio->getMusicPosition(), 0.0);
     EXPECT_EQ(audio->playEffect("nothing.wav"), 0u);
 
+    AudioEngine::useHeadless();
+}
+
+// The music clock between the mixer's chunk updates: it runs with the wall clock, never goes
+// back, stays within a chunk of what the mixer reports (less the offset), and is exact after a
+// start, a seek, a pause and a change of the offset.
+TEST(SdlAudioEngine, MusicClockIsSmoothMonotonicAndTiedToTheMixer) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    trevalon_test::TempDir dir("sdlclock");
+    ASSERT_TRUE(trevalon_test::makeSineMp3(dir.path() + "long.mp3", 44100 * 4, 44100, 2, {"-b", "128", "--resample", "44.1"}));
+    eng::FileUtils::getInstance()->setSearchPaths({});
+    eng::FileUtils::getInstance()->setAssetRoot(dir.path());
+    ASSERT_TRUE(AudioEngine::useSdlMixer());
+    AudioEngine* audio = AudioEngine::getInstance();
+    const double chunk = 1024.0 / 44100.0;
+    EXPECT_NEAR(audio->getOutputLatency(), chunk, 1e-9) << "one device buffer lies between mixing and hearing";
+    EXPECT_DOUBLE_EQ(audio->getAudioOffset(), audio->getOutputLatency()) << "the default offset";
+
+    audio->playBackgroundMusic("long.mp3", false);
+    EXPECT_LT(audio->getMusicPosition(), 0.002) << "a new track reads its start at once";
+    using Clock = std::chrono::steady_clock;
+    double last = audio->getMusicPosition();
+    auto lastAt = Clock::now();
+    double worstJump = 0, worstApart = 0;
+    const auto end = lastAt + std::chrono::milliseconds(1500);
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::microseconds(700));
+        const double pos = audio->getMusicPosition();
+        const auto at = Clock::now();
+        const double raw = Mix_GetMusicPosition(nullptr) - audio->getAudioOffset();
+        ASSERT_GE(pos, last) << "the clock went back";
+        worstJump = std::max(worstJump, (pos - last) - std::chrono::duration<double>(at - lastAt).count());
+        // The decoder runs up to two chunks ahead of what was mixed, and one more chunk may be
+        // mixed between the two reads.
+        worstApart = std::max(worstApart, std::max((raw - 3 * chunk) - pos, pos - (raw + chunk)));
+        last = pos;
+        lastAt = at;
+    }
+    EXPECT_GT(last, 1.3);
+    EXPECT_LT(worstJump, 0.003) << "the clock moves no faster than time, bar a few ms";
+    EXPECT_LT(worstApart, 0.005) << "the clock stays with the mixer";
+
+    ASSERT_TRUE(audio->setMusicPosition(2.5));
+    EXPECT_NEAR(audio->getMusicPosition(), 2.5, 1e-4) << "a seek reads where it went, at once";
+    audio->pauseBackgroundMusic();
+    const double held = audio->getMusicPosition();
+    EXPECT_NEAR(held, 2.5, 0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    EXPECT_DOUBLE_EQ(audio->getMusicPosition(), held) << "paused, the clock holds";
+    audio->resumeBackgroundMusic();
+    EXPECT_GE(audio->getMusicPosition(), held);
+
+    const double before = audio->getMusicPosition();
+    audio->setAudioOffset(chunk + 0.1);
+    EXPECT_NEAR(audio->getMusicPosition(), before - 0.1, 0.005) << "a larger offset shows at once";
+    audio->setAudioOffset(NAN);
+    EXPECT_DOUBLE_EQ(audio->getAudioOffset(), chunk) << "NaN restores the default";
+    audio->stopBackgroundMusic();
+    EXPECT_EQ(audio->getMusicPosition(), 0.0);
     AudioEngine::useHeadless();
 }
 

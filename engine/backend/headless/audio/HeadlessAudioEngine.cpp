@@ -100,6 +100,7 @@ void HeadlessAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     musicDuration_ = clip ? clip->duration : -1.0;
     musicLoop_ = loop;
     musicPlaying_ = musicLoaded_;
+    if (musicPlaying_ && getAudioOffset() > 0) setMusicPosition(0);
 }
 
 void HeadlessAudioEngine::stopBackgroundMusic() {
@@ -122,13 +123,18 @@ void HeadlessAudioEngine::setBackgroundMusicVolume(float volume) {
 
 float HeadlessAudioEngine::getBackgroundMusicVolume() const { return musicVolume_; }
 
-double HeadlessAudioEngine::getMusicPosition() const { return musicPlaying_ ? musicPosition_ : 0.0; }
+// musicPosition_ is the simulated mixer's; what is heard lags it by the audio offset.
+double HeadlessAudioEngine::getMusicPosition() const {
+    return musicPlaying_ ? std::max(0.0, musicPosition_ - getAudioOffset()) : 0.0;
+}
 
 bool HeadlessAudioEngine::setMusicPosition(double seconds) {
     if (!musicPlaying_ || std::isnan(seconds)) return false;
     seconds = std::max(0.0, seconds);
     if (musicDuration_ > 0) seconds = std::min(seconds, musicDuration_);
-    musicPosition_ = seconds;
+    const double offset = getAudioOffset();
+    musicPosition_ = seconds + offset;
+    if (musicDuration_ > 0) musicPosition_ = std::clamp(musicPosition_, 0.0, musicDuration_);
     return true;
 }
 

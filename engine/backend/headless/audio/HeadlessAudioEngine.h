@@ -2,7 +2,9 @@
 // Audio without a device: the full state of music and effects, and a clock that
 // Director::step advances (step hook "audio", unscaled frame time), so tests can read the
 // music position exactly. Track lengths come from the files' MP3 frame headers (or a WAV
-// header), so a track that does not loop ends where a real decoder would end it.
+// header), so a track that does not loop ends where a real decoder would end it. There is no
+// output latency; an audio offset set by hand runs the simulated mixer that far ahead of the
+// clock, as the SDL one does.
 #include <map>
 #include <set>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/Log.h"
 #include "services/FileUtils.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;
-constexpr double kChunkSeconds = double(kChunkFrames) / kRate;
 constexpr int kChannels = 32;
 
 unsigned long long nowNs() {
@@ -38,9 +38,30 @@ SdlAudioEngine::SdlAudioEngine() {
         return;
     }
     open_ = true;
+    int rate = kRate;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0) rate = kRate;
+    chunkSeconds_ = double(kChunkFrames) / rate;
+    rate_ = rate;
+    const Uint16 sampleFormat = format != 0 ? format : Uint16(AUDIO_S16SYS);
+    bytesPerFrame_ = std::max(1, channels) * std::max(1, int(SDL_AUDIO_BITSIZE(sampleFormat)) / 8);
+    offsetForMixer_ = getAudioOffset();
+    // SDL_mixer does not say which device it opened; it is the one playing (ids start at 2).
+    for (SDL_AudioDeviceID id = 2; id < 64 && device_ == 0; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
+    if (device_ == 0) ENG_LOGW("Audio: mixer device not found; the music clock may slip a chunk on a seek");
     Mix_AllocateChannels(kChannels);
     channelIds_.assign(kChannels, 0);
     Mix_SetPostMix(&SdlAudioEngine::postMix, this);
+    // The clock predicts the next chunk from the last one: let the device run its first.
+    for (int waited = 0; waited < 200; ++waited) {
+        {
+            std::lock_guard<std::mutex> lock(clockMutex_);
+            if (callbacks_ > 0) break;
+        }
+        SDL_Delay(1);
+    }
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
@@ -55,9 +76,74 @@ SdlAudioEngine::~SdlAudioEngine() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Runs on the mixer thread after every chunk: the time stamp that position interpolation counts from.
-void SdlAudioEngine::postMix(void* self, unsigned char*, int) {
-    static_cast<SdlAudioEngine*>(self)->lastMixNs_.store(nowNs(), std::memory_order_release);
+// Runs on the mixer thread after every chunk, inside the audio lock. The clock counts the music
+// frames mixed since the last start or seek itself: Mix_GetMusicPosition reports the decoder,
+// which reads ahead in blocks of two chunks, so it is neither smooth nor what was mixed.
+void SdlAudioEngine::postMix(void* self, unsigned char*, int len) {
+    auto* engine = static_cast<SdlAudioEngine*>(self);
+    const unsigned long long now = nowNs();
+    const bool music = Mix_PlayingMusic() && !Mix_PausedMusic();
+    std::lock_guard<std::mutex> lock(engine->clockMutex_);
+    ++engine->callbacks_;
+    engine->lastCallbackNs_ = now;
+    if (!music || engine->bytesPerFrame_ <= 0) return;
+    const unsigned long long frames = static_cast<unsigned long long>(len / engine->bytesPerFrame_);
+    engine->mixedFrames_ += frames;
+    double pos = engine->mixBase_ + double(engine->mixedFrames_) / engine->rate_;
+    if (engine->mixLoops_ && engine->mixDuration_ > 0) pos = std::fmod(pos, engine->mixDuration_);
+    engine->anchorPos_ = pos - engine->offsetForMixer_;
+    engine->anchorNs_ = now;
+    engine->anchorLimit_ = double(frames) / engine->rate_;
+}
+
+double SdlAudioEngine::leadNow() const {
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    const double since = lastCallbackNs_ ? (double(nowNs()) - double(lastCallbackNs_)) / 1e9 : 0.0;
+    const double wait = std::clamp(chunkSeconds_ - since, 0.0, chunkSeconds_);
+    // New samples are mixed at the next callback and heard one buffer later; an offset beyond
+    // that buffer delays them further.
+    return wait + offsetForMixer_ - chunkSeconds_;
+}
+
+bool SdlAudioEngine::startClockAt(double seconds, const std::function<bool(double)>& moveMixer) {
+    const double duration = music_ ? Mix_MusicDuration(music_) : -1.0;
+    auto mixerFor = [&](double lead) {
+        const double target = std::max(0.0, seconds + lead);
+        return duration > 0 ? std::min(target, duration) : target;
+    };
+    // No chunk may be mixed between moving the mixer and restarting the count, so the device
+    // stays locked (SDL_mixer's own calls and every mixer callback take the same recursive lock).
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+    double target = mixerFor(leadNow());
+    bool moved = moveMixer(target);
+    // A slow move (opening or seeking the decoder) changes the wait for the next chunk; put the
+    // mixer right once more when it matters.
+    double lead = leadNow();
+    if (moved && std::fabs(mixerFor(lead) - target) > 0.002) {
+        target = mixerFor(lead);
+        moved = Mix_SetMusicPosition(target) == 0;
+        lead = leadNow();
+    }
+    // The decoder may land off the asked-for sample (its seeks are not always exact far into a
+    // stream); where it says it is, is where mixing goes on.
+    if (moved) {
+        const double landed = Mix_GetMusicPosition(music_);
+        if (landed >= 0) target = landed;
+    }
+    const double clock = std::max(0.0, target - lead);
+    if (moved) {
+        std::lock_guard<std::mutex> lock(clockMutex_);
+        mixBase_ = target;
+        mixedFrames_ = 0;
+        mixDuration_ = duration;
+        anchorPos_ = clock;
+        anchorNs_ = nowNs();
+        // Runs on until the next chunk is heard (or a chunk late).
+        anchorLimit_ = std::max(0.0, lead) + 2 * chunkSeconds_;
+    }
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (moved) reported_ = clock;
+    return moved;
 }
 
 bool SdlAudioEngine::loadMusic(const std::string& path) {
@@ -91,22 +177,41 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         return;
     }
     Mix_HaltMusic();
-    lastPosition_ = 0;
     Mix_VolumeMusic(toMixVolume(musicVolume_));
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) ENG_LOGW("Audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+    {
+        std::lock_guard<std::mutex> lock(clockMutex_);
+        mixLoops_ = loop;
+    }
+    // Started where the track is heard from now on, so the clock can read 0 at once.
+    const int loops = loop ? -1 : 1;
+    startClockAt(0.0, [&](double target) {
+        const int played = target > 0 ? Mix_FadeInMusicPos(music_, loops, 0, target) : Mix_PlayMusic(music_, loops);
+        if (played != 0) ENG_LOGW("Audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+        return played == 0;
+    });
+    pausedAt_ = 0;
 }
 
 void SdlAudioEngine::stopBackgroundMusic() {
     if (open_) Mix_HaltMusic();
-    lastPosition_ = 0;
+    reported_ = 0;
+    pausedAt_ = 0;
 }
 
 void SdlAudioEngine::pauseBackgroundMusic() {
-    if (open_) Mix_PauseMusic();
+    if (!open_ || !Mix_PlayingMusic() || Mix_PausedMusic()) return;
+    pausedAt_ = getMusicPosition();
+    Mix_PauseMusic();
 }
 
 void SdlAudioEngine::resumeBackgroundMusic() {
-    if (open_) Mix_ResumeMusic();
+    if (!open_ || !Mix_PausedMusic()) return;
+    Mix_ResumeMusic();
+    // Held where it paused until the mixer moves the music again.
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    anchorPos_ = pausedAt_;
+    anchorNs_ = nowNs();
+    anchorLimit_ = 0;
 }
 
 bool SdlAudioEngine::isBackgroundMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
@@ -121,37 +226,53 @@ float SdlAudioEngine::getBackgroundMusicVolume() const { return musicVolume_; }
 
 double SdlAudioEngine::getMusicPosition() const {
     if (!open_ || !music_ || !Mix_PlayingMusic()) return 0.0;
-    // The chunk position and its time stamp must belong together: read again when a chunk
-    // was mixed in between.
-    double raw = -1;
-    unsigned long long stamp = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        stamp = lastMixNs_.load(std::memory_order_acquire);
-        raw = Mix_GetMusicPosition(music_);
-        if (lastMixNs_.load(std::memory_order_acquire) == stamp) break;
+    if (Mix_PausedMusic()) return pausedAt_;
+    double pos = 0;
+    {
+        std::lock_guard<std::mutex> lock(clockMutex_);
+        const double since = (double(nowNs()) - double(anchorNs_)) / 1e9;
+        pos = anchorPos_ + std::clamp(since, 0.0, anchorLimit_);
     }
-    if (raw < 0) return 0.0;
-    if (Mix_PausedMusic()) return lastPosition_ = raw;
-    double since = stamp ? (double(nowNs()) - double(stamp)) / 1e9 : 0.0;
-    double pos = raw + std::clamp(since, 0.0, kChunkSeconds);
-    // Within one chunk the estimate must not run backwards when the next chunk lands early.
-    if (pos < lastPosition_ && lastPosition_ - pos < kChunkSeconds) pos = lastPosition_;
-    lastPosition_ = pos;
-    return pos;
+    // A chunk that lands early must not move the clock back; a looping track's wrap (far more
+    // than a chunk) does.
+    if (pos < reported_ && reported_ - pos < 0.5) pos = reported_;
+    reported_ = pos;
+    return std::max(0.0, pos);
 }
 
 bool SdlAudioEngine::setMusicPosition(double seconds) {
     if (!open_ || !music_ || !Mix_PlayingMusic() || std::isnan(seconds)) return false;
     seconds = std::max(0.0, seconds);
-    double duration = Mix_MusicDuration(music_);
+    const double duration = Mix_MusicDuration(music_);
     if (duration > 0) seconds = std::min(seconds, duration);
-    if (Mix_SetMusicPosition(seconds) != 0) {
+    if (Mix_PausedMusic()) {
+        // Nothing is mixed until the resume, which holds the clock until the mixer moves.
+        if (Mix_SetMusicPosition(seconds) != 0) {
+            ENG_LOGW("Audio: cannot seek to %.3f s: %s", seconds, Mix_GetError());
+            return false;
+        }
+        const double landed = Mix_GetMusicPosition(music_);
+        std::lock_guard<std::mutex> lock(clockMutex_);
+        mixBase_ = landed >= 0 ? landed : seconds;
+        mixedFrames_ = 0;
+        pausedAt_ = mixBase_;
+        return true;
+    }
+    return startClockAt(seconds, [&](double target) {
+        if (Mix_SetMusicPosition(target) == 0) return true;
         ENG_LOGW("Audio: cannot seek to %.3f s: %s", seconds, Mix_GetError());
         return false;
-    }
-    lastPosition_ = seconds;
-    lastMixNs_.store(nowNs(), std::memory_order_relaxed);
-    return true;
+    });
+}
+
+void SdlAudioEngine::setAudioOffset(double seconds) {
+    AudioEngine::setAudioOffset(seconds);
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    // The running anchor moves with the offset, so the change shows at once.
+    const double change = getAudioOffset() - offsetForMixer_;
+    anchorPos_ -= change;
+    offsetForMixer_ = getAudioOffset();
+    reported_ -= change;
 }
 
 double SdlAudioEngine::getMusicDuration() const {

@@ -1,12 +1,21 @@
 #pragma once
 // Audio through SDL2_mixer: 44.1 kHz stereo, 1024-frame chunks. Music is read through FileUtils
-// and loaded as MP3 by type (never by sniffing). Mix_GetMusicPosition moves in whole chunks
-// (23.2 ms), so getMusicPosition adds the time since the last mixed chunk. Effects are decoded
+// and loaded as MP3 by type (never by sniffing).
+//
+// The music clock: the mixer thread counts the music frames it mixes since the last start or
+// seek and stamps each chunk with a monotonic time (Mix_GetMusicPosition reports the decoder,
+// which moves in blocks of two chunks ahead of the mix); getMusicPosition runs on from the last
+// stamp (at most a chunk), less the audio offset, never backwards. A start or a seek puts the
+// mixer ahead by the time its new samples take to be heard (the wait for the next chunk plus the
+// offset beyond one chunk), so the clock reads the asked-for position at once and runs on
+// without a stall. Paused, the clock holds where it paused; stopped or finished it reads 0.
+// Effects are decoded
 // chunks on mixer channels: pan by Mix_SetPanning, gain by channel volume; pitch is not
 // supported by SDL2_mixer and is ignored (effects play at their recorded rate). Only one track
 // is held at a time, so preloadBackgroundMusic while a track plays does nothing.
-#include <atomic>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +47,9 @@ public:
     bool setMusicPosition(double seconds) override;
     double getMusicDuration() const override;
     void preloadBackgroundMusic(const std::string& path) override;
+    void setAudioOffset(double seconds) override;
+    /// The length of the device's buffer: a mixed chunk is heard after it.
+    double getOutputLatency() const override { return chunkSeconds_; }
 
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f) override;
@@ -54,6 +66,12 @@ private:
     Mix_Chunk* loadChunk(const std::string& path);
     int channelOf(unsigned id) const;
     static void postMix(void* self, unsigned char* stream, int len);
+    // Seconds the mixer must run ahead of what is heard for samples moved to now: the wait for
+    // the next chunk plus the audio offset, less the chunk that is heard while it plays.
+    double leadNow() const;
+    // Moves the mixer (moveMixer(position): a start or a seek) so that `seconds` is heard now,
+    // and restarts the frame count and the clock there; false when moveMixer fails.
+    bool startClockAt(double seconds, const std::function<bool(double)>& moveMixer);
 
     bool open_ = false;
     _Mix_Music* music_ = nullptr;
@@ -64,8 +82,26 @@ private:
     std::vector<unsigned> channelIds_;          // effect id last started on each channel
     unsigned nextEffectId_ = 1;
     std::set<std::string> warned_;
-    std::atomic<unsigned long long> lastMixNs_{0};  // when the mixer last produced a chunk
-    mutable double lastPosition_ = 0.0;             // keeps the interpolated position monotonic
+    double chunkSeconds_ = 0.0;
+    unsigned device_ = 0;  // SDL's id of the mixer's device, 0 unknown
+    // Shared with the mixer thread (under clockMutex_; never call into SDL_mixer holding it: the
+    // mixer thread takes it inside the audio lock).
+    mutable std::mutex clockMutex_;
+    double anchorPos_ = 0.0;       // clock position at anchorNs_, seconds
+    unsigned long long anchorNs_ = 0;
+    double anchorLimit_ = 0.0;     // how far the clock may run past the anchor, seconds
+    double offsetForMixer_ = 0.0;  // the audio offset, seconds
+    double mixBase_ = 0.0;         // track position the frame count starts from, seconds
+    unsigned long long mixedFrames_ = 0;  // music frames mixed since then
+    double mixDuration_ = -1.0;    // track length, seconds (-1 unknown)
+    bool mixLoops_ = false;
+    unsigned long long callbacks_ = 0;       // mixer callbacks so far
+    unsigned long long lastCallbackNs_ = 0;  // the last mixer callback, with music or not
+    double rate_ = 44100.0;
+    int bytesPerFrame_ = 4;
+    // Main thread only.
+    mutable double reported_ = 0.0;  // keeps the clock monotonic
+    double pausedAt_ = 0.0;
 };
 
 }  // namespace eng
