@@ -9,6 +9,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Scene.h"
 #include "data/MultiLangLabelTTF.h"
+#include "data/CStrinCfgClass.h"
 #include "data/MySelfLabelTTF.h"
 #include "download/DownLoadLayerClass.h"
 #include "gameplay/StarCrownViewClass.h"
@@ -172,12 +173,19 @@ void SongSelectItemClass::buildSongRow() {
 }
 
 void SongSelectItemClass::refreshTexts() {
+    // The bound labels follow a language change by themselves too, but perhaps after this row:
+    // set them here so the star text is laid out for its new width.
+    if (bottomTitle_ != nullptr) bottomTitle_->setString(getLocalString_fuc("Bottom_Title"));
     const SongRecordModel* r = getRecord_fuc();
     if (r == nullptr || nameLabel_ == nullptr) return;
     nameLabel_->setString(r->getFileName());
     authorLabel_->setString(r->getAuthor());
     authorLabel_->setTextColor(eng::Color4B(255, 255, 255, 255));
     authorLabel_->setOpacity(125);
+    if (starText_ != nullptr) {
+        starText_->setString(getLocalString_fuc("Star_Unlock"));
+        layoutStarText();
+    }
 }
 
 void SongSelectItemClass::refreshSongRow() {
@@ -283,6 +291,13 @@ void SongSelectItemClass::refreshStarOverlay(int lock) {
         starText_->addChild(starMark_, 0, "mStarUnLockTitle");
     }
     starCount_->setString(printed("%d", getRecord_fuc()->getUnLockCoin()));
+    layoutStarText();
+    starOverlay_->setVisible(true);
+}
+
+void SongSelectItemClass::layoutStarText() {
+    if (starText_ == nullptr || starCount_ == nullptr) return;
+    const eng::Size b = bg_->getContentSize();
     // The text keeps its place for a one-digit count and steps left for a longer one, so the
     // two never run together.
     const float countLeft = starCount_->getPositionX() - starCount_->getContentSize().width;
@@ -297,7 +312,6 @@ void SongSelectItemClass::refreshStarOverlay(int lock) {
         const float needed = starText_->getContentSize().width + (starMark_ != nullptr ? starMark_->getContentSize().width + 10.0f : 0.0f);
         if (needed > room && room > 0.0f) starText_->setScale(room / needed);
     }
-    starOverlay_->setVisible(true);
 }
 
 std::string SongSelectItemClass::statePicture() const {

@@ -8,6 +8,9 @@
 #include "ui/HomeTestWorld.h"
 #include "ui/MySprite.h"
 #include "ui/RewardCoinsClass.h"
+#include "data/LanguageType.h"
+#include "data/MultiLanguageManagerClass.h"
+#include "gameplay/StarCrownViewClass.h"
 
 namespace {
 
@@ -214,6 +217,40 @@ TEST(SongSelectItem, StarUnlockRebuildsTheRow) {
     EXPECT_TRUE(shows(child(row, "bg/stateIcon"), "sorvak/home/new.png"));
     world.tapNode(child(row, "bg/playBtn"));
     EXPECT_EQ(world.runsStarted, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A language change while the list is up: the star text takes the new words and still clears the
+// crowns (the German words are longer than the room there is).
+TEST(SongSelectItem, LanguageChangeRelaysTheStarText) {
+    HomeTestWorld world([](eng::UserDefault* s) { s->setIntegerForKey("game_lang", 0); });
+    world.openHome();
+    world.settle();
+    world.scrollToRow(8);
+    SongSelectItemClass* row = world.row(9);  // "Fur Elise", 15 stars
+    ASSERT_NE(row, nullptr);
+    auto* text = dynamic_cast<eng::Label*>(child(row, "bg/starMask/mStarUnLockTxt"));
+    eng::Node* mark = child(row, "bg/starMask/mStarUnLockTxt/mStarUnLockTitle");
+    auto* crowns = dynamic_cast<StarCrownViewClass*>(child(row, "bg/crown"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(crowns, nullptr);
+    auto clearOfCrowns = [&] {
+        const eng::Sprite* third = crowns->getIcon_fuc(2);
+        const float crownRight = crowns->convertToWorldSpace(eng::Vec2(third->getBoundingBox().getMaxX(), 0)).x;
+        const float markLeft = mark->getParent()->convertToWorldSpace(mark->getBoundingBox().origin).x;
+        return markLeft >= crownRight;
+    };
+    EXPECT_EQ(text->getString(), "Unlock with stars");
+    EXPECT_TRUE(clearOfCrowns());
+    MultiLanguageManagerClass::getInstance()->changeLanguage_fuc(kLanguageGerman);
+    EXPECT_EQ(text->getString(), "Mit Sternen freischalten");
+    EXPECT_LT(text->getScale(), 1.0f);
+    EXPECT_TRUE(clearOfCrowns());
+    MultiLanguageManagerClass::getInstance()->changeLanguage_fuc(kLanguageEnglish);
 }
 
 }  // namespace
