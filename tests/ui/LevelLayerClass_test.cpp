@@ -89,7 +89,7 @@ TEST(LevelLayer, NotchedScreenShortensAndLiftsTheList) {
     HomeTestWorld world;
     eng::Director::getInstance()->setFrameSize(1080.0f, 2340.0f);
     GameConfigClass::setDesignDeviceSize(eng::Size(720.0f, 1280.0f));
-    GameConfigClass::getInstance()->adpativeScreen_fuc();
+    GameConfigClass::getInstance()->readaptToFrame_fuc();
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     ASSERT_TRUE(CPlatformDelegateClass::getInstance()->isDeviceIPhoneX());
     world.data()->setTopMaskIsAtOrg(false);
