@@ -25,9 +25,9 @@ constexpr const char* kProgressKey = "SplashSceneClass_progress";
 
 constexpr const char* kVoiceClips[] = {"cv/5029.mp3", "cv/5015.mp3", "cv/5020.mp3"};
 constexpr const char* kEffects[] = {
-    "mp3/gold.mp3",          "mp3/jiesuan.mp3",        "mp3/qiehuan.mp3",       "mp3/start.mp3",
-    "sorvak/mp3/addStar.mp3", "sorvak/mp3/btn1.mp3",   "sorvak/mp3/btn2.mp3",   "sorvak/mp3/btn3.mp3",
-    "sorvak/mp3/coinTx.mp3",  "sorvak/mp3/fail.mp3",   "sorvak/mp3/overWin.mp3", "sorvak/mp3/unlock.mp3",
+    "mp3/gold.mp3",           "mp3/jiesuan.mp3",     "mp3/qiehuan.mp3",        "mp3/start.mp3",
+    "sorvak/mp3/addStar.mp3", "sorvak/mp3/btn1.mp3", "sorvak/mp3/btn2.mp3",    "sorvak/mp3/btn3.mp3",
+    "sorvak/mp3/coinTx.mp3",  "sorvak/mp3/fail.mp3", "sorvak/mp3/overWin.mp3", "sorvak/mp3/unlock.mp3",
 };
 
 std::string progressText(int percent) {

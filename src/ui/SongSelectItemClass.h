@@ -15,7 +15,7 @@ namespace eng {
 class Label;
 class Scale9Sprite;
 class Sprite;
-}
+}  // namespace eng
 class MySprite;
 class StarCrownViewClass;
 
