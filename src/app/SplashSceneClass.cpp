@@ -7,7 +7,6 @@
 #include "data/MultiLangLabelTTF.h"
 #include "data/MultiLanguageManagerClass.h"
 #include "data/MySelfLabelTTF.h"
-#include "download/DownLoadLayerClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
@@ -17,6 +16,7 @@
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "ui/HomeSceneClass.h"
+#include "ui/showSongDownload_fuc.h"
 #include "ui/tukUIKit.h"
 #include "ui/tukUIProgressBarClass.h"
 
@@ -153,13 +153,8 @@ void SplashSceneClass::addFirstBegin_fuc(bool start) {
     }
     const int id = first->getID();
     if (GameDataClass::getInstance()->IsNeedDownLoad_fuc(id)) {
-        char file[32];
-        std::snprintf(file, sizeof file, "%d.mp3", id);
-        DownLoadLayerClass* download = DownLoadLayerClass::create();
-        download->setSongStr(file);
-        download->setSongID(id);
         eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-        (running != nullptr ? running : this)->addChild(download, 10000);
+        showSongDownload_fuc(running != nullptr ? running : this, id);
         return;
     }
     SongManagerClass::getInstance()->playBtn_Music();

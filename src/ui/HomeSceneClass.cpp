@@ -13,7 +13,6 @@
 #include "core/Touch.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
-#include "download/DownLoadLayerClass.h"
 #include "gameplay/BgTxDialogClass.h"
 #include "gameplay/TopBarLayerClass.h"
 #include "platform/CPlatformDelegateClass.h"
@@ -36,6 +35,7 @@
 #include "ui/RewardCoinsClass.h"
 #include "ui/SettingLayerClass.h"
 #include "ui/SignInDialogClass.h"
+#include "ui/showSongDownload_fuc.h"
 #include "ui/tukUIKit.h"
 
 namespace {
@@ -314,12 +314,7 @@ void HomeSceneClass::onPlayClick(MySprite*) {
     SongManagerClass::getInstance()->stopMusicBg_fuc();
     // A current song whose audio has gone from the device is fetched again, as from its row.
     if (data->IsNeedDownLoad_fuc(id)) {
-        char file[32];
-        std::snprintf(file, sizeof file, "%d.mp3", id);
-        DownLoadLayerClass* download = DownLoadLayerClass::create();
-        download->setSongStr(file);
-        download->setSongID(id);
-        addChild(download, 10000);
+        showSongDownload_fuc(this, id);
         return;
     }
     SongRecordManagerClass::getInstance()->startGamePlay_fuc(id, false, true, true);

@@ -11,7 +11,6 @@
 #include "data/CStrinCfgClass.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
-#include "download/DownLoadLayerClass.h"
 #include "gameplay/StarCrownViewClass.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "render/Scale9Sprite.h"
@@ -20,6 +19,7 @@
 #include "state/SongRecordManagerClass.h"
 #include "state/SongRecordModel.h"
 #include "ui/RewardCoinsClass.h"
+#include "ui/showSongDownload_fuc.h"
 #include "ui/tukUIKit.h"
 
 namespace {
@@ -493,11 +493,7 @@ void SongSelectItemClass::_songItemSelectStart_fuc(SongRecordModel* record, bool
     GameDataClass* data = GameDataClass::getInstance();
     if (data->IsNeedDownLoad_fuc(record->getID())) {
         if (record == getRecord_fuc()) updateRecord_fuc(record, kSongItemTypeSong);
-        DownLoadLayerClass* download = DownLoadLayerClass::create();
-        download->setSongStr(printed("%d.mp3", record->getID()));
-        download->setSongID(record->getID());
-        if (eng::Scene* running = eng::Director::getInstance()->getRunningScene())
-            running->addChild(download, 10000);
+        showSongDownload_fuc(eng::Director::getInstance()->getRunningScene(), record->getID());
         return;
     }
     if (buttonSound) songs->playBtn_Music();
