@@ -186,5 +186,42 @@ TEST(Journeys, ALostRunIsRevivedByAWatchedVideo) {
     expectTheWindowShowsTheSame(journey, "revive", launches);
 }
 
+// A returning player unlocks a song with coins (topped up by the free-coins video when short),
+// plays it to three stars and sees the new stars fly to the top bar at home.
+TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheStarsFly) {
+    JourneyRun journey("unlock by coins");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = journey.data() + " after the first launch";
+    fs::remove_all(afterFirst);
+    fs::copy(journey.data(), afterFirst, fs::copy_options::recursive);
+    fs::remove(afterFirst + "/trevalon.lock");
+    const std::vector<Launch> later = {{"unlock_by_coins.script", {"--day", "4"}}};
+    play(journey, later);
+
+    // 140 coins after the first launch, 50 from the day's bonus: short of the 200 asked.
+    const auto short_ = journey.dump("short.json");
+    EXPECT_EQ(coins(short_), 190);
+    EXPECT_EQ(setting(short_, "song_record_4"), "") << "not unlocked while short";
+    const int toppedUp = coins(journey.dump("topped_up.json"));
+    EXPECT_GT(toppedUp, 200) << "the free-coins video paid";
+    // The unlock takes the price and starts the song.
+    const auto unlocked = journey.dump("unlocked.json");
+    EXPECT_EQ(sceneClass(unlocked), "GameSceneClass");
+    EXPECT_EQ(coins(unlocked), toppedUp - 200);
+    EXPECT_EQ(setting(unlocked, "curr_play_song"), "4");
+    const std::string record = setting(journey.dump("settlement.json"), "song_record_4");
+    EXPECT_EQ(record.substr(record.size() - 4), ";0;1") << record << ": unlocked, played once";
+    // Home: the three new stars are in flight, then counted.
+    const auto flight = journey.dump("flight.json");
+    EXPECT_EQ(sceneClass(flight), "HomeSceneClass");
+    ASSERT_NE(findNamed(flight["scene"], "newStar"), nullptr) << "the new-star flight";
+    EXPECT_EQ(setting(flight, "mSaveGetStarCount"), "3");
+    const auto home = journey.dump("home.json");
+    EXPECT_EQ(findNamed(home["scene"], "newStar"), nullptr) << "the flight landed";
+    EXPECT_EQ(setting(home, "mSaveGetStarCount"), "6");
+
+    expectTheWindowShowsTheSame(journey, "unlock by coins", later, afterFirst);
+}
+
 }  // namespace
 
