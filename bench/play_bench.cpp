@@ -7,17 +7,21 @@
 // `strace -f -e trace=openat` counts.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "backend/sdl/video/SdlRenderer.h"
 #include "gameplay/RealTimeSongRun.h"
+#include "gameplay/TimedBoard.h"
 
 // GCC takes the free() in the replaced delete for a mismatch with the replaced new.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -25,10 +29,25 @@
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
+// TREVALON_ALLOC_TRACE=1 prints where the first allocation of each frame came from.
+bool g_trace = false;
+thread_local bool t_inTrace = false;
+void traceAllocation() {
+    if (!g_trace || t_inTrace || g_allocations.load(std::memory_order_relaxed) != 1) return;
+    t_inTrace = true;
+    void* frames[12];
+    const int n = backtrace(frames, 12);
+    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    std::fputs("--\n", stderr);
+    t_inTrace = false;
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_counting.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        traceAllocation();
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -48,32 +67,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// The board with its frame update timed.
-class TimedBoard : public BlocksLayerClass {
-  public:
-    static TimedBoard* create() {
-        auto* b = new TimedBoard();
-        if (!b->initBoard(720, 1280, 4, 4)) {
-            delete b;
-            return nullptr;
-        }
-        b->autorelease();
-        return b;
-    }
-    void update(float dt) override {
-        const auto t0 = Clock::now();
-        BlocksLayerClass::update(dt);
-        updateUs.push_back(micros(Clock::now() - t0));
-    }
-    std::vector<double> updateUs;
-};
-
 void marker(const char* path) {
     const int fd = ::open(path, O_RDONLY);
     if (fd >= 0) ::close(fd);
 }
 
 void BM_PlayWholeSong(benchmark::State& state) {
+    g_trace = std::getenv("TREVALON_ALLOC_TRACE") != nullptr;
     for (auto _ : state) {
         board_test::StagedBoardWorld world(1, false);
         const int song = board_test::shortestShippedSong().first;
@@ -82,7 +82,7 @@ void BM_PlayWholeSong(benchmark::State& state) {
         SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
         auto* renderer = new eng::SdlRenderer(sdl, false);
         board_test::BoardHost host;
-        TimedBoard* board = TimedBoard::create();
+        board_test::TimedBoard* board = board_test::TimedBoard::create();
         host.build(board);
         board_test::Finger finger(world.app(), host.board);
         eng::Director* director = eng::Director::getInstance();
@@ -114,6 +114,13 @@ void BM_PlayWholeSong(benchmark::State& state) {
             ++frames;
         }
         marker("/tmp/trevalon-play-bench-song-end");
+        // The five slowest frames, for finding what makes them slow.
+        std::vector<size_t> order(stepUs.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::partial_sort(order.begin(), order.begin() + std::min<size_t>(5, order.size()), order.end(),
+                          [&](size_t a, size_t b) { return stepUs[a] > stepUs[b]; });
+        for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k)
+            std::fprintf(stderr, "slow frame %zu: step %.0f us, draw %.0f us\n", order[k], stepUs[order[k]], drawUs[order[k]]);
         finger.up();
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["completed"] = completed ? 1 : 0;

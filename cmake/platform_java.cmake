@@ -16,9 +16,9 @@ if(NOT TREVALON_JAVAC)
   set(TREVALON_JAVAC "${Java_JAVAC_EXECUTABLE}")
 endif()
 
-file(GLOB_RECURSE TREVALON_PLATFORM_JAVA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/java/*.java)
-set(TREVALON_PLATFORM_JAVA_CLASSES "${CMAKE_BINARY_DIR}/platform_java_classes")
-set(_trevalon_java_stamp "${CMAKE_BINARY_DIR}/platform_java_classes.stamp")
+file(GLOB_RECURSE TREVALON_PLATFORM_JAVA_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/platform/java/*.java)
+set(TREVALON_PLATFORM_JAVA_CLASSES "${PROJECT_BINARY_DIR}/platform_java_classes")
+set(_trevalon_java_stamp "${PROJECT_BINARY_DIR}/platform_java_classes.stamp")
 add_custom_command(
   OUTPUT ${_trevalon_java_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${TREVALON_PLATFORM_JAVA_CLASSES}

@@ -3,16 +3,16 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-file(GLOB_RECURSE TREVALON_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-add_library(trevalon_test_support STATIC ${TREVALON_TEST_SUPPORT_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-target_include_directories(trevalon_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+file(GLOB_RECURSE TREVALON_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+add_library(trevalon_test_support STATIC ${TREVALON_TEST_SUPPORT_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(trevalon_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(trevalon_test_support PUBLIC trevalon_core GTest::gtest GTest::gmock PRIVATE trevalon_warnings)
 target_compile_definitions(trevalon_test_support PUBLIC
-  TREVALON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  TREVALON_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  TREVALON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  TREVALON_BINARY_DIR="${PROJECT_BINARY_DIR}"
   TREVALON_STAGED_ASSETS="${TREVALON_STAGED_ASSETS}")
 
-file(GLOB_RECURSE TREVALON_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+file(GLOB_RECURSE TREVALON_TEST_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
 set(TREVALON_TEST_DIRS "")
 foreach(f ${TREVALON_TEST_FILES})
   get_filename_component(d ${f} DIRECTORY)
@@ -23,18 +23,18 @@ endforeach()
 list(REMOVE_DUPLICATES TREVALON_TEST_DIRS)
 
 foreach(d ${TREVALON_TEST_DIRS})
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
   string(REPLACE "/" "_" name "test_${rel}")
   file(GLOB srcs CONFIGURE_DEPENDS ${d}/*_test.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE trevalon_test_support trevalon_core GTest::gtest_main trevalon_warnings)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   if(TARGET stage_assets)
     add_dependencies(${name} stage_assets)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endforeach()

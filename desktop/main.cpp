@@ -23,6 +23,7 @@
 #include "core/Director.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "render/RenderCaches.h"
 #include "download/SongServerSettingsClass.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
@@ -68,6 +69,8 @@ void readaptScreen() { GameConfigClass::getInstance()->readaptToFrame_fuc(); }
 void closeWorld() {
     eng::UserDefault::getInstance()->flush();
     eng::Director::getInstance()->reset();
+    // Cached pictures, frames and fonts go with the world, as in a headless run's teardown.
+    eng::purgeRenderCaches();
     eng::AudioEngine::destroyInstance();
     eng::UserDefault::destroyInstance();
 }
@@ -156,10 +159,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trevalon: %s\n", error.c_str());
         return 2;
     }
-    // The file layer takes a relative name as one inside its folders, so the folders themselves
-    // must not be relative: "--assets build/assets" would find no game data at all.
-    options.assetDir = std::filesystem::absolute(options.assetDir).lexically_normal().string();
-    options.dataDir = std::filesystem::absolute(options.dataDir).lexically_normal().string();
     if (!options.headless && !eng::sdlVideoAvailable(&error)) {
         std::fprintf(stderr, "trevalon: no display to open a window on (%s); --headless runs without one\n",
                      error.c_str());

@@ -162,7 +162,9 @@ void ActionManager::purgeStopped() { compact(); }
 void ActionManager::compact() {
     if (!needsCompact_ || ticking_) return;
     needsCompact_ = false;
-    std::vector<Node*> toRelease;
+    // The list keeps its capacity from one compaction to the next (no allocation per frame).
+    std::vector<Node*> toRelease = std::move(releaseScratch_);
+    toRelease.clear();
     auto it = std::remove_if(entries_.begin(), entries_.end(), [&](Entry* e) {
         if (e->dead) {
             toRelease.push_back(e->target);
@@ -175,6 +177,8 @@ void ActionManager::compact() {
     entries_.erase(it, entries_.end());
     // Releasing a target may destroy it, and its destructor calls back into this manager.
     for (Node* n : toRelease) n->release();
+    toRelease.clear();
+    if (releaseScratch_.capacity() < toRelease.capacity()) releaseScratch_ = std::move(toRelease);
 }
 
 }  // namespace eng

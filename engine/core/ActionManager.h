@@ -56,6 +56,7 @@ class ActionManager {
     std::vector<Entry*> entries_;
     bool ticking_ = false;
     bool needsCompact_ = false;
+    std::vector<Node*> releaseScratch_;  // reused by compact()
 };
 
 }  // namespace eng

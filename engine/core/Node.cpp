@@ -221,7 +221,9 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() const {
     if (!reorderDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
+    // The order of arrival breaks every tie, so a plain sort gives the stable order without the
+    // buffer std::stable_sort allocates on every call.
+    std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
         if (l->localZOrder_ != r->localZOrder_) return l->localZOrder_ < r->localZOrder_;
         return l->orderOfArrival_ < r->orderOfArrival_;
     });

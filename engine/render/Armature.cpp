@@ -12,9 +12,9 @@ Armature* Armature::create(const std::string& name) {
     auto* a = new Armature();
     a->name_ = name;
     a->setName(name);
-    if (const ArmatureData* d = ArmatureDataManager::getInstance()->getArmatureData(name)) {
-        a->data_ = std::make_shared<const ArmatureData>(*d);  // our own copy outlives a removed file
-    } else {
+    // Shared, not copied: it outlives a removed file all the same.
+    a->data_ = ArmatureDataManager::getInstance()->shareArmatureData(name);
+    if (!a->data_) {
         ENG_LOGE("armature %s is not defined", name.c_str());
     }
     a->animation_ = new ArmatureAnimation(a, a->data_);

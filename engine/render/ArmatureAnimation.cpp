@@ -24,6 +24,14 @@ bool ArmatureAnimation::play(const std::string& movementName, int loop) {
     movement_ = m;
     current_ = movementName;
     time_ = 0;
+    tracks_.clear();
+    if (armature_ && data_) {
+        for (const BoneData& setup : data_->bones) {
+            auto it = m->frames.find(setup.name);
+            Node* bone = it == m->frames.end() || it->second.empty() ? nullptr : armature_->getBone(setup.name);
+            if (bone) tracks_.push_back(Track{bone, &setup, &it->second, 0});
+        }
+    }
     loop_ = loop < 0 ? m->loop : loop > 0;
     playing_ = true;
     paused_ = false;
@@ -79,16 +87,16 @@ void ArmatureAnimation::update(float dt) {
 }
 
 void ArmatureAnimation::apply() {
-    if (!armature_ || !movement_ || !data_) return;
-    for (const BoneData& setup : data_->bones) {
-        auto it = movement_->frames.find(setup.name);
-        if (it == movement_->frames.end()) continue;
-        Node* bone = armature_->getBone(setup.name);
-        if (!bone) continue;
-        const std::vector<BoneFrame>& frames = it->second;
-        // The keyframe pair around the current time; outside them the nearest one holds.
-        std::size_t hi = 0;
+    if (!movement_) return;
+    for (Track& track : tracks_) {
+        const std::vector<BoneFrame>& frames = *track.frames;
+        const BoneData& setup = *track.setup;
+        // The keyframe pair around the current time; outside them the nearest one holds. Time
+        // only moves on within a movement, so the search goes on from last frame's pair.
+        std::size_t hi = track.next;
+        if (hi > 0 && frames[hi - 1].t > time_) hi = 0;  // a new loop
         while (hi < frames.size() && frames[hi].t <= time_) ++hi;
+        track.next = hi;
         const BoneFrame& a = frames[hi == 0 ? 0 : hi - 1];
         const BoneFrame& b = frames[std::min(hi, frames.size() - 1)];
         const float span = b.t - a.t;
@@ -98,6 +106,7 @@ void ArmatureAnimation::apply() {
             const float vb = (b.has & flag) ? b.*member : setupValue;
             return va + (vb - va) * k;
         };
+        Node* bone = track.bone;
         bone->setPosition(field(BoneFrame::X, &BoneFrame::x, setup.x), field(BoneFrame::Y, &BoneFrame::y, setup.y));
         bone->setScaleX(field(BoneFrame::ScaleX, &BoneFrame::scaleX, setup.scaleX));
         bone->setScaleY(field(BoneFrame::ScaleY, &BoneFrame::scaleY, setup.scaleY));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Ref.h"
 #include "render/ArmatureData.h"
@@ -10,6 +11,7 @@
 namespace eng {
 
 class Armature;
+class Node;
 
 enum class MovementEventType { START, COMPLETE, LOOP_COMPLETE };
 
@@ -49,6 +51,14 @@ public:
 private:
     void apply();
     void fire(MovementEventType type);
+    // The bones the current movement moves, found once when it starts (not by name per frame).
+    struct Track {
+        Node* bone;
+        const BoneData* setup;
+        const std::vector<BoneFrame>* frames;
+        std::size_t next;  // first keyframe after the current time, kept between frames
+    };
+    std::vector<Track> tracks_;
 
     Armature* armature_;
     std::shared_ptr<const ArmatureData> data_;

@@ -26,7 +26,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     auto& names = namesByFile_[path];
     for (auto& a : parsed) {
         names.push_back(a.name);
-        armatures_[a.name] = std::move(a);
+        armatures_[names.back()] = std::make_shared<const ArmatureData>(std::move(a));
     }
     return true;
 }
@@ -40,7 +40,12 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& path) {
 
 const ArmatureData* ArmatureDataManager::getArmatureData(const std::string& name) const {
     auto it = armatures_.find(name);
-    return it == armatures_.end() ? nullptr : &it->second;
+    return it == armatures_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<const ArmatureData> ArmatureDataManager::shareArmatureData(const std::string& name) const {
+    auto it = armatures_.find(name);
+    return it == armatures_.end() ? nullptr : it->second;
 }
 
 void ArmatureDataManager::clear() {

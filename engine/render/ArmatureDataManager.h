@@ -1,5 +1,6 @@
 #pragma once
 // The store of armature definitions loaded from armature JSON files (format in engine/README.md).
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,12 +21,14 @@ public:
     void removeArmatureFileInfo(const std::string& path);
     /// The definition called `name` or null (owned by the manager; valid until it is removed).
     const ArmatureData* getArmatureData(const std::string& name) const;
+    /// The same, shared: it stays valid for the holder after the manager forgets it.
+    std::shared_ptr<const ArmatureData> shareArmatureData(const std::string& name) const;
     /// Forgets everything.
     void clear();
 
 private:
     ArmatureDataManager() = default;
-    std::unordered_map<std::string, ArmatureData> armatures_;
+    std::unordered_map<std::string, std::shared_ptr<const ArmatureData>> armatures_;
     std::unordered_map<std::string, std::vector<std::string>> namesByFile_;
 };
 

@@ -61,7 +61,12 @@ void ParticleSystem::setTotalParticles(int total) {
     }
     def_.total = std::max(0, total);
     if (static_cast<int>(particles_.size()) > def_.total) particles_.resize(static_cast<std::size_t>(def_.total));
-    particles_.reserve(static_cast<std::size_t>(std::min(def_.total, 2048)));
+    // Room for the whole pool up front: a system made on a hit must not grow its buffers over
+    // the frames that follow.
+    const std::size_t room = static_cast<std::size_t>(std::min(def_.total, 2048));
+    particles_.reserve(room);
+    vertices_.reserve(room * 4);
+    indices_.reserve(room * 6);
 }
 
 bool ParticleSystem::initWithTotalParticles(int total) {

@@ -1,5 +1,6 @@
 #include "app/SplashSceneClass.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Director.h"
@@ -62,7 +63,12 @@ void SplashSceneClass::initView_fuc() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
 
     eng::Sprite* bg = tuk_CreateSprite_fuc("sorvak/loading/loding_bg.jpg");
-    if (bg->getContentSize().height > 0.0f) bg->setScale(window.height / bg->getContentSize().height);
+    const eng::Size picture = bg->getContentSize();
+    if (picture.width > 0.0f && picture.height > 0.0f) {
+        // Scaled to the window height; on a screen wider than the picture's shape, to the width
+        // instead, so no bare edge shows beside it.
+        bg->setScale(std::max(window.height / picture.height, window.width / picture.width));
+    }
     bg->setPosition(perVec_fuc(0.5f, 0.5f));
     addChild(bg, -1, "loding_bg");
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/Actions.h"
 #include "core/Director.h"
@@ -14,8 +16,12 @@
 #include "core/Random.h"
 #include "gameplay/BlockNodeClass.h"
 #include "gameplay/BlockRowClass.h"
+#include "render/Armature.h"
 #include "render/ArmatureDataManager.h"
+#include "render/ParticleSystemQuad.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
+#include "services/FileUtils.h"
 #include "songs/DifficultyModel.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
@@ -52,6 +58,56 @@ BlocksLayerClass::~BlocksLayerClass() {
     }
 }
 
+// Everything a frame of play may show for the first time (tiles of every colour and effect, hits,
+// misses, items, the end-of-song reward) is read and decoded now, so that no frame of play waits
+// on the file system or a picture decoder.
+void BlocksLayerClass::preloadPlayArt() {
+    registerArmatureFile("zhUi/mzq_jl.ExportJson", "mzq_jl");
+    for (const char* armature : {"mzq_jl", "fa_gameover", "perfect"}) {
+        if (eng::ArmatureDataManager::getInstance()->getArmatureData(armature) != nullptr) {
+            eng::Armature::create(armature);  // loads the bones' pictures
+        }
+    }
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
+    for (const char* picture : {"bg/jinbi_da.png", "bg/jinbi_jl.png", "zhUi/jl_jinbi2.png", "zhUi/jl_tiao.png",
+                                "bg/posui.png", "bg/xue.png", "gameSc/bLife.png"}) {
+        if (eng::FileUtils::getInstance()->isFileExist(picture)) {
+            textures->addImage(picture);
+        }
+    }
+    // The hit effects (BlockNodeClass::addGunTx_fuc) and the reward's stars.
+    for (const char* plist : {"gameSc/tx/1_tx_bai.plist", "gameSc/tx/1_tx_bai_lianxu.plist",
+                              "gameSc/tx/tx_ck_1/tx_ck_5.plist", "zhUi/jl_xx_texture.plist"}) {
+        if (const eng::ParticleSystem::Definition* d = eng::ParticleSystemQuad::definitionFromFile(plist)) {
+            if (!d->texturePath.empty()) {
+                textures->addImage(d->texturePath);
+            }
+        }
+    }
+    std::vector<std::string> pictures = {"gameSc/tx/1_tx_bai.png", "gameSc/tx/1_tx_bai_lianxu.png", "gameSc/01.png",
+                                         "gameSc/bScale.png"};
+    for (int colour = 1; colour <= 4; ++colour) {
+        const std::string c = std::to_string(colour);
+        for (const std::string& name : {"gameSc/1_yx_pic_" + c + ".png", "gameSc/yx_pic_" + c + "_1.png",
+                                        "gameSc/yx_pic_" + c + "_2.png", "gameSc/yx_pic_" + c + "_3.png",
+                                        "gameSc/bMove" + c + ".png", "gameSc/bSpeed" + c + ".png"}) {
+            pictures.push_back(name);
+        }
+    }
+    for (const std::string& picture : pictures) {
+        if (eng::FileUtils::getInstance()->isFileExist(picture)) {
+            textures->addImage(picture);
+        }
+    }
+}
+
+void BlocksLayerClass::registerArmatureFile(const std::string& file, const std::string& armature) {
+    eng::ArmatureDataManager* armatures = eng::ArmatureDataManager::getInstance();
+    if (armatures->getArmatureData(armature) == nullptr) {
+        armatures->addArmatureFileInfo(file);
+    }
+}
+
 bool BlocksLayerClass::initBoard(float width, float height, int lanes, int rows) {
     if (width <= 0 || height <= 0 || lanes <= 0 || rows <= 0) {
         ENG_LOGE("BlocksLayerClass: board %gx%g with %d lanes and %d rows refused", width, height, lanes,
@@ -60,6 +116,7 @@ bool BlocksLayerClass::initBoard(float width, float height, int lanes, int rows)
     }
     eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("animation/perfect.ExportJson");
     eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("animation/fa_gameover.ExportJson");
+    preloadPlayArt();
 
     width_ = width;
     height_ = height;

@@ -238,6 +238,9 @@ class BlocksLayerClass : public eng::Layer {
     void stopUpdate();
     bool songIsReady() const;
     void removeChildNamed(const std::string& name);
+    void preloadPlayArt();
+    // Registers an armature file unless the armature it defines is known already (no re-read).
+    void registerArmatureFile(const std::string& file, const std::string& armature);
     // Seconds the song moves on in a frame of dt: dt corrected towards the music clock.
     float followMusicClock(float dt);
 

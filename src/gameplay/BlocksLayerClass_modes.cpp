@@ -115,12 +115,12 @@ void BlocksLayerClass::addJiangLi_fuc() {
         scene_->distroyGuide();
     }
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    eng::ParticleSystemQuad* stars = eng::ParticleSystemQuad::create("zhUi/jl_xx_texture.plist");
+    eng::ParticleSystemQuad* stars = eng::ParticleSystemQuad::createFromKeptFile("zhUi/jl_xx_texture.plist");
     stars->setPosition(window.width / 2, window.height);
     addChild(stars, 1000, std::string("p3"));
 
     if (crosshair_ != nullptr && crosshairNode_ != nullptr) {
-        eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("zhUi/mzq_jl.ExportJson");
+        registerArmatureFile("zhUi/mzq_jl.ExportJson", "mzq_jl");
         eng::Armature* sight = eng::Armature::create("mzq_jl");
         const eng::Size s = crosshairNode_->getContentSize();
         sight->setPosition(s.width / 2, s.height / 2);
@@ -229,17 +229,19 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt) {
         const float y = coin->getPositionY();
         if (coin->getName() == kLive && crosshair_ != nullptr &&
             std::fabs(y - line_) <= 2 * itemHeight(coin) && isCollsion_fuc(coin, crosshair_, 0, 0)) {
-            rewardCoins_.erase(rewardCoins_.begin() + static_cast<std::ptrdiff_t>(i));
+            rewardCoins_[i] = nullptr;
             collectItem(coin, false, 1.0f);
             coin->release();
             continue;
         }
         if (y < 0) {
-            rewardCoins_.erase(rewardCoins_.begin() + static_cast<std::ptrdiff_t>(i));
+            rewardCoins_[i] = nullptr;
             coin->removeFromParent();
             coin->release();
         }
     }
+    // One pass takes the gone coins out (not an erase from the middle per coin).
+    std::erase(rewardCoins_, nullptr);
     // The shower ends when every coin has been dropped and none is left falling. (Waiting for
     // the last drop matters after a long frame, which could empty the list between drops.)
     if (!rewardCoins_.empty() || !goldBlocksOver_ || rewardLeft_ > 0 || !showerRunning_) {
@@ -273,7 +275,7 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt) {
 }
 
 void BlocksLayerClass::addAnimationPass_fuc() {
-    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("animation/perfect.ExportJson");
+    registerArmatureFile("animation/perfect.ExportJson", "perfect");
     eng::Armature* perfect = eng::Armature::create("perfect");
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     perfect->setPosition(window.width * 0.5f, window.height * 0.72f);
@@ -328,17 +330,18 @@ void BlocksLayerClass::upGBlocks_fuc(float step) {
         const float y = item->getPositionY();
         if (item->getName() == kLive && crosshair_ != nullptr &&
             std::fabs(y - line_) <= 2 * itemHeight(item) && isCollsion_fuc(item, crosshair_, 0, 0)) {
-            goldItems_.erase(goldItems_.begin() + static_cast<std::ptrdiff_t>(i));
+            goldItems_[i] = nullptr;
             collectItem(item, false, 0.6f);
             item->release();
             continue;
         }
         if (y < 0) {
-            goldItems_.erase(goldItems_.begin() + static_cast<std::ptrdiff_t>(i));
+            goldItems_[i] = nullptr;
             item->removeFromParent();
             item->release();
         }
     }
+    std::erase(goldItems_, nullptr);
 }
 
 void BlocksLayerClass::upLBlocks_fuc(float step) {
@@ -348,18 +351,19 @@ void BlocksLayerClass::upLBlocks_fuc(float step) {
         const float y = item->getPositionY();
         if (item->getName() == kLive && crosshair_ != nullptr &&
             std::fabs(y - line_) <= 2 * itemHeight(item) && isCollsion_fuc(item, crosshair_, 0, 0)) {
-            lifeItems_.erase(lifeItems_.begin() + static_cast<std::ptrdiff_t>(i));
+            lifeItems_[i] = nullptr;
             collectItem(item, true, 0.6f);
             item->release();
             continue;
         }
         if (y < 0) {
-            lifeItems_.erase(lifeItems_.begin() + static_cast<std::ptrdiff_t>(i));
+            lifeItems_[i] = nullptr;
             item->removeFromParent();
             item->release();
             lifeItemsPlaced_ -= 1;
         }
     }
+    std::erase(lifeItems_, nullptr);
 }
 
 void BlocksLayerClass::removeAllGoldItems() {

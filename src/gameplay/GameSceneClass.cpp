@@ -350,7 +350,8 @@ void GameSceneClass::createEvaluationDialog(eng::Node* parent) {
     if (parent == nullptr || data->getIsRate()) return;
     data->setCurDayIsNew(false);
     EvaluationDialog* dialog = EvaluationDialog::create();
-    dialog->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    // A full-window layer at (0, 0) with its own bottom-left anchor covers the window; a centred
+    // anchor put it half a window down and left, its mask swallowing the settlement's buttons.
     dialog->setPosition(eng::Vec2(0.0f, 0.0f));
     parent->addChild(dialog, 999, std::string("mEvaluationDialog"));
 }
@@ -365,7 +366,8 @@ void GameSceneClass::startCallback_fuc(eng::Ref* /*sender*/) {
     gameMode_ = EGAME_MODE_PLAY;
     if (scoreLabel_ != nullptr) scoreLabel_->setString("0");
     removeChildByName("overPrompt");
-    // A run on the same scene may end again.
+    // A run on the same scene may end again, with its own HUD and revives.
     gameOverHandled_ = false;
+    uiHidden_ = false;
     reviveCount_ = 0;
 }

@@ -345,10 +345,12 @@ void DesktopToolkit::registerFunctionLibrary() {
         return [what](const JavaArgs& a) {
             std::string line = std::string("desktop toolkit: ") + what;
             for (const JavaValue& v : a) {
+                // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on
+                // " " + std::to_string().
                 if (const auto* s = std::get_if<std::string>(&v))
-                    line += " " + *s;
+                    line.append(" ").append(*s);
                 else if (const auto* i = std::get_if<int32_t>(&v))
-                    line += " " + std::to_string(*i);
+                    line.append(" ").append(std::to_string(*i));
                 else if (const auto* b = std::get_if<bool>(&v))
                     line += *b ? " true" : " false";
             }

@@ -8,7 +8,7 @@
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Scale9Sprite.h"
 #include "state/GameDataClass.h"
-#include "ui/HomeDialogPop.h"
+#include "ui/HomeDialogKit.h"
 #include "ui/MySprite.h"
 #include "ui/create_9scale_mask.h"
 #include "ui/tukUIKit.h"
@@ -55,6 +55,11 @@ EvaluationDialog* EvaluationDialog::create() {
     auto* d = new EvaluationDialog();
     d->autorelease();
     return d;
+}
+
+void EvaluationDialog::setAnchorPoint(const eng::Vec2& /*anchor*/) {
+    // An anchor of (0.5, 0.5) at (0, 0) would move the whole dialog half a window down and left.
+    eng::Layer::setAnchorPoint(eng::Vec2(0, 0));
 }
 
 void EvaluationDialog::onEnter() {
@@ -169,12 +174,5 @@ void EvaluationDialog::onQuitCallback(MySprite* /*sender*/) { close(); }
 void EvaluationDialog::close() {
     if (closed_) return;
     closed_ = true;
-    // The callback may drop the last reference the owner held; stay alive until removed.
-    retain();
-    if (finish_) {
-        Callback cb = finish_;
-        cb(nullptr);
-    }
-    removeFromParent();
-    release();
+    homeDialogClose(this, {finish_}, nullptr);
 }

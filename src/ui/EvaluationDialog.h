@@ -3,9 +3,10 @@
 // close button. Five stars open the store page through the platform and mark the game as rated
 // ("IsRate"); fewer stars end on a thank-you panel and nothing is stored or sent.
 //
-// A full-window layer (anchor (0, 0)) built when it enters the stage; its panel is laid out in
-// window coordinates, so it is added at (0, 0). It blocks the screen below with the modal mask
-// "mBgLayer". Main thread only.
+// A full-window layer built when it enters the stage; its panel is laid out in window
+// coordinates, so it is added at (0, 0). Like every full-window layer it is placed by its corner
+// whatever anchor a caller gives it (callers centre its anchor at (0, 0) and mean the whole
+// window). It blocks the screen below with the modal mask "mBgLayer". Main thread only.
 #include <functional>
 
 #include "core/Layer.h"
@@ -26,6 +27,8 @@ class EvaluationDialog : public eng::Layer {
 
     /// Builds the view on the first entry.
     void onEnter() override;
+    /// Kept at (0, 0): the dialog always covers the window from its position (see above).
+    void setAnchorPoint(const eng::Vec2& anchor) override;
 
     /// A star button (tag 1 to 5) was tapped: the rating, its text, colour and star pictures.
     void onGetFiveStarCallback(MySprite* star);

@@ -8,7 +8,7 @@
 #include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
-#include "ui/HomeDialogPop.h"
+#include "ui/HomeDialogKit.h"
 #include "ui/MySprite.h"
 #include "ui/create_9scale_mask.h"
 #include "ui/tukUIKit.h"

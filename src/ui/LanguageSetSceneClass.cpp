@@ -12,6 +12,7 @@
 #include "render/Sprite.h"
 #include "render/TableViewCell.h"
 #include "state/GameDataClass.h"
+#include "ui/HomeDialogKit.h"
 #include "ui/LanguageListItemClass.h"
 #include "ui/MySprite.h"
 #include "ui/tukUITableViewClass.h"
@@ -105,12 +106,4 @@ void LanguageSetSceneClass::fillCell() {
     cell->addChild(row, 0, "content");
 }
 
-void LanguageSetSceneClass::onClose() {
-    retain();
-    if (back_) {
-        Callback cb = back_;
-        cb(this);
-    }
-    removeFromParent();
-    release();
-}
+void LanguageSetSceneClass::onClose() { homeDialogClose(this, {back_}, this); }

@@ -11,6 +11,7 @@
 #include "render/ScrollView.h"
 #include "state/GameDataClass.h"
 #include "ui/EvaluationDialog.h"
+#include "ui/HomeDialogKit.h"
 #include "ui/MySprite.h"
 #include "ui/SettingItemClass.h"
 #include "ui/create_9scale_mask.h"
@@ -110,21 +111,12 @@ void SettingLayerClass::initView_fuc() {
     addChild(list_, 10, "rowList");
 }
 
-void SettingLayerClass::onClose() {
-    retain();
-    if (back_) {
-        Callback cb = back_;
-        cb(this);
-    }
-    removeFromParent();
-    release();
-}
+void SettingLayerClass::onClose() { homeDialogClose(this, {back_}, this); }
 
 void SettingLayerClass::openRating() {
     if (getChildByName("mEvaluationDialog") != nullptr) return;
     EvaluationDialog* dialog = EvaluationDialog::create();
-    // A full-window layer laid out in window coordinates: at (0, 0) with its own anchor it covers
-    // the window (a centred anchor would move it half a window down and left).
+    dialog->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     dialog->setPosition(eng::Vec2(0, 0));
     addChild(dialog, 999, "mEvaluationDialog");
 }

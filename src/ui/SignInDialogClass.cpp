@@ -19,7 +19,7 @@
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 #include "ui/CollectRewardDialogClass.h"
-#include "ui/HomeDialogPop.h"
+#include "ui/HomeDialogKit.h"
 #include "ui/MySprite.h"
 #include "ui/RewardCoinsClass.h"
 #include "ui/create_9scale_mask.h"
@@ -319,15 +319,5 @@ void SignInDialogClass::close() {
     if (!collecting_ && GameDataClass::getInstance()->getIsVoiceEnable()) {
         SongManagerClass::getInstance()->playBtn_Music();
     }
-    retain();
-    if (finish_) {
-        Callback cb = finish_;
-        cb(nullptr);
-    }
-    if (newStar_) {
-        Callback cb = newStar_;
-        cb(nullptr);
-    }
-    removeFromParent();
-    release();
+    homeDialogClose(this, {finish_, newStar_}, nullptr);
 }

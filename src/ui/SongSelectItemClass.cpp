@@ -1,5 +1,6 @@
 #include "ui/SongSelectItemClass.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/ActionInstant.h"
@@ -282,6 +283,20 @@ void SongSelectItemClass::refreshStarOverlay(int lock) {
         starText_->addChild(starMark_, 0, "mStarUnLockTitle");
     }
     starCount_->setString(printed("%d", getRecord_fuc()->getUnLockCoin()));
+    // The text keeps its place for a one-digit count and steps left for a longer one, so the
+    // two never run together.
+    const float countLeft = starCount_->getPositionX() - starCount_->getContentSize().width;
+    starText_->setPositionX(std::min(b.width * 0.95f - 60.0f, countLeft - 8.0f));
+    // A long translation is narrowed rather than laid over the crowns.
+    starText_->setScale(1.0f);
+    if (crown_ != nullptr) {
+        eng::Sprite* lastIcon = crown_->getIcon_fuc(2);
+        const float iconRight = lastIcon != nullptr ? lastIcon->getBoundingBox().getMaxX() : crown_->getContentSize().width;
+        const float crownRight = bg_->convertToNodeSpace(crown_->convertToWorldSpace(eng::Vec2(iconRight, 0.0f))).x + 10.0f;
+        const float room = starText_->getPositionX() - crownRight;
+        const float needed = starText_->getContentSize().width + (starMark_ != nullptr ? starMark_->getContentSize().width + 10.0f : 0.0f);
+        if (needed > room && room > 0.0f) starText_->setScale(room / needed);
+    }
     starOverlay_->setVisible(true);
 }
 

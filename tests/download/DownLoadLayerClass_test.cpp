@@ -172,14 +172,17 @@ TEST(DownLoadLayerClass, FailureShowsTheNetworkErrorAndTheCloseButton) {
 
 TEST(DownLoadLayerClass, WithoutAFinishCallbackASuccessStartsTheSongItself) {
     DownloadWorld world;
-    // A run is in progress only once a play scene could be made for it.
-    SongRecordManagerClass::setPlaySceneFactory_fuc([](bool) { return eng::Scene::create(); });
+    int runs = 0;
+    SongRecordManagerClass::setPlaySceneFactory_fuc([&runs](bool) {
+        ++runs;
+        return eng::Scene::create();
+    });
     Screen screen(false);
     ASSERT_TRUE(world.runUntil([&] { return !screen.onStage(); })) << world.server().log();
-    EXPECT_TRUE(SongRecordManagerClass::getInstance()->getIsGamePlaying());
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(GameDataClass::getInstance()->getCurrPlaySongIdx(), kSong);
-    SongRecordManagerClass::getInstance()->setIsGamePlaying(false);
     SongRecordManagerClass::setPlaySceneFactory_fuc({});
+    SongRecordManagerClass::getInstance()->setIsGamePlaying(false);
 }
 
 }  // namespace

@@ -36,33 +36,49 @@ inline eng::NetworkLimits testLimits() {
     return limits;
 }
 
-class DownloadWorld {
-  public:
-    explicit DownloadWorld(const std::vector<std::string>& serverArgs = {}) : board_(kSong, false), server_(serverArgs) {
-        EXPECT_TRUE(server_.ok()) << "the content server did not start";
-        SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc(server_.cdnUrl(), server_.webTimeUrl());
-        HttpDownLoadingHelperClass::getInstance()->setNetworkLimits_fuc(testLimits());
-        eng::Director::getInstance()->runWithScene(eng::Scene::create());
-        app().stepFrames(1);
+/// Steps frames of app (about 4 ms of wall time each) until done() or wallSeconds have passed;
+/// false on time-out.
+inline bool runUntil(eng::testing::HeadlessApp& app, const std::function<bool()>& done, double wallSeconds = 20.0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        app.stepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
-    ~DownloadWorld() {
+    return true;
+}
+
+/// Points the game's download settings at server for one test, and forgets every download
+/// (and the HTTP client) at the end.
+class ServerSettings {
+  public:
+    explicit ServerSettings(const trevalon_test::ContentServerProcess& server) {
+        SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc(server.cdnUrl(), server.webTimeUrl());
+        HttpDownLoadingHelperClass::getInstance()->setNetworkLimits_fuc(testLimits());
+    }
+    ~ServerSettings() {
         HttpDownLoadingHelperClass::destroyInstance();
         eng::HttpClient::destroyInstance();
         SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc("", "");
+    }
+    ServerSettings(const ServerSettings&) = delete;
+    ServerSettings& operator=(const ServerSettings&) = delete;
+};
+
+class DownloadWorld {
+  public:
+    explicit DownloadWorld(const std::vector<std::string>& serverArgs = {})
+        : board_(kSong, false), server_(serverArgs), settings_(server_) {
+        EXPECT_TRUE(server_.ok()) << "the content server did not start";
+        eng::Director::getInstance()->runWithScene(eng::Scene::create());
+        app().stepFrames(1);
     }
 
     eng::testing::HeadlessApp& app() { return board_.app(); }
     trevalon_test::ContentServerProcess& server() { return server_; }
 
-    /// Steps frames (about 4 ms of wall time each) until done() or wallSeconds have passed.
     bool runUntil(const std::function<bool()>& done, double wallSeconds = 20.0) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            app().stepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return true;
+        return download_test::runUntil(app(), done, wallSeconds);
     }
     /// Keeps stepping for wallSeconds (to see that nothing more happens).
     void settle(double wallSeconds) {
@@ -85,6 +101,7 @@ class DownloadWorld {
   private:
     board_test::StagedBoardWorld board_;
     trevalon_test::ContentServerProcess server_;
+    ServerSettings settings_;  // goes first: downloads end before the world does
 };
 
 }  // namespace download_test

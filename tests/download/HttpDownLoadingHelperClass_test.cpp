@@ -52,6 +52,12 @@ TEST(HttpDownLoadingHelperClass, SignsTheAddressWithTheUtc8MinuteAndThePackageKe
         EXPECT_EQ(MD5Class(std::string("cnquorveltrevalon") + c.minute + "/mp3/12.mp3").hexdigest(), c.digest);
         EXPECT_FALSE(helper->getRetried_fuc());
     }
+    // A clock that gives a signing time of 0 or less signs nothing: the address stays.
+    const std::string last = helper->getUrl_fuc();
+    helper->setDeviceClock_fuc([] { return int64_t{-28800}; });
+    helper->DownloadMusicToSandBox_fuc(kFile, "", true);
+    EXPECT_EQ(helper->getSigningTime_fuc(), 0);
+    EXPECT_EQ(helper->getUrl_fuc(), last);
 }
 
 TEST(HttpDownLoadingHelperClass, ReadsTheServerClockOnlyFromAWellFormedAnswer) {

@@ -9,8 +9,10 @@
 #include "backend/headless/audio/Mp3FrameScanner.h"
 #include "download/DownLoadLayerClass.h"
 #include "download/DownloadWorld.h"
+#include "gameplay/GameSceneClass.h"
 #include "services/AudioEngine.h"
 #include "state/GameDataClass.h"
+#include "ui/HomeTestWorld.h"
 
 namespace {
 
@@ -79,6 +81,54 @@ TEST(SongDownloadJourney, APickedSongIsFetchedOncePlaysFromStorageAndIsNotFetche
         world.settle(0.3);
         EXPECT_EQ(world.server().requestCount("/mp3/12.mp3"), 1);
     }
+}
+
+// The same road from the home screen's song list, into the real play scene.
+TEST(SongDownloadJourney, FromTheSongListTheDownloadedSongPlaysAndASecondPickFetchesNothing) {
+    home_test::HomeTestWorld world;
+    trevalon_test::ContentServerProcess server;
+    ASSERT_TRUE(server.ok());
+    download_test::ServerSettings settings(server);
+    GameSceneClass::registerAsPlayScene_fuc();
+    auto pickSong12 = [&] {
+        // The list opens at the top each time: rows in sight of a restored scroll position keep
+        // their entrance offset off the screen (a fault of the list, reported to its owner),
+        // which is not what this journey is about.
+        world.data()->setLevelOffestY(99999.0f);  // "never scrolled"
+        world.openHome();
+        world.settle();
+        world.scrollToRow(11);
+        SongSelectItemClass* row = world.row(kSong);
+        ASSERT_NE(row, nullptr);
+        eng::Node* button = row->getChildByName("bg") ? row->getChildByName("bg")->getChildByName("playBtn") : nullptr;
+        world.tapNode(button);
+    };
+    auto playing = [] { return dynamic_cast<GameSceneClass*>(eng::Director::getInstance()->getRunningScene()); };
+    ASSERT_TRUE(world.data()->IsNeedDownLoad_fuc(kSong));
+
+    pickSong12();
+    auto* screen = home_test::findOfClass<DownLoadLayerClass>(eng::Director::getInstance()->getRunningScene());
+    ASSERT_NE(screen, nullptr) << "the pick opens the download screen";
+    EXPECT_EQ(screen->getSongStr(), "12.mp3");
+    ASSERT_TRUE(download_test::runUntil(world.app(), [&] { return playing() != nullptr; })) << server.log();
+    EXPECT_EQ(server.requestCount("/mp3/12.mp3"), 1);
+    EXPECT_FALSE(world.data()->IsNeedDownLoad_fuc(kSong));
+    world.app().step(1.5f);
+    world.app().tap(360, 200);  // the first touch starts the run and its music
+    world.app().step(1.0f);
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_NEAR(audio->getMusicDuration(), storedSeconds(), 0.01) << "the stored file plays";
+    EXPECT_GT(audio->getMusicPosition(), 0.5);
+
+    SongRecordManagerClass::getInstance()->setIsGamePlaying(false);  // back home as after a run
+    audio->stopBackgroundMusic();
+    pickSong12();
+    EXPECT_EQ(home_test::findOfClass<DownLoadLayerClass>(eng::Director::getInstance()->getRunningScene()), nullptr);
+    world.app().stepFrames(2);
+    EXPECT_NE(playing(), nullptr) << "the second pick goes straight into the run";
+    download_test::runUntil(world.app(), [] { return false; }, 0.3);
+    EXPECT_EQ(server.requestCount("/mp3/12.mp3"), 1);
 }
 
 }  // namespace

@@ -160,6 +160,19 @@ TEST(GameOverClassTest, AFailedVideoLeavesThePlainRewardToChoose) {
     EXPECT_EQ(GameDataClass::getInstance()->getGoldNum_n(), kStartCoins + 60);
 }
 
+TEST(GameOverClassTest, OnceARewardIsPaidNoOtherButtonPaysAgain) {
+    Player player;
+    player.coins = kStartCoins;
+    PlaySceneWorld world(player);
+    settle(world, 10, 2);
+    std::string error;
+    ASSERT_TRUE(world.runScript("settle_plain_then_video.script", &error)) << error;
+    ASSERT_TRUE(world.stepUntil(atHome, 6.0f));
+    world.app().step(4.0f);
+    EXPECT_EQ(GameDataClass::getInstance()->getGoldNum_n(), kStartCoins + 60);
+    EXPECT_EQ(world.count("Player_Click_AD_Settlement"), 0);
+}
+
 TEST(GameOverClassTest, ANewPlayersFirstSettlementSendsOneOfItsTwoEvents) {
     struct Case {
         const char* script;

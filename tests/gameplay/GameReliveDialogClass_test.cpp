@@ -15,6 +15,7 @@
 namespace {
 
 using playscene_test::PlaySceneWorld;
+using playscene_test::noRun;
 using playscene_test::Player;
 
 struct Opened {
@@ -22,12 +23,6 @@ struct Opened {
     int dismissed = 0;
     int confirmed = 0;
 };
-
-Player noRun() {
-    Player p;
-    p.startRun = false;
-    return p;
-}
 
 void open(PlaySceneWorld& world, Opened* o) {
     world.app().step(1.5f);

@@ -324,7 +324,16 @@ TEST(GameSceneClassTest, AWholeRunShowsItsScoreStarsCoinsAndTheEndlessBanner) {
     float glowMax = 0.0f;
     const int coinsBefore = GameDataClass::getInstance()->getGoldNum_n();
     for (int frame = 0; frame < 60 * 600 && !(board->getIsEndless() && !board->getIsRewardPending()); ++frame) {
-        const float x = board_test::nextTileX(board);
+        float x = board_test::nextTileX(board);
+        // During the coin shower the finger follows the lowest coin.
+        float lowest = 1e9f;
+        for (eng::Sprite* coin : board->getRewardCoins()) {
+            const eng::Vec2 at = playscene_test::worldCentre(coin);
+            if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
+                lowest = at.y;
+                x = at.x;
+            }
+        }
         if (x >= 0) finger.aimAt(x);
         world.app().stepFrames(1);
         banner = banner || scene->getChildByName("endlessBanner") != nullptr;

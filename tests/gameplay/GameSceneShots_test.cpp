@@ -23,6 +23,7 @@
 namespace {
 
 using playscene_test::PlaySceneWorld;
+using playscene_test::noRun;
 using playscene_test::Player;
 
 // Texts that run out of the window or out of the button they sit on, as "text: reason".
@@ -46,11 +47,6 @@ void findCutTexts(const eng::Node* node, const eng::Size& window, std::vector<st
 std::filesystem::path shotDir() {
     if (const char* dir = std::getenv("TREVALON_SHOT_DIR"); dir != nullptr && *dir != 0) return dir;
     return std::filesystem::temp_directory_path() / ("trevalon-shots-" + std::to_string(::getpid()));
-}
-
-eng::Vec2 centre(eng::Node* n) {
-    const eng::Size s = n->getContentSize();
-    return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
 }
 
 TEST(GameSceneShotsTest, PlayScreensFitInEveryLanguageAndWindowShape) {
@@ -103,7 +99,7 @@ TEST(GameSceneShotsTest, PlayScreensFitInEveryLanguageAndWindowShape) {
                 } else {
                     eng::Node* pause = scene->getChildByName("mBackBtn_n");
                     ASSERT_NE(pause, nullptr);
-                    const eng::Vec2 at = centre(pause);
+                    const eng::Vec2 at = playscene_test::worldCentre(pause);
                     world.app().tap(at.x, at.y);
                     world.app().step(0.5f);
                     ASSERT_NE(scene->getChildByName("mBgLayer"), nullptr);

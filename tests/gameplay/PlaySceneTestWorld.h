@@ -26,6 +26,9 @@
 #include "data/MultiLanguageManagerClass.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/GameSceneClass.h"
+#include "data/CStrinCfgClass.h"
+#include "gameplay/TopBarManagerClass.h"
+#include "platform/CAdsDelegateClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
@@ -66,6 +69,20 @@ struct Player {
     int frameHeight = 1280;
 };
 
+/// A player with `coins` and no run: the running scene is an empty one.
+inline Player noRun(int coins = 0) {
+    Player p;
+    p.startRun = false;
+    p.coins = coins;
+    return p;
+}
+
+/// World position of the centre of a node's content.
+inline eng::Vec2 worldCentre(const eng::Node* n) {
+    const eng::Size s = n->getContentSize();
+    return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
+}
+
 class PlaySceneWorld {
   public:
     explicit PlaySceneWorld(const Player& player = Player(), uint32_t seed = 5u) {
@@ -83,9 +100,23 @@ class PlaySceneWorld {
         GameConfigClass::getInstance()->readaptToFrame_fuc();
         platform::PlatformBridge::setCallInterface(nullptr);
         DesktopToolkit::getInstance()->reset();
+        // Process-lifetime singletons exist before counting, so only this world's objects count.
+        CPlatformDelegateClass::getInstance();
+        FirebaseAnalyticsService::getInstance();
+        GameInitManagerClass::getInstance();
+        TopBarManagerClass::getInstance();
+        CAdsDelegateClass::getInstance();
+        VideoAdsHandler::getInstance();
+        FullAdsHandler::getInstance();
+        RemoteConfigLibraryClass::getInstance();
+        CStrinCfgClass::getInstance();
+        MultiLanguageManagerClass::getInstance();
+        GameDataClass::getInstance();
         SongRecordManagerClass::destroyInstance();
         GameDataClass::destroyInstance();
         SongManagerClass::destroyInstance();
+        eng::AutoreleasePool::drain();
+        liveAtStart_ = eng::Ref::liveCount();
         MultiLanguageManagerClass::getInstance()->init("data/language_support.json");
         MultiLanguageManagerClass::getInstance()->loadLanguage_fuc(player.language, true);
         GameInitManagerClass::getInstance()->loadFromFile_fuc("data/init.json");
@@ -118,6 +149,7 @@ class PlaySceneWorld {
         eng::TextureCache::getInstance()->removeAllTextures();
         eng::ArmatureDataManager::getInstance()->clear();
         eng::AutoreleasePool::drain();
+        EXPECT_EQ(eng::Ref::liveCount(), liveAtStart_) << "engine objects left behind";
         eng::FileUtils::getInstance()->setDataDecodeFun({});
         GameInitManagerClass::getInstance()->setIsSongDataEncrypted(false);
         eng::UserDefault::destroyInstance();
@@ -188,6 +220,7 @@ class PlaySceneWorld {
   private:
     std::filesystem::path writable_;
     std::unique_ptr<eng::testing::HeadlessApp> app_;
+    long liveAtStart_ = 0;
 };
 
 /// The dumped world (HeadlessApp::dump) as a JSON document.

@@ -17,23 +17,13 @@
 namespace {
 
 using playscene_test::PlaySceneWorld;
+using playscene_test::noRun;
 using playscene_test::Player;
 
-Player noRun() {
-    Player p;
-    p.startRun = false;
-    p.coins = 7;
-    return p;
-}
 eng::Scene* running() { return eng::Director::getInstance()->getRunningScene(); }
 
-eng::Vec2 centre(eng::Node* n) {
-    const eng::Size s = n->getContentSize();
-    return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
-}
-
 TEST(TopBarLayerClassTest, EveryBarOnStageFollowsTheCoinsAndStars) {
-    PlaySceneWorld world(noRun());
+    PlaySceneWorld world(noRun(7));
     TopBarLayerClass* a = TopBarLayerClass::create();
     TopBarLayerClass* b = TopBarLayerClass::create();
     running()->addChild(a);
@@ -52,11 +42,11 @@ TEST(TopBarLayerClassTest, EveryBarOnStageFollowsTheCoinsAndStars) {
 }
 
 TEST(TopBarLayerClassTest, TheCoinButtonOpensOneOfferAndNoneWhileTheBarIsHidden) {
-    PlaySceneWorld world(noRun());
+    PlaySceneWorld world(noRun(7));
     TopBarLayerClass* bar = TopBarLayerClass::create();
     bar->setPosition(eng::Vec2(0, 1200));
     running()->addChild(bar, 5);
-    const eng::Vec2 button = centre(bar->getCoinButton());
+    const eng::Vec2 button = playscene_test::worldCentre(bar->getCoinButton());
 
     bar->setShowRewardCoins_fuc(false);
     EXPECT_FALSE(bar->isVisible());
@@ -78,7 +68,7 @@ TEST(TopBarLayerClassTest, TheCoinButtonOpensOneOfferAndNoneWhileTheBarIsHidden)
 }
 
 TEST(TopBarLayerClassTest, TheManagerPointsAtTheLastEnteredBarAndNeverAtAGoneOne) {
-    PlaySceneWorld world(noRun());
+    PlaySceneWorld world(noRun(7));
     TopBarManagerClass* manager = TopBarManagerClass::getInstance();
     manager->setTopBarLayer(nullptr);
     EXPECT_EQ(manager->getGoldIconGlobalPos_fuc(), eng::Vec2());
@@ -90,7 +80,7 @@ TEST(TopBarLayerClassTest, TheManagerPointsAtTheLastEnteredBarAndNeverAtAGoneOne
     running()->addChild(templ);
     EXPECT_EQ(manager->getTopBarLayer(), first);
     first->setPosition(eng::Vec2(10, 1000));
-    const eng::Vec2 icon = centre(first->getGoldIcon());
+    const eng::Vec2 icon = playscene_test::worldCentre(first->getGoldIcon());
     EXPECT_EQ(manager->getGoldIconGlobalPos_fuc(), icon);
 
     TopBarLayerClass* second = TopBarLayerClass::create();
@@ -109,7 +99,7 @@ TEST(TopBarLayerClassTest, TheManagerPointsAtTheLastEnteredBarAndNeverAtAGoneOne
 }
 
 TEST(BgTxDialogClassTest, BlocksHoldTheirPicturesAndTheDriftStopsOffStage) {
-    PlaySceneWorld world(noRun());
+    PlaySceneWorld world(noRun(7));
     for (int round = 0; round < 30; ++round) {
         eng::Node* block = BgTxDialogClass::addTxBlockNode();
         const size_t n = block->getChildrenCount();

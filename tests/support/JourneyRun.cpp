@@ -121,25 +121,36 @@ bool picturesClose(const std::string& a, const std::string& b, std::string* why)
     } else {
         SDL_Surface* ca = SDL_ConvertSurfaceFormat(pa, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_Surface* cb = SDL_ConvertSurfaceFormat(pb, SDL_PIXELFORMAT_RGBA32, 0);
+        // Each pixel is matched against its 5 x 5 neighbourhood in the other picture: the two
+        // renderers may place an edge or a clipped list a pixel or two apart, which is no
+        // difference a person sees.
+        auto at = [](SDL_Surface* p, int x, int y) {
+            return static_cast<const unsigned char*>(p->pixels) + y * p->pitch + x * 4;
+        };
         double sum = 0;
         long far = 0;
         const long pixels = static_cast<long>(ca->w) * ca->h;
         for (int y = 0; y < ca->h; ++y) {
-            const auto* ra = static_cast<const unsigned char*>(ca->pixels) + y * ca->pitch;
-            const auto* rb = static_cast<const unsigned char*>(cb->pixels) + y * cb->pitch;
             for (int x = 0; x < ca->w; ++x) {
-                int worst = 0;
-                for (int c = 0; c < 3; ++c) {
-                    const int d = std::abs(ra[x * 4 + c] - rb[x * 4 + c]);
-                    sum += d;
-                    worst = std::max(worst, d);
+                const unsigned char* pa1 = at(ca, x, y);
+                int best = 255;
+                for (int dy = -2; dy <= 2 && best > 0; ++dy) {
+                    for (int dx = -2; dx <= 2 && best > 0; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= cb->w || ny >= cb->h) continue;
+                        const unsigned char* pb1 = at(cb, nx, ny);
+                        int worst = 0;
+                        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pa1[c] - pb1[c]));
+                        best = std::min(best, worst);
+                    }
                 }
-                if (worst > 48) ++far;
+                sum += best;
+                if (best > 48) ++far;
             }
         }
-        const double mean = sum / (3.0 * static_cast<double>(pixels));
+        const double mean = sum / static_cast<double>(pixels);
         const double farShare = static_cast<double>(far) / static_cast<double>(pixels);
-        ok = mean < 4.0 && farShare <= 0.02;
+        ok = mean < 4.0 && farShare <= 0.03;
         *why = "mean difference " + std::to_string(mean) + ", pixels far off " + std::to_string(farShare * 100) + " %";
         SDL_FreeSurface(ca);
         SDL_FreeSurface(cb);

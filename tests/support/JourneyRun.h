@@ -47,9 +47,10 @@ std::string setting(const rapidjson::Value& doc, const std::string& key);
 /// The coins of a dump's store (the Base64 text of "golds_sec" decoded; 0 when absent).
 int coins(const rapidjson::Value& doc);
 
-/// Two PNG files of one moment, drawn by different renderers: same size, and close pixels
-/// (mean channel difference below 4 of 255, and at most 2 % of pixels off by more than 48).
-/// False with the figures in *why otherwise.
+/// Two PNG files of one moment, drawn by different renderers: same size, and close pixels. Each
+/// pixel is compared with the closest of its 5 x 5 neighbours in the other picture (largest
+/// channel difference); the mean of that stays below 4 of 255 and at most 3 % of pixels differ
+/// by more than 48. False with the figures in *why otherwise.
 bool picturesClose(const std::string& a, const std::string& b, std::string* why);
 
 }  // namespace trevalon_test

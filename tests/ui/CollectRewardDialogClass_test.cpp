@@ -20,6 +20,7 @@
 namespace {
 
 using playscene_test::PlaySceneWorld;
+using playscene_test::noRun;
 using playscene_test::Player;
 
 struct GoldUpSpy {
@@ -35,13 +36,6 @@ struct GoldUpSpy {
     ~GoldUpSpy() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
     std::vector<int> values;
 };
-
-Player noRun(int coins) {
-    Player p;
-    p.startRun = false;
-    p.coins = coins;
-    return p;
-}
 
 TEST(CollectRewardDialogClassTest, PaysTheCountOnceHoweverManyPicturesFly) {
     for (bool save : {true, false}) {

@@ -29,6 +29,9 @@ class EvaluationDialogTest : public ::testing::Test {
     void SetUp() override {
         platform::PlatformBridge::setCallInterface(&java);
         dialog = EvaluationDialog::create();
+        // Placed as its callers place it: a centred anchor at (0, 0).
+        dialog->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        dialog->setPosition(eng::Vec2(0, 0));
         dialog->setFinishCallback([this](eng::Node* n) {
             ++finished;
             finishArg = n;
@@ -64,6 +67,9 @@ class EvaluationDialogTest : public ::testing::Test {
 };
 
 TEST_F(EvaluationDialogTest, RateButtonIsDeadUntilAStarIsChosen) {
+    const eng::Size win = eng::Director::getInstance()->getVisibleSize();
+    EXPECT_EQ(uitest::StagedUiWorld::centreOf(panel), eng::Vec2(win.width / 2, win.height / 2 + 30));
+    EXPECT_EQ(panel->getContentSize(), eng::Size(624, 428));
     ASSERT_NE(rateButton(), nullptr);
     EXPECT_FALSE(rateButton()->isEnabled());
     EXPECT_EQ(rateButton()->getChildByName("mEvaluationBtnLabel")->getColor(), eng::Color3B(124, 205, 185));

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,26 +21,33 @@ namespace uitest {
 
 class HomeBinaryRun {
   public:
-    /// A player past the first game on a fresh data folder under dir.
-    explicit HomeBinaryRun(const std::filesystem::path& dir) : dir_(dir) {
+    /// A player past the first game on a fresh data folder under dir; seed may store more.
+    explicit HomeBinaryRun(const std::filesystem::path& dir, const std::function<void(eng::UserDefault*)>& seed = {})
+        : dir_(dir) {
         std::filesystem::create_directories(data());
         std::filesystem::create_directories(out());
         eng::FileUtils::getInstance()->setWritablePath(data().string());
         eng::UserDefault::getInstance()->setBoolForKey("mIsFirstGame_n", false);
+        if (seed) seed(eng::UserDefault::getInstance());
         eng::UserDefault::destroyInstance();
     }
 
-    /// Plays tests/ui/scripts/<name> ("$OUT" standing for the dump folder) in a new process of
-    /// the game on the same data folder; extra holds more options (such as "--day", "28").
+    /// Plays tests/ui/scripts/<name> ("$OUT" standing for the dump folder, and each word of words
+    /// for its value) in a new process of the game on the same data folder; extra holds more
+    /// options (such as "--day", "28").
     /// Answers the process's exit code (-1 when it could not run or was killed at 60 s).
-    int play(const std::string& name, const std::vector<std::string>& extra = {}) {
+    int play(const std::string& name, const std::vector<std::string>& extra = {},
+             const std::map<std::string, std::string>& words = {}) {
         std::ifstream in(std::string(TREVALON_SOURCE_DIR) + "/tests/ui/scripts/" + name);
         std::stringstream text;
         text << in.rdbuf();
         std::string body = text.str();
         EXPECT_FALSE(body.empty()) << "no script " << name;
-        for (size_t at = body.find("$OUT"); at != std::string::npos; at = body.find("$OUT", at))
-            body.replace(at, 4, out().string());
+        std::map<std::string, std::string> all = words;
+        all["$OUT"] = out().string();
+        for (const auto& [word, value] : all)
+            for (size_t at = body.find(word); at != std::string::npos; at = body.find(word, at + value.size()))
+                body.replace(at, word.size(), value);
         const std::filesystem::path script = dir_ / "script.txt";
         std::ofstream(script, std::ios::binary) << body;
         for (const auto& e : std::filesystem::directory_iterator(out())) std::filesystem::remove(e.path());

@@ -5,6 +5,7 @@
 #include "core/NotificationCenter.h"
 #include "render/Label.h"
 #include "services/AudioEngine.h"
+#include "download/DownLoadLayerClass.h"
 #include "ui/BgMaskDialogClass.h"
 #include "ui/ExitDialogClass.h"
 #include "ui/HomeTestWorld.h"
@@ -61,6 +62,44 @@ TEST(HomeScene, ReleaseSnapsByTheDiscsRise) {
             EXPECT_FLOAT_EQ(l.mask, home->getMaskTopY());
         }
         EXPECT_EQ(world.data()->getTopMaskIsAtOrg(), !c.collapsed);
+    }
+}
+
+// A touch the system cancels sets the layout at once by the disc's rise.
+TEST(HomeScene, CancelledDragSetsTheLayoutAtOnce) {
+    const struct {
+        float rise;
+        float disc, panel, list;  // offsets from the base / the list's expanded place
+        bool maskDown;
+    } cases[] = {
+        {100.0f, 0.0f, 0.0f, 0.0f, false},
+        {200.0f, 300.0f, 230.0f, 175.0f, true},
+        {300.0f, 300.0f, 230.0f, 175.0f, true},
+        {320.0f, 320.0f, -1.0f, -1.0f, false},  // above the band: left where it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rise);
+        HomeTestWorld world;
+        HomeSceneClass* home = world.openHome();
+        world.settle();
+        const float d = home->getDiscBaseY();
+        const float orgList = home->getLevelLayer()->getGetOrgPosY();
+        world.app().press(360, 300);
+        world.app().stepFrames(1);
+        home->getChildByName("crosshair")->setPositionY(d + c.rise);
+        const Layout before = layoutOf(home);
+        world.app().cancel();
+        const Layout l = layoutOf(home);  // no frame needed: nothing is animated
+        EXPECT_FLOAT_EQ(l.disc, d + c.disc);
+        if (c.panel >= 0.0f) {
+            EXPECT_FLOAT_EQ(l.panel, d + c.panel);
+            EXPECT_FLOAT_EQ(l.list, orgList + c.list);
+            EXPECT_FLOAT_EQ(l.mask, c.maskDown ? home->getMaskBottomY() : home->getMaskTopY());
+        } else {
+            EXPECT_FLOAT_EQ(l.panel, before.panel);
+            EXPECT_FLOAT_EQ(l.list, before.list);
+            EXPECT_FLOAT_EQ(l.mask, before.mask);
+        }
     }
 }
 
@@ -206,13 +245,35 @@ TEST(HomeScene, SongPanelShowsTheWrappedIndexUntilASongIsChosen) {
 
 namespace {
 
-TEST(HomeScene, PlayButtonStartsTheCurrentSong) {
-    HomeTestWorld world([](eng::UserDefault* s) { s->setIntegerForKey("curr_play_song", 2); });
+// Song 2 is packaged; song 12 is downloadable and its audio is not on the device.
+TEST(HomeScene, PlayButtonStartsTheCurrentSongOrFetchesItsAudio) {
+    for (const int id : {2, 12}) {
+        SCOPED_TRACE(id);
+        HomeTestWorld world([id](eng::UserDefault* s) { s->setIntegerForKey("curr_play_song", id); });
+        HomeSceneClass* home = world.openHome();
+        world.settle();
+        world.tapNode(home->getChildByName("playBtnParent")->getChildByName("playBtn"));
+        // The home scene is gone once a run has replaced it; look at what runs.
+        auto* download = home_test::findOfClass<DownLoadLayerClass>(eng::Director::getInstance()->getRunningScene());
+        if (id == 2) {
+            EXPECT_EQ(world.runsStarted, 1);
+            EXPECT_EQ(download, nullptr);
+        } else {
+            EXPECT_EQ(world.runsStarted, 0);
+            ASSERT_NE(download, nullptr);
+            EXPECT_EQ(download->getSongStr(), "12.mp3");
+            EXPECT_EQ(download->getSongID(), 12);
+        }
+    }
+}
+
+TEST(HomeScene, SignInDialogOpensOnceWhileItsRewardWaits) {
+    HomeTestWorld world([](eng::UserDefault* s) { s->setBoolForKey("mSignInState_n", true); });
     HomeSceneClass* home = world.openHome();
-    world.settle();
-    world.tapNode(home->getChildByName("playBtnParent")->getChildByName("playBtn"));
-    EXPECT_EQ(world.runsStarted, 1);
-    EXPECT_EQ(world.data()->getCurrPlaySongIdx(), 2);
+    home->addSignNode();  // e.g. the end of a star flight while the dialog is already up
+    int dialogs = 0;
+    for (eng::Node* child : home->getChildren()) dialogs += dynamic_cast<SignInDialogClass*>(child) != nullptr;
+    EXPECT_EQ(dialogs, 1);
 }
 
 }  // namespace

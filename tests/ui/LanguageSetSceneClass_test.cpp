@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +26,8 @@
 #include "ui/MySprite.h"
 #include "ui/SettingLayerClass.h"
 #include "ui/SignInDialogClass.h"
+#include "support/TestDataDir.h"
+#include "ui/HomeBinaryRun.h"
 #include "ui/StagedUiWorld.h"
 #include "ui/tukUIKit.h"
 #include "ui/tukUITableViewClass.h"
@@ -248,6 +251,73 @@ TEST_F(LanguageSetSceneTest, EachLanguageSurvivesARestart) {
             << picture(dynamic_cast<eng::Sprite*>(signIn));
 
         world.restart();  // back to a fresh scene for the next language
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The game binary: the language is chosen on the language screen reached from the home scene's
+// settings; a new start of the program on the same data shows the home scene, the settings, the
+// rating dialog, the language list, the sign-in dialog and the quit question wholly in it.
+TEST(LanguageJourney, EachShippedLanguageSurvivesARestartOfTheGame) {
+    // The list in its file's order (its rows stand 105 points apart from the top one down);
+    // English last, so that every pick is a switch away from the language before it.
+    const std::vector<std::pair<std::string, int>> order = {{"russian", 6}, {"japanese", 5}, {"german", 4},
+                                                            {"french", 3},  {"spanish", 2},  {"chinese", 1},
+                                                            {"english", 0}};
+    std::map<std::string, std::map<std::string, std::string>> all;
+    for (const auto& [folder, row] : order) all[folder] = textsOf(folder);
+    uitest::HomeBinaryRun run(trevalon_test::testDataDir(), [](eng::UserDefault* store) {
+        store->setBoolForKey("mSignInState_n", false);  // collected today: the home opens no dialog
+        store->setIntegerForKey("mCurDay_n", 12);
+    });
+    const std::vector<std::string> day = {"--day", "12"};
+    for (const auto& [folder, row] : order) {
+        SCOPED_TRACE(folder);
+        const int type = MultiLanguageManagerClass::parse(folder);
+        const std::map<std::string, std::string> words = {{"$ROW_Y", std::to_string(995 - 105 * row)}};
+        ASSERT_EQ(run.play("lang_pick.script", day, words), 0) << run.output();
+        rapidjson::Document doc;
+        ASSERT_TRUE(run.read("switched.json", &doc));
+        ASSERT_EQ(uitest::HomeBinaryRun::setting(doc, "game_lang"), std::to_string(type));
+
+        ASSERT_EQ(run.play("lang_screens.script", day), 0) << run.output();
+        const auto& mine = all.at(folder);
+        for (const char* dump : {"home", "settings", "rating", "languages", "signin", "exit"}) {
+            SCOPED_TRACE(dump);
+            ASSERT_TRUE(run.read(std::string(dump) + ".json", &doc));
+            std::vector<std::string> shown;
+            uitest::HomeBinaryRun::texts(doc["scene"], &shown);
+            int own = 0;
+            for (const std::string& text : shown) {
+                bool ownText = false;
+                for (const auto& [key, value] : mine) ownText = ownText || value == text;
+                own += ownText;
+                EXPECT_FALSE(mine.count(text) && mine.at(text) != text) << "a bare key: " << text;
+                if (ownText) continue;
+                for (const auto& [other, texts] : all) {
+                    for (const auto& [key, value] : texts)
+                        EXPECT_NE(value, text) << "the " << other << " text of " << key;
+                }
+            }
+            EXPECT_GE(own, 1);
+        }
+        ASSERT_TRUE(run.read("rating.json", &doc));
+        const rapidjson::Value* rating = uitest::HomeBinaryRun::find(doc["scene"], "psLabel");
+        ASSERT_NE(rating, nullptr);
+        EXPECT_EQ(std::string((*rating)["text"].GetString()), mine.at("rate_text_3"));
+        ASSERT_TRUE(run.read("signin.json", &doc));
+        const rapidjson::Value* dialog = uitest::HomeBinaryRun::find(doc["scene"], "SignInDialogClass");
+        ASSERT_NE(dialog, nullptr);
+        const rapidjson::Value* plate = uitest::HomeBinaryRun::find(*dialog, "bg1");
+        EXPECT_TRUE(endsWith((*plate)["picture"].GetString(), "language/" + folder + "/multilanguage.png"))
+            << (*plate)["picture"].GetString();
+        ASSERT_TRUE(run.read("home.json", &doc));
+        std::vector<std::string> home;
+        uitest::HomeBinaryRun::texts(doc["scene"], &home);
+        EXPECT_NE(std::find(home.begin(), home.end(), mine.at("btn_play")), home.end());
     }
 }
 

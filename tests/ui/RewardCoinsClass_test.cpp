@@ -11,14 +11,8 @@
 namespace {
 
 using playscene_test::PlaySceneWorld;
+using playscene_test::noRun;
 using playscene_test::Player;
-
-Player noRun() {
-    Player p;
-    p.startRun = false;
-    p.coins = 5;
-    return p;
-}
 
 eng::Scene* running() { return eng::Director::getInstance()->getRunningScene(); }
 
@@ -29,20 +23,15 @@ RewardCoinsClass* open(PlaySceneWorld& world) {
     return dialog;
 }
 
-eng::Vec2 centre(eng::Node* n) {
-    const eng::Size s = n->getContentSize();
-    return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
-}
-
 TEST(RewardCoinsClassTest, AnOutsideTapClosesItOnlyOnceItHasPoppedIn) {
-    PlaySceneWorld world(noRun());
+    PlaySceneWorld world(noRun(5));
     RewardCoinsClass* dialog = open(world);
     ASSERT_NE(dialog->getPanel(), nullptr);
     world.app().tap(40, 60);  // during the 0.22 s pop-in
     EXPECT_NE(running()->getChildByName("coins"), nullptr);
     world.app().step(0.3f);
     EXPECT_TRUE(dialog->isReady());
-    const eng::Vec2 inside = centre(dialog->getPanel());
+    const eng::Vec2 inside = playscene_test::worldCentre(dialog->getPanel());
     world.app().tap(inside.x, inside.y + 60);
     EXPECT_NE(running()->getChildByName("coins"), nullptr) << "a tap on the panel closed it";
     world.app().tap(40, 60);
@@ -51,11 +40,11 @@ TEST(RewardCoinsClassTest, AnOutsideTapClosesItOnlyOnceItHasPoppedIn) {
 }
 
 TEST(RewardCoinsClassTest, AWatchedVideoPays200AndTheDialogClosesWhenTheCoinsLand) {
-    PlaySceneWorld world(noRun());
+    PlaySceneWorld world(noRun(5));
     RewardCoinsClass* dialog = open(world);
     world.app().step(1.0f);
     ASSERT_TRUE(world.app().video("viewed"));
-    const eng::Vec2 get = centre(dialog->getGetButton());
+    const eng::Vec2 get = playscene_test::worldCentre(dialog->getGetButton());
     world.app().tap(get.x, get.y);
     world.app().step(0.1f);
     EXPECT_EQ(world.count("Player_Click_AD_Award_Dailog_GetBtn"), 1);
@@ -71,11 +60,11 @@ TEST(RewardCoinsClassTest, AWatchedVideoPays200AndTheDialogClosesWhenTheCoinsLan
 }
 
 TEST(RewardCoinsClassTest, AFailedVideoLeavesThePanelOpen) {
-    PlaySceneWorld world(noRun());
+    PlaySceneWorld world(noRun(5));
     RewardCoinsClass* dialog = open(world);
     world.app().step(1.0f);
     ASSERT_TRUE(world.app().video("canceled"));
-    const eng::Vec2 get = centre(dialog->getGetButton());
+    const eng::Vec2 get = playscene_test::worldCentre(dialog->getGetButton());
     world.app().tap(get.x, get.y);
     world.app().step(3.0f);
     EXPECT_NE(running()->getChildByName("coins"), nullptr);

@@ -106,7 +106,9 @@ bool writeSheet(artgen::ArtBook& book, const artgen::SheetDesc& desc, const std:
         d.AddMember("offset", "{0,0}", a);
         d.AddMember("rotated", false, a);
         d.AddMember("sourceColorRect", rapidjson::Value(rectText(0, 0, f.w, f.h).c_str(), a), a);
-        const std::string size = "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}";
+        // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on "{" + to_string().
+        std::string size = "{";
+        size += std::to_string(f.w) + "," + std::to_string(f.h) + "}";
         d.AddMember("sourceSize", rapidjson::Value(size.c_str(), a), a);
         fr.AddMember(rapidjson::Value(f.name.c_str(), a), d, a);
     }
@@ -114,7 +116,8 @@ bool writeSheet(artgen::ArtBook& book, const artgen::SheetDesc& desc, const std:
     const std::string tex = fs::path(base + ".png").filename().string();
     meta.AddMember("format", 2, a);
     meta.AddMember("realTextureFileName", rapidjson::Value(tex.c_str(), a), a);
-    const std::string size = "{" + std::to_string(width) + "," + std::to_string(height) + "}";
+    std::string size = "{";  // see sourceSize above
+    size += std::to_string(width) + "," + std::to_string(height) + "}";
     meta.AddMember("size", rapidjson::Value(size.c_str(), a), a);
     meta.AddMember("textureFileName", rapidjson::Value(tex.c_str(), a), a);
     plist.AddMember("frames", fr, a);

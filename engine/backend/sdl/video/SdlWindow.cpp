@@ -1,6 +1,8 @@
 #include "backend/sdl/video/SdlWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,24 @@
 #include "render/ImageDecoder.h"
 
 namespace eng {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL loads the display and GL libraries itself and unloads them when video stops. Memory those
+// libraries keep for good is then reported by the leak checker from an unknown module, which no
+// suppression can name; pinning every loaded library keeps them named until the process ends.
+int pinLibrary(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+        ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+void pinLoadedLibraries() { ::dl_iterate_phdr(pinLibrary, nullptr); }
+#else
+void pinLoadedLibraries() {}
+#endif
+
+}  // namespace
 
 // SDL counts the starts of each subsystem, so every start here is matched by one stop.
 bool sdlVideoAvailable(std::string* reason) {
@@ -104,7 +124,10 @@ void SdlWindow::close() {
     renderer_.reset();  // the renderer (and its textures) go before the window
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (startedVideo_) {
+        pinLoadedLibraries();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
     startedVideo_ = false;
 }
 

@@ -1,0 +1,227 @@
+// The game as a person plays it, end to end through the built binary: each journey is a script
+// in this folder played launch after launch on one data folder, with assertions on the dumped
+// scene trees and the store. Each journey also runs once in a real window (Xvfb), whose dumps
+// must match the headless ones byte for byte and whose pictures must be close to them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/JourneyRun.h"
+#include "support/XvfbDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace trevalon_test;
+
+std::string sceneClass(const rapidjson::Value& doc) {
+    return doc.IsObject() && doc["scene"].IsObject() ? doc["scene"]["class"].GetString() : "";
+}
+
+// One launch of a journey: its script and the extra arguments (a day of the month).
+struct Launch {
+    std::string script;
+    std::vector<std::string> args;
+};
+
+// Plays the launches in a window on a fresh data folder (or on a copy of startFrom, the headless
+// journey's folder as it was before these launches): every dump it writes is identical to the
+// headless one, every picture close. Skipped (visibly) without Xvfb, and in sanitizer builds,
+// where thousands of drawn frames outlast the test's time limit (the window's own tests run there).
+void expectTheWindowShowsTheSame(const JourneyRun& headless, const std::string& label,
+                                 const std::vector<Launch>& launches, const std::string& startFrom = "") {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "windowed twin of " << label << " runs in the plain build only";
+#endif
+    XvfbDisplay x;
+    std::string reason;
+    if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no windowed twin of " << label << ": " << reason;
+    JourneyRun window(label + " window");
+    if (!startFrom.empty()) fs::copy(startFrom, window.data(), fs::copy_options::recursive);
+    for (const Launch& l : launches) {
+        const ChildResult run = window.launch(l.script, l.args, x.windowEnv());
+        ASSERT_EQ(run.exitCode, 0) << l.script << " in a window\n" << run.output;
+    }
+    ASSERT_FALSE(window.outputs().empty());
+    for (const std::string& name : window.outputs()) {
+        SCOPED_TRACE(name);
+        if (name.ends_with(".json")) {
+            EXPECT_EQ(window.dumpText(name), headless.dumpText(name)) << "the window's run parted from the headless one";
+        } else if (name.ends_with(".png")) {
+            std::string why;
+            EXPECT_TRUE(picturesClose(headless.out() + "/" + name, window.out() + "/" + name, &why)) << why;
+        }
+    }
+}
+
+void play(JourneyRun& journey, const std::vector<Launch>& launches) {
+    for (const Launch& l : launches) {
+        const ChildResult run = journey.launch(l.script, l.args);
+        ASSERT_EQ(run.exitCode, 0) << l.script << "\n" << run.output;
+        ASSERT_FALSE(run.timedOut) << l.script;
+    }
+}
+
+const std::vector<Launch> kFirstLaunch = {{"first_launch.script", {"--day", "3"}}};
+
+TEST(Journeys, ANewPlayersFirstLaunchPlaysTheFirstSongToTheSettlementAndHome) {
+    JourneyRun journey("first launch");
+    play(journey, kFirstLaunch);
+
+    // The splash opened the catalogue's first song by itself.
+    const auto song = journey.dump("song.json");
+    EXPECT_EQ(sceneClass(song), "GameSceneClass");
+    EXPECT_EQ(setting(song, "curr_play_song"), "1");
+    EXPECT_EQ(setting(song, "mIsFirstGame_n"), "");
+    // Mid-run: the board is up and the score moves.
+    const auto run = journey.dump("run.json");
+    ASSERT_NE(findNamed(run["scene"], "blocksLayer"), nullptr);
+    const auto* score = findNamed(run["scene"], "scoredLable_n");
+    ASSERT_NE(score, nullptr);
+    EXPECT_GT(std::stoi((*score)["text"].GetString()), 0) << "the aimed crosshair shot tiles";
+    // The settlement over the play scene, three stars lit, the record written.
+    const auto settlement = journey.dump("settlement.json");
+    EXPECT_EQ(sceneClass(settlement), "GameSceneClass");
+    EXPECT_NE(findNamed(settlement["scene"], "overPrompt"), nullptr);
+    EXPECT_EQ(setting(settlement, "mIsFirstGame_n"), "false");
+    const std::string record = setting(settlement, "song_record_1");
+    EXPECT_NE(record.rfind("0;", 0), std::string::npos) << record;
+    // Home, with the coins of the run and the settlement, and the three stars counted.
+    const auto home = journey.dump("home.json");
+    EXPECT_EQ(sceneClass(home), "HomeSceneClass");
+    EXPECT_EQ(setting(home, "mSaveGetStarCount"), "3");
+    EXPECT_GT(coins(home), coins(settlement));
+    EXPECT_EQ(setting(home, "song_record_1"), record) << "home keeps the settled record";
+
+    expectTheWindowShowsTheSame(journey, "first launch", kFirstLaunch);
+}
+
+// One seed and one script: the same hits, score, coins and store, run after run.
+TEST(Journeys, OneSeedAndOneScriptGiveTheSameRunEveryTime) {
+    JourneyRun first("determinism 1"), second("determinism 2");
+    play(first, kFirstLaunch);
+    play(second, kFirstLaunch);
+    ASSERT_EQ(first.outputs(), second.outputs());
+    for (const std::string& name : first.outputs()) {
+        if (!name.ends_with(".json")) continue;
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(first.dumpText(name).empty());
+        EXPECT_EQ(first.dumpText(name), second.dumpText(name));
+    }
+    // Another seed deals other tiles: the same script no longer gives the same run.
+    JourneyRun other("determinism other seed");
+    ASSERT_EQ(other.launch("first_launch.script", {"--day", "3", "--seed", "8"}).exitCode, 0);
+    EXPECT_NE(other.dumpText("run.json"), first.dumpText("run.json"));
+}
+
+// Eight days in a row of a returning player: each first launch of a day opens the daily bonus,
+// whose collection pays the day's tile and moves the cycle on, the eighth day starting it again.
+// Then the same day once more, quit by Back and "Yes", and a launch that finds everything kept.
+TEST(Journeys, EightDaysOfSignInThenQuitAndRelaunchWithEverythingKept) {
+    JourneyRun journey("eight days");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = journey.data() + " after the first launch";
+    fs::remove_all(afterFirst);
+    fs::copy(journey.data(), afterFirst, fs::copy_options::recursive);
+    fs::remove(afterFirst + "/trevalon.lock");
+    int wallet = coins(journey.dump("home.json"));
+    const int pays[] = {50, 100, 150, 200, 300, 600, 1200, 50};
+    for (int day = 0; day < 8; ++day) {
+        SCOPED_TRACE(::testing::Message() << "day " << day + 1);
+        const ChildResult run = journey.launch("sign_in_day.script", {"--day", std::to_string(4 + day)});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto bonus = journey.dump("bonus.json");
+        EXPECT_EQ(sceneClass(bonus), "HomeSceneClass");
+        EXPECT_NE(findNamed(bonus["scene"], "SignInDialogClass"), nullptr) << "a new day opens the bonus";
+        EXPECT_EQ(coins(bonus), wallet);
+        const auto collected = journey.dump("collected.json");
+        EXPECT_EQ(findNamed(collected["scene"], "SignInDialogClass"), nullptr);
+        EXPECT_EQ(coins(collected), wallet + pays[day]);
+        EXPECT_EQ(setting(collected, "mCurSignInDay_n"), std::to_string((day + 1) % 7));
+        wallet = coins(collected);
+    }
+    const auto before = journey.dump("collected.json");
+
+    ASSERT_EQ(journey.launch("relaunch_quit.script", {"--day", "11"}).exitCode, 0);
+    const auto relaunch = journey.dump("relaunch.json");
+    EXPECT_EQ(sceneClass(relaunch), "HomeSceneClass");
+    EXPECT_EQ(findNamed(relaunch["scene"], "SignInDialogClass"), nullptr) << "the same day asks no second time";
+    EXPECT_NE(findNamed(journey.dump("quit.json")["scene"], "mExitDialog"), nullptr) << "Back asks before quitting";
+    EXPECT_FALSE(fs::exists(journey.out() + "/after_quit.json")) << "Yes ended the game";
+
+    ASSERT_EQ(journey.launch("kept.script", {"--day", "11"}).exitCode, 0);
+    const auto kept = journey.dump("kept.json");
+    EXPECT_EQ(sceneClass(kept), "HomeSceneClass");
+    EXPECT_EQ(kept["settings"], before["settings"]) << "the store is the one left at the quit";
+
+    std::vector<Launch> later;
+    for (int day = 4; day <= 11; ++day) later.push_back({"sign_in_day.script", {"--day", std::to_string(day)}});
+    later.push_back({"relaunch_quit.script", {"--day", "11"}});
+    later.push_back({"kept.script", {"--day", "11"}});
+    expectTheWindowShowsTheSame(journey, "eight days", later, afterFirst);
+}
+
+// A lost run revived by a rewarded video: the offer comes up, the watched video brings the
+// hearts back and the run goes on where it was.
+TEST(Journeys, ALostRunIsRevivedByAWatchedVideo) {
+    const std::vector<Launch> launches = {{"revive.script", {"--day", "3"}}};
+    JourneyRun journey("revive");
+    play(journey, launches);
+    const auto offer = journey.dump("offer.json");
+    ASSERT_NE(findNamed(offer["scene"], "GameReliveDialogClass"), nullptr) << "the lost run offers the revive";
+    const auto revived = journey.dump("revived.json");
+    EXPECT_EQ(sceneClass(revived), "GameSceneClass");
+    EXPECT_EQ(findNamed(revived["scene"], "GameReliveDialogClass"), nullptr);
+    EXPECT_EQ(findNamed(revived["scene"], "overPrompt"), nullptr) << "no settlement: the run goes on";
+    for (int i = 0; i < 3; ++i) {
+        const auto* heart = findNamed(revived["scene"], "Life" + std::to_string(i));
+        ASSERT_NE(heart, nullptr);
+        EXPECT_STREQ((*heart)["picture"].GetString(), "sorvak/bg/aixin1.png") << "heart " << i << " is full";
+    }
+    std::ifstream analytics(journey.data() + "/analytics.log");
+    const std::string events((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    EXPECT_NE(events.find("Player_Click_AD_Revive"), std::string::npos) << events;
+
+    expectTheWindowShowsTheSame(journey, "revive", launches);
+}
+
+// A returning player unlocks a song with coins (topped up by the free-coins video when short),
+// plays it to three stars and sees the new stars fly to the top bar at home.
+TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheStarsFly) {
+    JourneyRun journey("unlock by coins");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = journey.data() + " after the first launch";
+    fs::remove_all(afterFirst);
+    fs::copy(journey.data(), afterFirst, fs::copy_options::recursive);
+    fs::remove(afterFirst + "/trevalon.lock");
+    const std::vector<Launch> later = {{"unlock_by_coins.script", {"--day", "4"}}};
+    play(journey, later);
+
+    // 140 coins after the first launch, 50 from the day's bonus: short of the 200 asked.
+    const auto short_ = journey.dump("short.json");
+    EXPECT_EQ(coins(short_), 190);
+    EXPECT_EQ(setting(short_, "song_record_4"), "") << "not unlocked while short";
+    const int toppedUp = coins(journey.dump("topped_up.json"));
+    EXPECT_GT(toppedUp, 200) << "the free-coins video paid";
+    // The unlock takes the price and starts the song.
+    const auto unlocked = journey.dump("unlocked.json");
+    EXPECT_EQ(sceneClass(unlocked), "GameSceneClass");
+    EXPECT_EQ(coins(unlocked), toppedUp - 200);
+    EXPECT_EQ(setting(unlocked, "curr_play_song"), "4");
+    const std::string record = setting(journey.dump("settlement.json"), "song_record_4");
+    EXPECT_EQ(record.substr(record.size() - 4), ";0;1") << record << ": unlocked, played once";
+    // Home: the three new stars are in flight, then counted.
+    const auto flight = journey.dump("flight.json");
+    EXPECT_EQ(sceneClass(flight), "HomeSceneClass");
+    ASSERT_NE(findNamed(flight["scene"], "newStar"), nullptr) << "the new-star flight";
+    EXPECT_EQ(setting(flight, "mSaveGetStarCount"), "3");
+    const auto home = journey.dump("home.json");
+    EXPECT_EQ(findNamed(home["scene"], "newStar"), nullptr) << "the flight landed";
+    EXPECT_EQ(setting(home, "mSaveGetStarCount"), "6");
+
+    expectTheWindowShowsTheSame(journey, "unlock by coins", later, afterFirst);
+}
+
+}  // namespace
+
