@@ -4,6 +4,7 @@
 // must match the headless ones byte for byte and whose pictures must be close to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +54,15 @@ void expectTheWindowShowsTheSame(const JourneyRun& headless, const std::string& 
             EXPECT_TRUE(picturesClose(headless.out() + "/" + name, window.out() + "/" + name, &why)) << why;
         }
     }
+}
+
+// A copy of the journey's data folder as it is now, for a windowed twin to start from.
+std::string snapshot(const JourneyRun& journey) {
+    const std::string copy = journey.data() + " after the first launch";
+    fs::remove_all(copy);
+    fs::copy(journey.data(), copy, fs::copy_options::recursive);
+    fs::remove(copy + "/trevalon.lock");
+    return copy;
 }
 
 void play(JourneyRun& journey, const std::vector<Launch>& launches) {
@@ -121,10 +131,7 @@ TEST(Journeys, OneSeedAndOneScriptGiveTheSameRunEveryTime) {
 TEST(Journeys, EightDaysOfSignInThenQuitAndRelaunchWithEverythingKept) {
     JourneyRun journey("eight days");
     play(journey, kFirstLaunch);
-    const std::string afterFirst = journey.data() + " after the first launch";
-    fs::remove_all(afterFirst);
-    fs::copy(journey.data(), afterFirst, fs::copy_options::recursive);
-    fs::remove(afterFirst + "/trevalon.lock");
+    const std::string afterFirst = snapshot(journey);
     int wallet = coins(journey.dump("home.json"));
     const int pays[] = {50, 100, 150, 200, 300, 600, 1200, 50};
     for (int day = 0; day < 8; ++day) {
@@ -191,10 +198,7 @@ TEST(Journeys, ALostRunIsRevivedByAWatchedVideo) {
 TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheStarsFly) {
     JourneyRun journey("unlock by coins");
     play(journey, kFirstLaunch);
-    const std::string afterFirst = journey.data() + " after the first launch";
-    fs::remove_all(afterFirst);
-    fs::copy(journey.data(), afterFirst, fs::copy_options::recursive);
-    fs::remove(afterFirst + "/trevalon.lock");
+    const std::string afterFirst = snapshot(journey);
     const std::vector<Launch> later = {{"unlock_by_coins.script", {"--day", "4"}}};
     play(journey, later);
 
@@ -221,6 +225,49 @@ TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheS
     EXPECT_EQ(setting(home, "mSaveGetStarCount"), "6");
 
     expectTheWindowShowsTheSame(journey, "unlock by coins", later, afterFirst);
+}
+
+// Every text of a multi-language label in a dumped tree, in drawing order.
+std::vector<std::string> labelTexts(const rapidjson::Value& node) {
+    std::vector<std::string> texts;
+    if (!node.IsObject()) return texts;
+    if (std::string(node["class"].GetString()) == "MultiLangLabelTTF" && node.HasMember("text"))
+        texts.push_back(node["text"].GetString());
+    for (const auto& child : node["children"].GetArray()) {
+        for (std::string& t : labelTexts(child)) texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A language switch from the settings: home speaks it at once, and it is the language of the
+// next launch.
+TEST(Journeys, ALanguageSwitchSpeaksAtOnceAndIsKeptForTheNextLaunch) {
+    JourneyRun journey("language");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = snapshot(journey);
+    const std::vector<Launch> later = {{"sign_in_day.script", {"--day", "4"}},
+                                       {"language.script", {"--day", "4"}},
+                                       {"language_kept.script", {"--day", "4"}}};
+    play(journey, later);
+
+    const auto before = labelTexts(journey.dump("languages.json")["scene"]);
+    EXPECT_TRUE(has(before, "PLAY")) << "English first";
+    const auto switched = journey.dump("switched.json");
+    EXPECT_EQ(setting(switched, "game_lang"), "4");
+    const auto german = labelTexts(switched["scene"]);
+    EXPECT_TRUE(has(german, "SPIELEN"));
+    EXPECT_TRUE(has(german, "Sprache"));
+    EXPECT_FALSE(has(german, "PLAY")) << "no label left in English";
+    const auto relaunched = journey.dump("relaunched.json");
+    EXPECT_EQ(setting(relaunched, "game_lang"), "4");
+    EXPECT_TRUE(has(labelTexts(relaunched["scene"]), "SPIELEN")) << "the next launch starts in German";
+    EXPECT_TRUE(has(labelTexts(journey.dump("settings_again.json")["scene"]), "Bewerte uns"));
+
+    expectTheWindowShowsTheSame(journey, "language", later, afterFirst);
 }
 
 }  // namespace
