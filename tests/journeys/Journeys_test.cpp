@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ContentServerProcess.h"
 #include "support/JourneyRun.h"
 #include "support/XvfbDisplay.h"
 
@@ -30,8 +31,11 @@ struct Launch {
 // journey's folder as it was before these launches): every dump it writes is identical to the
 // headless one, every picture close. Skipped (visibly) without Xvfb, and in sanitizer builds,
 // where thousands of drawn frames outlast the test's time limit (the window's own tests run there).
+// With exact false (a journey that waits on a server in wall-clock time) the dumps must agree
+// on the scene and the store only, and the pictures are not compared.
 void expectTheWindowShowsTheSame(const JourneyRun& headless, const std::string& label,
-                                 const std::vector<Launch>& launches, const std::string& startFrom = "") {
+                                 const std::vector<Launch>& launches, const std::string& startFrom = "",
+                                 bool exact = true) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "windowed twin of " << label << " runs in the plain build only";
 #endif
@@ -47,9 +51,13 @@ void expectTheWindowShowsTheSame(const JourneyRun& headless, const std::string& 
     ASSERT_FALSE(window.outputs().empty());
     for (const std::string& name : window.outputs()) {
         SCOPED_TRACE(name);
-        if (name.ends_with(".json")) {
+        if (name.ends_with(".json") && !exact) {
+            const auto a = headless.dump(name), b = window.dump(name);
+            EXPECT_EQ(sceneClass(b), sceneClass(a));
+            EXPECT_EQ(b["settings"], a["settings"]);
+        } else if (name.ends_with(".json")) {
             EXPECT_EQ(window.dumpText(name), headless.dumpText(name)) << "the window's run parted from the headless one";
-        } else if (name.ends_with(".png")) {
+        } else if (name.ends_with(".png") && exact) {
             std::string why;
             EXPECT_TRUE(picturesClose(headless.out() + "/" + name, window.out() + "/" + name, &why)) << why;
         }
@@ -268,6 +276,36 @@ TEST(Journeys, ALanguageSwitchSpeaksAtOnceAndIsKeptForTheNextLaunch) {
     EXPECT_TRUE(has(labelTexts(journey.dump("settings_again.json")["scene"]), "Bewerte uns"));
 
     expectTheWindowShowsTheSame(journey, "language", later, afterFirst);
+}
+
+// A song whose audio is not packaged: its pick opens the download screen, the file comes from
+// the song server (the real one, on loopback) into the player's folder, and the run plays it.
+TEST(Journeys, ASongNotInThePackageIsDownloadedAndPlayed) {
+    ContentServerProcess server;
+    ASSERT_TRUE(server.ok()) << "the content server did not start";
+    JourneyRun journey("download");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = snapshot(journey);
+    const std::vector<Launch> later = {
+        {"download.script", {"--day", "4", "--song-cdn", server.cdnUrl(), "--web-time-url", server.webTimeUrl()}}};
+    play(journey, later);
+
+    const auto downloading = journey.dump("downloading.json");
+    EXPECT_NE(findClass(downloading["scene"], "DownLoadLayerClass"), nullptr) << "the download screen is up";
+    const auto downloaded = journey.dump("downloaded.json");
+    EXPECT_EQ(sceneClass(downloaded), "GameSceneClass");
+    EXPECT_EQ(setting(downloaded, "curr_play_song"), "12");
+    EXPECT_EQ(findClass(downloaded["scene"], "DownLoadLayerClass"), nullptr);
+    EXPECT_EQ(server.requestCount("/mp3/12.mp3"), 1) << server.log();
+    ASSERT_TRUE(fs::exists(journey.data() + "/mp3/12.mp3"));
+    EXPECT_EQ(fs::file_size(journey.data() + "/mp3/12.mp3"),
+              fs::file_size(std::string(TREVALON_BINARY_DIR) + "/content/server/mp3/12.mp3"));
+    const auto playing = journey.dump("playing.json");
+    const auto* score = findNamed(playing["scene"], "scoredLable_n");
+    ASSERT_NE(score, nullptr);
+    EXPECT_NE(findNamed(playing["scene"], "blocksLayer"), nullptr);
+
+    expectTheWindowShowsTheSame(journey, "download", later, afterFirst, false);
 }
 
 }  // namespace
