@@ -21,6 +21,7 @@
 
 #include "backend/sdl/video/SdlRenderer.h"
 #include "gameplay/RealTimeSongRun.h"
+#include "gameplay/TimedBoard.h"
 
 // GCC takes the free() in the replaced delete for a mismatch with the replaced new.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -66,26 +67,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// The board with its frame update timed.
-class TimedBoard : public BlocksLayerClass {
-  public:
-    static TimedBoard* create() {
-        auto* b = new TimedBoard();
-        if (!b->initBoard(720, 1280, 4, 4)) {
-            delete b;
-            return nullptr;
-        }
-        b->autorelease();
-        return b;
-    }
-    void update(float dt) override {
-        const auto t0 = Clock::now();
-        BlocksLayerClass::update(dt);
-        updateUs.push_back(micros(Clock::now() - t0));
-    }
-    std::vector<double> updateUs;
-};
-
 void marker(const char* path) {
     const int fd = ::open(path, O_RDONLY);
     if (fd >= 0) ::close(fd);
@@ -101,7 +82,7 @@ void BM_PlayWholeSong(benchmark::State& state) {
         SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
         auto* renderer = new eng::SdlRenderer(sdl, false);
         board_test::BoardHost host;
-        TimedBoard* board = TimedBoard::create();
+        board_test::TimedBoard* board = board_test::TimedBoard::create();
         host.build(board);
         board_test::Finger finger(world.app(), host.board);
         eng::Director* director = eng::Director::getInstance();

@@ -77,6 +77,8 @@ void HeadlessApp::press(float x, float y) { input_.touchDown({x, y}); }
 void HeadlessApp::move(float x, float y) { input_.touchMove({x, y}); }
 void HeadlessApp::release(float x, float y) { input_.touchUp({x, y}); }
 
+void HeadlessApp::cancel() { input_.touchCancel(); }
+
 void HeadlessApp::drag(float x1, float y1, float x2, float y2, float seconds) {
     const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
     input_.touchDown({x1, y1});

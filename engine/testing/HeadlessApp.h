@@ -39,6 +39,8 @@ class HeadlessApp {
     void press(float x, float y);
     void move(float x, float y);
     void release(float x, float y);
+    /// The system takes the touch in progress away (cancelled where it last was; no frame).
+    void cancel();
     /// Press at (x1, y1), then one move per frame along the line over seconds (at least one
     /// frame), ending on (x2, y2), then release.
     void drag(float x1, float y1, float x2, float y2, float seconds);

@@ -141,22 +141,16 @@ void DownLoadLayerClass::addGunAndFigures() {
 }
 
 void DownLoadLayerClass::addTexts() {
-    struct Text {
-        const char* key;
-        float size, y;
-        const char* name;
+    auto add = [this](const char* key, float size, float y, const char* name) {
+        MultiLangLabelTTF* label = MultiLangLabelTTF::create(key, size, kWhite);
+        label->setPosition(perVec_fuc(0.5f, y));
+        addChild(label, 1, name);
+        return label;
     };
-    const Text texts[] = {{"Start the Game", 35, 0.26f, "startLabel"},
-                          {"front_Sight", 35, 0.22f, "sightLabel"},
-                          {"network_error", 40, 0.12f, "errorLabel1"},
-                          {"network_error", 40, 0.12f, "errorLabel2"}};
-    for (const Text& t : texts) {
-        MultiLangLabelTTF* label = MultiLangLabelTTF::create(t.key, t.size, kWhite);
-        label->setPosition(perVec_fuc(0.5f, t.y));
-        addChild(label, 1, t.name);
-        if (std::string(t.name) == "errorLabel1") errorLabel1_ = label;
-        if (std::string(t.name) == "errorLabel2") errorLabel2_ = label;
-    }
+    add("Start the Game", 35, 0.26f, "startLabel");
+    add("front_Sight", 35, 0.22f, "sightLabel");
+    errorLabel1_ = add("network_error", 40, 0.12f, "errorLabel1");  // the download failed
+    errorLabel2_ = add("network_error", 40, 0.12f, "errorLabel2");  // still going after 15 s
     errorLabel1_->setVisible(false);
     errorLabel2_->setVisible(false);
 }

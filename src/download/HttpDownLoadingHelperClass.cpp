@@ -5,7 +5,6 @@
 #include <cctype>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "backend/headless/audio/Mp3FrameScanner.h"

@@ -72,7 +72,7 @@ TEST(EndlessPlaySoakTest, AnHourOfPlayLeavesNodesObjectsAndMemoryFlat) {
             if (e.path().extension() != ".jpg") continue;
             ASSERT_NE(eng::TextureCache::getInstance()->addImage("sorvak/bg/" + e.path().filename().string()), nullptr);
         }
-        constexpr int kWarmUpFrames = 120 * kFramesPerMinute;
+        constexpr int kWarmUpFrames = (soak_test::kSanitized ? 20 : 120) * kFramesPerMinute;
         std::mt19937 rng(424242);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         for (int frame = 0; frame < kWarmUpFrames + kMinutes * kFramesPerMinute; ++frame) {
@@ -110,10 +110,8 @@ TEST(EndlessPlaySoakTest, AnHourOfPlayLeavesNodesObjectsAndMemoryFlat) {
         double tolerance;  // relative; the tree follows the state of the run, memory should not move
     } series[] = {{"nodes", nodes, 0.10}, {"live objects", refs, 0.10}, {"resident KiB", rss, 0.03}};
     for (const Series& s : series) {
-#if defined(__SANITIZE_ADDRESS__)
         // The address sanitizer holds freed memory in quarantine: resident size says nothing there.
-        if (&s.values == &rss) continue;
-#endif
+        if (soak_test::kSanitized && &s.values == &rss) continue;
         const size_t window = 10 * kSamplesPerMinute;
         const double first = mean(s.values, 0, window), last = mean(s.values, s.values.size() - window, window);
         std::printf("%s: first ten minutes %.1f, last ten minutes %.1f\n", s.name, first, last);

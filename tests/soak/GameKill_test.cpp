@@ -33,8 +33,7 @@ struct Message {
     };
     send(0, GameDataClass::getInstance()->getGoldNum_n());
     soak_test::CoinWatcher watcher([&](int total) { send(1, total); });
-    for (int frame = 0; frame < 60 * 3600; ++frame) game.playFrame();
-    ::_exit(2);  // an hour of play without being killed
+    for (;;) game.playFrame();  // until killed
 }
 
 std::string integrityOf(const std::string& db) {
@@ -51,7 +50,7 @@ std::string integrityOf(const std::string& db) {
 }
 
 TEST(GameKillTest, CoinsAcknowledgedBeforeAKillAreThereAfterTheRestart) {
-    constexpr int kKills = 200;
+    constexpr int kKills = soak_test::kSanitized ? 40 : 200;
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("trevalon-kill-" + std::to_string(::getpid()))).string() + "/";
     std::filesystem::remove_all(dataDir);

@@ -41,6 +41,14 @@ namespace soak_test {
 
 constexpr int kSong = 1;
 
+/// Under the address sanitizer a frame costs several times as much; the runs there are shorter
+/// (their figures are the normal build's).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 /// Observes "gold_up", which the play scene posts right after a coin is stored.
 class CoinWatcher {
   public:

@@ -65,6 +65,44 @@ TEST(HomeScene, ReleaseSnapsByTheDiscsRise) {
     }
 }
 
+// A touch the system cancels sets the layout at once by the disc's rise.
+TEST(HomeScene, CancelledDragSetsTheLayoutAtOnce) {
+    const struct {
+        float rise;
+        float disc, panel, list;  // offsets from the base / the list's expanded place
+        bool maskDown;
+    } cases[] = {
+        {100.0f, 0.0f, 0.0f, 0.0f, false},
+        {200.0f, 300.0f, 230.0f, 175.0f, true},
+        {300.0f, 300.0f, 230.0f, 175.0f, true},
+        {320.0f, 320.0f, -1.0f, -1.0f, false},  // above the band: left where it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rise);
+        HomeTestWorld world;
+        HomeSceneClass* home = world.openHome();
+        world.settle();
+        const float d = home->getDiscBaseY();
+        const float orgList = home->getLevelLayer()->getGetOrgPosY();
+        world.app().press(360, 300);
+        world.app().stepFrames(1);
+        home->getChildByName("crosshair")->setPositionY(d + c.rise);
+        const Layout before = layoutOf(home);
+        world.app().cancel();
+        const Layout l = layoutOf(home);  // no frame needed: nothing is animated
+        EXPECT_FLOAT_EQ(l.disc, d + c.disc);
+        if (c.panel >= 0.0f) {
+            EXPECT_FLOAT_EQ(l.panel, d + c.panel);
+            EXPECT_FLOAT_EQ(l.list, orgList + c.list);
+            EXPECT_FLOAT_EQ(l.mask, c.maskDown ? home->getMaskBottomY() : home->getMaskTopY());
+        } else {
+            EXPECT_FLOAT_EQ(l.panel, before.panel);
+            EXPECT_FLOAT_EQ(l.list, before.list);
+            EXPECT_FLOAT_EQ(l.mask, before.mask);
+        }
+    }
+}
+
 TEST(HomeScene, DragStaysWithinItsBoundsAndTheLayoutIsKept) {
     HomeTestWorld world;
     HomeSceneClass* home = world.openHome();
@@ -215,7 +253,8 @@ TEST(HomeScene, PlayButtonStartsTheCurrentSongOrFetchesItsAudio) {
         HomeSceneClass* home = world.openHome();
         world.settle();
         world.tapNode(home->getChildByName("playBtnParent")->getChildByName("playBtn"));
-        auto* download = home_test::findOfClass<DownLoadLayerClass>(home);
+        // The home scene is gone once a run has replaced it; look at what runs.
+        auto* download = home_test::findOfClass<DownLoadLayerClass>(eng::Director::getInstance()->getRunningScene());
         if (id == 2) {
             EXPECT_EQ(world.runsStarted, 1);
             EXPECT_EQ(download, nullptr);

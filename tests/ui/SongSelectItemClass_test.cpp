@@ -167,6 +167,7 @@ TEST(SongSelectItem, VideoUnlockWaitsForTheRewardedOutcome) {
     world.scrollToRow(4);
     SongSelectItemClass* row = world.row(5);
     ASSERT_NE(row, nullptr);
+    row->retain();  // looked at after the run has replaced the home scene
 
     ASSERT_TRUE(world.app().video("canceled"));
     world.tapNode(child(row, "bg/playAd"));
@@ -191,6 +192,7 @@ TEST(SongSelectItem, VideoUnlockWaitsForTheRewardedOutcome) {
     EXPECT_EQ(world.record(5)->getIsUnLockSong(), 0);
     EXPECT_EQ(world.runsStarted, 1);
     EXPECT_EQ(world.storeText("song_record_5").substr(0, 11), "0;0;0;0;0;0");
+    row->release();
 }
 
 // Enough collected stars unlock the star song in the list: its overlay goes, its play button shows.

@@ -178,3 +178,27 @@ TEST_F(HeadlessAudioTest, DestroyedEngineLeavesNoStepHookBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// An audio offset set by hand: the clock still reads where it was told (start, seek) and runs
+// with the frames, while the simulated mixer runs that far ahead, so the track's end is heard
+// that much after the mixer reaches it. The default offset (no device) is 0.
+TEST_F(HeadlessAudioTest, AudioOffsetKeepsTheClockWhereItIsHeard) {
+    EXPECT_DOUBLE_EQ(audio->getAudioOffset(), 0.0);
+    audio->setAudioOffset(0.25);
+    audio->playBackgroundMusic("cv/1 тон.mp3", false);
+    EXPECT_DOUBLE_EQ(audio->getMusicPosition(), 0.0);
+    frames(30);
+    EXPECT_NEAR(audio->getMusicPosition(), 0.5, 1e-4);
+    ASSERT_TRUE(audio->setMusicPosition(0.2));
+    EXPECT_NEAR(audio->getMusicPosition(), 0.2, 1e-9);
+    frames(30);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << "heard at 0.7 s, mixed at 0.95 s";
+    frames(6);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << "the mixer reached the end of the 1 s track";
+    audio->setAudioOffset(NAN);
+    EXPECT_DOUBLE_EQ(audio->getAudioOffset(), 0.0);
+}
+
+}  // namespace
