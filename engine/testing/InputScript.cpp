@@ -1,6 +1,8 @@
 #include "testing/InputScript.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -29,7 +31,7 @@ constexpr CommandShape kNumericCommands[] = {
     {"wait", Kind::Wait, 1},       {"tap", Kind::Tap, 2},         {"press", Kind::Press, 2},
     {"move", Kind::Move, 2},       {"release", Kind::Release, 2}, {"drag", Kind::Drag, 5},
     {"background", Kind::Background, 0}, {"foreground", Kind::Foreground, 0}, {"quit", Kind::Quit, 0},
-    {"aim", Kind::Aim, 1},
+    {"aim", Kind::Aim, 1},         {"realwait", Kind::RealWait, 1},
 };
 
 bool parseFloat(const std::string& text, float* out) {
@@ -87,7 +89,8 @@ bool parseLine(const std::string& line, ScriptCommand* cmd, std::string* reason)
             }
             cmd->numbers.push_back(v);
         }
-        const bool hasDuration = shape.kind == Kind::Wait || shape.kind == Kind::Drag || shape.kind == Kind::Aim;
+        const bool hasDuration = shape.kind == Kind::Wait || shape.kind == Kind::Drag || shape.kind == Kind::Aim ||
+                                 shape.kind == Kind::RealWait;
         if (hasDuration && cmd->numbers.back() < 0.0f) {
             *reason = "a duration cannot be negative";
             return false;
@@ -245,6 +248,16 @@ bool InputScript::run(HeadlessApp& app, const InputScriptHooks& hooks, std::stri
                     app.stepFrames(1);
                 }
                 app.release(x, y);
+                break;
+            }
+            case Kind::RealWait: {
+                const int frames = static_cast<int>(std::lround(n[0] * 60.0f));
+                auto next = std::chrono::steady_clock::now();
+                for (int i = 0; i < frames && !Director::getInstance()->isEnded(); ++i) {
+                    next += std::chrono::microseconds(16667);
+                    if (!hooks.isFrameLoopRunning || hooks.isFrameLoopRunning()) app.stepFrames(1);
+                    std::this_thread::sleep_until(next);
+                }
                 break;
             }
             case Kind::Quit: return true;

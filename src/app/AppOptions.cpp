@@ -221,6 +221,7 @@ std::string appUsageText() {
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"
            "  video viewed|canceled|unavailable|late SECONDS | dump FILE | shot FILE.png |\n"
-           "  aim SECONDS (a finger on the board follows the falling tiles) | quit\n"
+           "  aim SECONDS (a finger on the board follows the falling tiles) |\n"
+           "  realwait SECONDS (frames at wall-clock pace, for a server to answer) | quit\n"
            "  (design coordinates, y up; blank lines and '#' comments are ignored)\n";
 }

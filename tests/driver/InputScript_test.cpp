@@ -9,7 +9,9 @@
 
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
+#include "core/EventListenerTouchOneByOne.h"
 #include "core/Scene.h"
+#include "core/Touch.h"
 #include "services/UserDefault.h"
 #include "support/RefLeakCheck.h"
 #include "testing/HeadlessApp.h"
@@ -96,6 +98,10 @@ TEST(InputScriptParse, BadLinesNameTheirLineNumber) {
         {"background now\n", "line 1:"},
         {"jump 1 2\n", "line 1:"},
         {"TAP 1 2\n", "line 1:"},
+        {"aim\n", "line 1:"},
+        {"aim -1\n", "line 1:"},
+        {"realwait 1 2\n", "line 1:"},
+        {"realwait -0.5\n", "line 1:"},
     };
     for (const auto& c : cases) {
         InputScript script;
@@ -226,4 +232,36 @@ TEST_F(InputScriptRun, DumpWritesTheWorldAsJson) {
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
 }
 
+// "aim" steers the held finger by what the aim hook says, one move per frame; without a hook
+// the command fails.
+TEST(InputScriptAim, HoldsAFingerAndFollowsTheHook) {
+    eng::testing::HeadlessApp app(TREVALON_STAGED_ASSETS, trevalon_test::testDataDir(), 1);
+    eng::Director::getInstance()->runWithScene(eng::Scene::create());
+    std::vector<std::pair<char, float>> seen;
+    auto* touch = eng::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](eng::Touch* t, eng::Event*) {
+        seen.push_back({'b', t->getLocation().x});
+        return true;
+    };
+    touch->onTouchMoved = [&](eng::Touch* t, eng::Event*) { seen.push_back({'m', t->getLocation().x}); };
+    touch->onTouchEnded = [&](eng::Touch* t, eng::Event*) { seen.push_back({'e', t->getLocation().x}); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touch, 1);
+
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("aim 0.05\n", &error)) << error;
+    eng::testing::InputScriptHooks hooks;
+    EXPECT_FALSE(script.run(app, hooks, &error));
+    EXPECT_NE(error.find("line 1"), std::string::npos);
+    seen.clear();
+    int asked = 0;
+    hooks.aimDelta = [&] { return ++asked == 2 ? 0.0f : 10.0f; };  // the second frame holds still
+    const auto frames = eng::Director::getInstance()->getTotalFrames();
+    ASSERT_TRUE(script.run(app, hooks, &error)) << error;
+    EXPECT_EQ(eng::Director::getInstance()->getTotalFrames() - frames, 3u);
+    const std::vector<std::pair<char, float>> expected = {{'b', 360}, {'m', 370}, {'m', 380}, {'e', 380}};
+    EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
+

@@ -4,9 +4,11 @@
 // must match the headless ones byte for byte and whose pictures must be close to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "support/ContentServerProcess.h"
 #include "support/JourneyRun.h"
 #include "support/XvfbDisplay.h"
 
@@ -29,8 +31,11 @@ struct Launch {
 // journey's folder as it was before these launches): every dump it writes is identical to the
 // headless one, every picture close. Skipped (visibly) without Xvfb, and in sanitizer builds,
 // where thousands of drawn frames outlast the test's time limit (the window's own tests run there).
+// With exact false (a journey that waits on a server in wall-clock time) the dumps must agree
+// on the scene and the store only, and the pictures are not compared.
 void expectTheWindowShowsTheSame(const JourneyRun& headless, const std::string& label,
-                                 const std::vector<Launch>& launches, const std::string& startFrom = "") {
+                                 const std::vector<Launch>& launches, const std::string& startFrom = "",
+                                 bool exact = true) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "windowed twin of " << label << " runs in the plain build only";
 #endif
@@ -46,13 +51,26 @@ void expectTheWindowShowsTheSame(const JourneyRun& headless, const std::string& 
     ASSERT_FALSE(window.outputs().empty());
     for (const std::string& name : window.outputs()) {
         SCOPED_TRACE(name);
-        if (name.ends_with(".json")) {
+        if (name.ends_with(".json") && !exact) {
+            const auto a = headless.dump(name), b = window.dump(name);
+            EXPECT_EQ(sceneClass(b), sceneClass(a));
+            EXPECT_EQ(b["settings"], a["settings"]);
+        } else if (name.ends_with(".json")) {
             EXPECT_EQ(window.dumpText(name), headless.dumpText(name)) << "the window's run parted from the headless one";
-        } else if (name.ends_with(".png")) {
+        } else if (name.ends_with(".png") && exact) {
             std::string why;
             EXPECT_TRUE(picturesClose(headless.out() + "/" + name, window.out() + "/" + name, &why)) << why;
         }
     }
+}
+
+// A copy of the journey's data folder as it is now, for a windowed twin to start from.
+std::string snapshot(const JourneyRun& journey) {
+    const std::string copy = journey.data() + " after the first launch";
+    fs::remove_all(copy);
+    fs::copy(journey.data(), copy, fs::copy_options::recursive);
+    fs::remove(copy + "/trevalon.lock");
+    return copy;
 }
 
 void play(JourneyRun& journey, const std::vector<Launch>& launches) {
@@ -121,10 +139,7 @@ TEST(Journeys, OneSeedAndOneScriptGiveTheSameRunEveryTime) {
 TEST(Journeys, EightDaysOfSignInThenQuitAndRelaunchWithEverythingKept) {
     JourneyRun journey("eight days");
     play(journey, kFirstLaunch);
-    const std::string afterFirst = journey.data() + " after the first launch";
-    fs::remove_all(afterFirst);
-    fs::copy(journey.data(), afterFirst, fs::copy_options::recursive);
-    fs::remove(afterFirst + "/trevalon.lock");
+    const std::string afterFirst = snapshot(journey);
     int wallet = coins(journey.dump("home.json"));
     const int pays[] = {50, 100, 150, 200, 300, 600, 1200, 50};
     for (int day = 0; day < 8; ++day) {
@@ -191,10 +206,7 @@ TEST(Journeys, ALostRunIsRevivedByAWatchedVideo) {
 TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheStarsFly) {
     JourneyRun journey("unlock by coins");
     play(journey, kFirstLaunch);
-    const std::string afterFirst = journey.data() + " after the first launch";
-    fs::remove_all(afterFirst);
-    fs::copy(journey.data(), afterFirst, fs::copy_options::recursive);
-    fs::remove(afterFirst + "/trevalon.lock");
+    const std::string afterFirst = snapshot(journey);
     const std::vector<Launch> later = {{"unlock_by_coins.script", {"--day", "4"}}};
     play(journey, later);
 
@@ -221,6 +233,79 @@ TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheS
     EXPECT_EQ(setting(home, "mSaveGetStarCount"), "6");
 
     expectTheWindowShowsTheSame(journey, "unlock by coins", later, afterFirst);
+}
+
+// Every text of a multi-language label in a dumped tree, in drawing order.
+std::vector<std::string> labelTexts(const rapidjson::Value& node) {
+    std::vector<std::string> texts;
+    if (!node.IsObject()) return texts;
+    if (std::string(node["class"].GetString()) == "MultiLangLabelTTF" && node.HasMember("text"))
+        texts.push_back(node["text"].GetString());
+    for (const auto& child : node["children"].GetArray()) {
+        for (std::string& t : labelTexts(child)) texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A language switch from the settings: home speaks it at once, and it is the language of the
+// next launch.
+TEST(Journeys, ALanguageSwitchSpeaksAtOnceAndIsKeptForTheNextLaunch) {
+    JourneyRun journey("language");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = snapshot(journey);
+    const std::vector<Launch> later = {{"sign_in_day.script", {"--day", "4"}},
+                                       {"language.script", {"--day", "4"}},
+                                       {"language_kept.script", {"--day", "4"}}};
+    play(journey, later);
+
+    const auto before = labelTexts(journey.dump("languages.json")["scene"]);
+    EXPECT_TRUE(has(before, "PLAY")) << "English first";
+    const auto switched = journey.dump("switched.json");
+    EXPECT_EQ(setting(switched, "game_lang"), "4");
+    const auto german = labelTexts(switched["scene"]);
+    EXPECT_TRUE(has(german, "SPIELEN"));
+    EXPECT_TRUE(has(german, "Sprache"));
+    EXPECT_FALSE(has(german, "PLAY")) << "no label left in English";
+    const auto relaunched = journey.dump("relaunched.json");
+    EXPECT_EQ(setting(relaunched, "game_lang"), "4");
+    EXPECT_TRUE(has(labelTexts(relaunched["scene"]), "SPIELEN")) << "the next launch starts in German";
+    EXPECT_TRUE(has(labelTexts(journey.dump("settings_again.json")["scene"]), "Bewerte uns"));
+
+    expectTheWindowShowsTheSame(journey, "language", later, afterFirst);
+}
+
+// A song whose audio is not packaged: its pick opens the download screen, the file comes from
+// the song server (the real one, on loopback) into the player's folder, and the run plays it.
+TEST(Journeys, ASongNotInThePackageIsDownloadedAndPlayed) {
+    ContentServerProcess server;
+    ASSERT_TRUE(server.ok()) << "the content server did not start";
+    JourneyRun journey("download");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = snapshot(journey);
+    const std::vector<Launch> later = {
+        {"download.script", {"--day", "4", "--song-cdn", server.cdnUrl(), "--web-time-url", server.webTimeUrl()}}};
+    play(journey, later);
+
+    const auto downloading = journey.dump("downloading.json");
+    EXPECT_NE(findClass(downloading["scene"], "DownLoadLayerClass"), nullptr) << "the download screen is up";
+    const auto downloaded = journey.dump("downloaded.json");
+    EXPECT_EQ(sceneClass(downloaded), "GameSceneClass");
+    EXPECT_EQ(setting(downloaded, "curr_play_song"), "12");
+    EXPECT_EQ(findClass(downloaded["scene"], "DownLoadLayerClass"), nullptr);
+    EXPECT_EQ(server.requestCount("/mp3/12.mp3"), 1) << server.log();
+    ASSERT_TRUE(fs::exists(journey.data() + "/mp3/12.mp3"));
+    EXPECT_EQ(fs::file_size(journey.data() + "/mp3/12.mp3"),
+              fs::file_size(std::string(TREVALON_BINARY_DIR) + "/content/server/mp3/12.mp3"));
+    const auto playing = journey.dump("playing.json");
+    const auto* score = findNamed(playing["scene"], "scoredLable_n");
+    ASSERT_NE(score, nullptr);
+    EXPECT_NE(findNamed(playing["scene"], "blocksLayer"), nullptr);
+
+    expectTheWindowShowsTheSame(journey, "download", later, afterFirst, false);
 }
 
 }  // namespace
