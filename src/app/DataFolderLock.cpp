@@ -15,8 +15,6 @@ DataFolderLock::~DataFolderLock() {
 }
 
 bool DataFolderLock::acquire(const std::string& folder, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     const std::string path = (std::filesystem::path(folder) / fileName()).string();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {

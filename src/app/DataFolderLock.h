@@ -12,8 +12,8 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-    /// Takes the lock of folder (created with mode 0700 when missing). False with a one-line
-    /// reason in *error when another process holds it or the lock file cannot be made.
+    /// Takes the lock of folder (which must exist). False with a one-line reason in *error when
+    /// another process holds it or the lock file cannot be made.
     bool acquire(const std::string& folder, std::string* error);
     /// The lock file's name inside the folder.
     static const char* fileName() { return "trevalon.lock"; }

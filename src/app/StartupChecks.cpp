@@ -10,12 +10,14 @@
 #include "services/UserDefault.h"
 
 int claimDataFolder(const std::string& folder, DataFolderLock* lock) {
+    // The writable folder is made (mode 0700) by the file utilities before the lock file in it.
+    eng::FileUtils::getInstance()->setWritablePath(folder);
+    eng::FileUtils::getInstance()->getWritablePath();
     std::string error;
     if (!lock->acquire(folder, &error)) {
         std::fprintf(stderr, "trevalon: %s\n", error.c_str());
         return 3;
     }
-    eng::FileUtils::getInstance()->setWritablePath(folder);
     eng::UserDefault* store = eng::UserDefault::getInstance();
     if (!store->isPersistent()) {
         // Playing on would lose every coin and song of this run without a word; the file is

@@ -84,7 +84,8 @@ TEST(DownLoadLayerClass, EveryFaultOfTheServerEndsInTheErrorAndNoFileWhileAFixed
             HttpDownLoadingHelperClass::getInstance()->setDeviceClock_fuc([wrong] { return wrong; });
         }
         Screen screen;
-        ASSERT_TRUE(world.runUntil([&] { return screen.finished > 0 || screen.errorShown(); }))
+        // A stall takes two of libcurl's low-speed windows (about 8 s each): room for a busy machine.
+        ASSERT_TRUE(world.runUntil([&] { return screen.finished > 0 || screen.errorShown(); }, 90))
             << world.server().log();
         world.settle(0.3);  // nothing more is asked for after the outcome
 

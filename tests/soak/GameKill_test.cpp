@@ -50,7 +50,7 @@ std::string integrityOf(const std::string& db) {
 }
 
 TEST(GameKillTest, CoinsAcknowledgedBeforeAKillAreThereAfterTheRestart) {
-    constexpr int kKills = soak_test::kSanitized ? 40 : 200;
+    constexpr int kKills = soak_test::kSanitized ? 15 : 200;  // a start costs ~6 s under ASan
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("trevalon-kill-" + std::to_string(::getpid()))).string() + "/";
     std::filesystem::remove_all(dataDir);

@@ -277,3 +277,58 @@ TEST(HomeScene, SignInDialogOpensOnceWhileItsRewardWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings over the home scene, the language screen over the settings, and back again.
+TEST(HomeScene, SettingsHideTheHomeAndTheLanguageScreenHidesTheSettings) {
+    HomeTestWorld world;
+    HomeSceneClass* home = world.openHome();
+    world.settle();
+    world.tapNode(home->getChildByName("Set"));
+    eng::Node* settings = home->getChildByName("SettingLayerClass");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getLocalZOrder(), 89);
+    for (const char* name : {"Set", "crosshair", "mLevelLayer_n", "mTopBarLayer_n", "Sgin", "playBtnParent", "topMask"}) {
+        EXPECT_FALSE(home->getChildByName(name)->isVisible()) << name;
+    }
+    world.app().step(1.5f);  // the rows have slid in
+    world.tapNode(home_test::findNamed(settings, "languageRow"));
+    eng::Node* languages = home->getChildByName("mLanguageLayer");
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->getLocalZOrder(), 1000);
+    EXPECT_FALSE(settings->isVisible());
+    world.tapNode(languages->getChildByName("close"));
+    world.app().step(0.5f);
+    EXPECT_TRUE(settings->isVisible());
+    world.tapNode(settings->getChildByName("close"));
+    world.app().step(0.5f);
+    EXPECT_EQ(home->getChildByName("SettingLayerClass"), nullptr);
+    for (const char* name : {"Set", "crosshair", "mLevelLayer_n", "mTopBarLayer_n", "Sgin", "playBtnParent", "topMask"}) {
+        EXPECT_TRUE(home->getChildByName(name)->isVisible()) << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HomeScene, GiftAndSignInButtonsOpenTheirDialogs) {
+    const struct {
+        const char* button;
+        const char* opens;
+        int z;
+    } cases[] = {{"giftBtn", "coins", 110}, {"Sgin", "SignInDialogClass", 99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        HomeTestWorld world;
+        HomeSceneClass* home = world.openHome();
+        world.settle();
+        world.tapNode(home->getChildByName(c.button));
+        eng::Node* opened = home->getChildByName(c.opens);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->getLocalZOrder(), c.z);
+    }
+}
+
+}  // namespace

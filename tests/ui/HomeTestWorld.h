@@ -178,6 +178,16 @@ class HomeTestWorld {
     long liveAtStart_ = 0;
 };
 
+/// The first descendant of node (drawing order) named name, or null.
+inline eng::Node* findNamed(eng::Node* node, const std::string& name) {
+    if (node == nullptr) return nullptr;
+    for (eng::Node* child : node->getChildren()) {
+        if (child->getName() == name) return child;
+        if (eng::Node* deeper = findNamed(child, name)) return deeper;
+    }
+    return nullptr;
+}
+
 /// The first child of node (any depth, drawing order) whose class is T, or null.
 template <typename T>
 T* findOfClass(eng::Node* node) {
