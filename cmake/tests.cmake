@@ -38,3 +38,12 @@ foreach(d ${TREVALON_TEST_DIRS})
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endforeach()
+
+# Tests paced by the real audio device's clock measure milliseconds of real time: they run alone,
+# after the others, so a busy machine's other tests cannot steal their frames.
+set(TREVALON_REALTIME_TESTS
+  BlocksLayerMusicSyncTest.AWholeSongOnTheRealMixerStaysWithinTenMillisecondsOfTheMusic
+  SdlAudioEngine.MusicClockIsSmoothMonotonicAndTiedToTheMixer)
+file(WRITE ${PROJECT_BINARY_DIR}/realtime_tests.cmake
+  "set_tests_properties(${TREVALON_REALTIME_TESTS} PROPERTIES RUN_SERIAL TRUE)\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/realtime_tests.cmake)
