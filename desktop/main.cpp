@@ -101,7 +101,7 @@ int runWindowed(const AppOptions& options) {
 }
 
 // The script's run, frame for frame as headless (fixed 1/60 s frames, the simulated sound
-// clock, input straight to the game), shown in a real window: what the window shows is what the
+// clock, input straight to the game), shown in a real window at up to 60 pictures a second: what the window shows is what the
 // headless run computes, and the two can be compared picture by picture.
 int runWindowedScript(AppOptions options) {
     int width = options.frameWidth, height = options.frameHeight;
@@ -113,9 +113,15 @@ int runWindowedScript(AppOptions options) {
     options.frameHeight = static_cast<int>(frame.height);
 
     ScriptWindowHost host;
-    host.attach = [&window](eng::testing::HeadlessApp& app) {
-        app.setAfterFrameHook([&window] {
+    // The script runs faster than the wall clock; a screen shows at most 60 pictures a second
+    // anyway, so frames are presented at that pace (every frame is stepped; shots draw their own).
+    auto lastPresent = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    host.attach = [&window, &lastPresent](eng::testing::HeadlessApp& app) {
+        app.setAfterFrameHook([&window, &lastPresent] {
             eng::pumpScriptedWindowEvents(window, readaptScreen);
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastPresent < std::chrono::microseconds(16667)) return;
+            lastPresent = now;
             window.present(eng::Director::getInstance()->getRunningScene());
         });
     };

@@ -29,5 +29,5 @@ SCRIPT
 cp "$work/out/home.png" docs/home.png
 cp "$work/out/songs.png" docs/song-list.png
 cp "$work/out/run.png" docs/run.png
-cp "$work/out/settlement.png" docs/settlement.png
+cp "$work/out/settled.png" docs/settlement.png
 echo "readme_shots: docs/home.png docs/song-list.png docs/run.png docs/settlement.png"

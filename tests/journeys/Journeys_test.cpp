@@ -29,16 +29,12 @@ struct Launch {
 
 // Plays the launches in a window on a fresh data folder (or on a copy of startFrom, the headless
 // journey's folder as it was before these launches): every dump it writes is identical to the
-// headless one, every picture close. Skipped (visibly) without Xvfb, and in sanitizer builds,
-// where thousands of drawn frames outlast the test's time limit (the window's own tests run there).
+// headless one, every picture close. Skipped (visibly) without Xvfb.
 // With exact false (a journey that waits on a server in wall-clock time) the dumps must agree
 // on the scene and the store only, and the pictures are not compared.
 void expectTheWindowShowsTheSame(const JourneyRun& headless, const std::string& label,
                                  const std::vector<Launch>& launches, const std::string& startFrom = "",
                                  bool exact = true) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "windowed twin of " << label << " runs in the plain build only";
-#endif
     XvfbDisplay x;
     std::string reason;
     if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no windowed twin of " << label << ": " << reason;
