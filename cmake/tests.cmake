@@ -32,11 +32,17 @@ foreach(d ${TREVALON_TEST_DIRS})
   if(TARGET stage_assets)
     add_dependencies(${name} stage_assets)
   endif()
+  # The soak and kill runs keep a game process busy beside the test itself: ctest counts two
+  # processors for them, so they do not crowd the timing-sensitive tests.
+  set(processors 1)
+  if(name STREQUAL "test_soak")
+    set(processors 2)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES TIMEOUT 300 PROCESSORS ${processors} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endforeach()
 
 # Tests paced by the real audio device's clock measure milliseconds of real time: they run alone,
