@@ -13,9 +13,4 @@ foreach(f ${TREVALON_BENCH_FILES})
     TREVALON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TREVALON_STAGED_ASSETS="${TREVALON_STAGED_ASSETS}")
   set_target_properties(${n} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
-  if(COMMAND trevalon_quiet_gcc12_restrict)
-    trevalon_quiet_gcc12_restrict(${n})
-  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${n} PRIVATE -Wno-restrict)  # see cmake/tests.cmake
-  endif()
 endforeach()

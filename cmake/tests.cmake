@@ -1,21 +1,12 @@
 # Every folder under tests/ that holds *_test.cpp files becomes one test executable,
 # named after the folder: tests/engine/core -> test_engine_core.
 find_package(GTest REQUIRED)
-
-# GCC 12 at -O3 reports -Wrestrict false positives inside std::string's operator+ (GCC bug
-# 105329), which tests and benchmarks use freely; the product code is kept free of them instead.
-function(trevalon_quiet_gcc12_restrict target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
-  endif()
-endfunction()
 include(GoogleTest)
 
 file(GLOB_RECURSE TREVALON_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
 add_library(trevalon_test_support STATIC ${TREVALON_TEST_SUPPORT_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(trevalon_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(trevalon_test_support PUBLIC trevalon_core GTest::gtest GTest::gmock PRIVATE trevalon_warnings)
-trevalon_quiet_gcc12_restrict(trevalon_test_support)
 target_compile_definitions(trevalon_test_support PUBLIC
   TREVALON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   TREVALON_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -37,7 +28,6 @@ foreach(d ${TREVALON_TEST_DIRS})
   file(GLOB srcs CONFIGURE_DEPENDS ${d}/*_test.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE trevalon_test_support trevalon_core GTest::gtest_main trevalon_warnings)
-  trevalon_quiet_gcc12_restrict(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   if(TARGET stage_assets)
     add_dependencies(${name} stage_assets)

@@ -39,7 +39,7 @@ struct DownloadTask {
 class Downloader {
 public:
     enum ErrorCode {
-        kErrorNetwork = 1,    ///< transfer failed; internal code = libcurl's code (22: HTTP error status)
+        kErrorNetwork = 1,    ///< transfer failed; internal code = libcurl's code (22: HTTP error status, 28: below the speed floor or past the overall time)
         kErrorHttpStatus = 2, ///< a non-2xx answer that libcurl let through; internal code = the status
         kErrorShortBody = 3,  ///< fewer bytes than the announced length; internal code = bytes received
         kErrorFile = 4,       ///< the file could not be written or moved into place; internal code = errno

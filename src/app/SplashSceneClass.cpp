@@ -7,7 +7,6 @@
 #include "data/MultiLangLabelTTF.h"
 #include "data/MultiLanguageManagerClass.h"
 #include "data/MySelfLabelTTF.h"
-#include "download/DownLoadLayerClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
@@ -17,6 +16,7 @@
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "ui/HomeSceneClass.h"
+#include "ui/showSongDownload_fuc.h"
 #include "ui/tukUIKit.h"
 #include "ui/tukUIProgressBarClass.h"
 
@@ -25,9 +25,9 @@ constexpr const char* kProgressKey = "SplashSceneClass_progress";
 
 constexpr const char* kVoiceClips[] = {"cv/5029.mp3", "cv/5015.mp3", "cv/5020.mp3"};
 constexpr const char* kEffects[] = {
-    "mp3/gold.mp3",          "mp3/jiesuan.mp3",        "mp3/qiehuan.mp3",       "mp3/start.mp3",
-    "sorvak/mp3/addStar.mp3", "sorvak/mp3/btn1.mp3",   "sorvak/mp3/btn2.mp3",   "sorvak/mp3/btn3.mp3",
-    "sorvak/mp3/coinTx.mp3",  "sorvak/mp3/fail.mp3",   "sorvak/mp3/overWin.mp3", "sorvak/mp3/unlock.mp3",
+    "mp3/gold.mp3",           "mp3/jiesuan.mp3",     "mp3/qiehuan.mp3",        "mp3/start.mp3",
+    "sorvak/mp3/addStar.mp3", "sorvak/mp3/btn1.mp3", "sorvak/mp3/btn2.mp3",    "sorvak/mp3/btn3.mp3",
+    "sorvak/mp3/coinTx.mp3",  "sorvak/mp3/fail.mp3", "sorvak/mp3/overWin.mp3", "sorvak/mp3/unlock.mp3",
 };
 
 std::string progressText(int percent) {
@@ -153,13 +153,8 @@ void SplashSceneClass::addFirstBegin_fuc(bool start) {
     }
     const int id = first->getID();
     if (GameDataClass::getInstance()->IsNeedDownLoad_fuc(id)) {
-        char file[32];
-        std::snprintf(file, sizeof file, "%d.mp3", id);
-        DownLoadLayerClass* download = DownLoadLayerClass::create();
-        download->setSongStr(file);
-        download->setSongID(id);
         eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-        (running != nullptr ? running : this)->addChild(download, 10000);
+        showSongDownload_fuc(running != nullptr ? running : this, id);
         return;
     }
     SongManagerClass::getInstance()->playBtn_Music();

@@ -13,7 +13,6 @@
 #include "core/Touch.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
-#include "download/DownLoadLayerClass.h"
 #include "gameplay/BgTxDialogClass.h"
 #include "gameplay/TopBarLayerClass.h"
 #include "platform/CPlatformDelegateClass.h"
@@ -36,6 +35,7 @@
 #include "ui/RewardCoinsClass.h"
 #include "ui/SettingLayerClass.h"
 #include "ui/SignInDialogClass.h"
+#include "ui/showSongDownload_fuc.h"
 #include "ui/tukUIKit.h"
 
 namespace {
@@ -145,7 +145,8 @@ void HomeSceneClass::initView_fuc() {
     topBar_->setPosition(window.width / 2.0f, window.height - 25.0f);
     addChild(topBar_, 99, "mTopBarLayer_n");
 
-    setBtn_ = tuk_CreateMySprite("sorvak/home/shezhi.png", [this](MySprite* s) { onSettingClick(s); }, kClickEffectNone);
+    setBtn_ = tuk_CreateMySprite(
+        "sorvak/home/shezhi.png", [this](MySprite* s) { onSettingClick(s); }, kClickEffectNone);
     if (setBtn_ != nullptr) {
         setBtn_->setAnchorPoint(eng::Vec2(1.0f, 1.0f));
         setBtn_->setPosition(window.width - 25.0f, window.height - 25.0f);
@@ -154,7 +155,8 @@ void HomeSceneClass::initView_fuc() {
 
     getNewStarAtc();
 
-    signBtn_ = tuk_CreateMySprite("sorvak/home/mrqd.png", [this](MySprite* s) { onSignInClick(s); }, kClickEffectNone);
+    signBtn_ = tuk_CreateMySprite(
+        "sorvak/home/mrqd.png", [this](MySprite* s) { onSignInClick(s); }, kClickEffectNone);
     if (signBtn_ != nullptr) {
         signBtn_->setAnchorPoint(eng::Vec2(0.0f, 1.0f));
         signBtn_->setPosition(25.0f, window.height - 125.0f);
@@ -180,7 +182,8 @@ void HomeSceneClass::initView_fuc() {
     maskTopY_ = topMask_->getPositionY();
     maskBottomY_ = maskTopY_ - 424.0f;
 
-    giftBtn_ = tuk_CreateMySprite("sorvak/home/shezhi.png", [this](MySprite* s) { onGiftClick(s); }, kClickEffectNone);
+    giftBtn_ = tuk_CreateMySprite(
+        "sorvak/home/shezhi.png", [this](MySprite* s) { onGiftClick(s); }, kClickEffectNone);
     if (giftBtn_ != nullptr) {
         giftBtn_->setOpacity(0);
         giftBtn_->setPosition(window.width - 70.0f, window.height * 0.85f);
@@ -197,7 +200,8 @@ void HomeSceneClass::initView_fuc() {
     dragListener_->onTouchMoved = [this](eng::Touch* t, eng::Event*) { onDragMoved(t); };
     dragListener_->onTouchEnded = [this](eng::Touch*, eng::Event*) { onDragEnded(); };
     dragListener_->onTouchCancelled = [this](eng::Touch*, eng::Event*) { onDragCancelled(); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(dragListener_, disc_);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(dragListener_,
+                                                                                               disc_);
 
     if (!data->getTopMaskIsAtOrg()) updateTopMaskPosition();
 }
@@ -252,7 +256,8 @@ void HomeSceneClass::buildPlayPanel() {
     songLabel_->setPosition(p.width * 0.5f, p.height * 0.3f + 5.0f);
     playPanel_->addChild(songLabel_, 1, "songName");
 
-    playBtn_ = tuk_CreateMySprite("sorvak/home/anniu_play.png", [this](MySprite* s) { onPlayClick(s); }, kClickEffectNone);
+    playBtn_ = tuk_CreateMySprite(
+        "sorvak/home/anniu_play.png", [this](MySprite* s) { onPlayClick(s); }, kClickEffectNone);
     if (playBtn_ == nullptr) return;
     playBtn_->setPosition(p.width * 0.5f, 25.0f);
     playPanel_->addChild(playBtn_, 1, "playBtn");
@@ -301,18 +306,15 @@ void HomeSceneClass::onPlayClick(MySprite*) {
     onBtnEffect_fuc();
     GameDataClass* data = GameDataClass::getInstance();
     const SongRecordModel* record =
-        curRecord_ != nullptr ? curRecord_ : SongRecordManagerClass::getInstance()->getRecord_fuc(data->getCurrPlaySongIdx());
+        curRecord_ != nullptr
+            ? curRecord_
+            : SongRecordManagerClass::getInstance()->getRecord_fuc(data->getCurrPlaySongIdx());
     if (record == nullptr) return;
     const int id = record->getID();
     SongManagerClass::getInstance()->stopMusicBg_fuc();
     // A current song whose audio has gone from the device is fetched again, as from its row.
     if (data->IsNeedDownLoad_fuc(id)) {
-        char file[32];
-        std::snprintf(file, sizeof file, "%d.mp3", id);
-        DownLoadLayerClass* download = DownLoadLayerClass::create();
-        download->setSongStr(file);
-        download->setSongID(id);
-        addChild(download, 10000);
+        showSongDownload_fuc(this, id);
         return;
     }
     SongRecordManagerClass::getInstance()->startGamePlay_fuc(id, false, true, true);
@@ -348,8 +350,8 @@ void HomeSceneClass::addSignNode() {
 }
 
 void HomeSceneClass::changeMusic_fuc() {
-    SongRecordModel* record =
-        SongRecordManagerClass::getInstance()->getRecord_fuc(GameDataClass::getInstance()->getCurrPlaySongIdx());
+    SongRecordModel* record = SongRecordManagerClass::getInstance()->getRecord_fuc(
+        GameDataClass::getInstance()->getCurrPlaySongIdx());
     if (record == nullptr) return;
     SongManagerClass::getInstance()->playNewBgMusic(record->getID(), true);
     record->setIsPaly(true);
@@ -395,7 +397,8 @@ void HomeSceneClass::addLx_fuc() {
     for (int i = 0; i < count; ++i) {
         eng::Sprite* meteor = tuk_CreateSprite_fuc("sorvak/bg/lx.png");
         meteor->setPosition(window.width,
-                            window.height * 0.75f + static_cast<float>(random.intIn(0, static_cast<int>(window.height * 0.25f))));
+                            window.height * 0.75f +
+                                static_cast<float>(random.intIn(0, static_cast<int>(window.height * 0.25f))));
         meteor->setOpacity(0);
         const float delay = random.realIn(0.0f, 1.0f);
         const float duration = random.realIn(1.0f, 2.0f);
@@ -452,11 +455,12 @@ void HomeSceneClass::getNewStarAtc() {
         glow->runAction(eng::Sequence::create({
             eng::DelayTime::create(h + c + l + 0.3f + 0.2f + 0.1f + 0.25f),
             eng::FadeTo::create(0.0f, 255),
-            eng::Spawn::create({eng::ScaleTo::create(0.1f, 2.0f), eng::FadeOut::create(0.3f), eng::CallFunc::create([] {
-                                    if (GameDataClass::getInstance()->getIsVoiceEnable()) {
-                                        SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/addStar.mp3", false);
-                                    }
-                                })}),
+            eng::Spawn::create(
+                {eng::ScaleTo::create(0.1f, 2.0f), eng::FadeOut::create(0.3f), eng::CallFunc::create([] {
+                     if (GameDataClass::getInstance()->getIsVoiceEnable()) {
+                         SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/addStar.mp3", false);
+                     }
+                 })}),
             eng::RemoveSelf::create(),
         }));
 
@@ -549,7 +553,8 @@ void HomeSceneClass::snapLook(float y, bool up) {
     crosshair_->stopAllActions();
     const float turn = (y - discBaseY_) / 300.0f * 175.0f * (up ? 1.0f : -1.0f);
     crosshair_->runAction(eng::Sequence::create({
-        eng::Spawn::create({eng::ScaleTo::create(kSnapSeconds, 1.0f), eng::RotateBy::create(kSnapSeconds, turn)}),
+        eng::Spawn::create(
+            {eng::ScaleTo::create(kSnapSeconds, 1.0f), eng::RotateBy::create(kSnapSeconds, turn)}),
         eng::CallFunc::create([this] { resumeIdleSpin(); }),
     }));
     halo_->runAction(eng::ScaleTo::create(kSnapSeconds, 1.0f));
@@ -579,7 +584,8 @@ void HomeSceneClass::onDragEnded() {
     }
     moveYTo(disc_, d + kCollapse, kSnapSeconds);
     moveYTo(playPanel_, d + 280.0f, kSnapSeconds);
-    levelLayer_->setItemListViewMoveYAtc(levelLayer_->getGetOrgPosY() + 225.0f - discNotchOffset_, kSnapSeconds);
+    levelLayer_->setItemListViewMoveYAtc(levelLayer_->getGetOrgPosY() + 225.0f - discNotchOffset_,
+                                         kSnapSeconds);
     moveYTo(topMask_, maskBottomY_, kSnapSeconds);
     data->setTopMaskIsAtOrg(false);
     snapLook(y, true);

@@ -15,7 +15,7 @@ class EventListenerTouchOneByOne;
 class Label;
 class Sprite;
 class Touch;
-}
+}  // namespace eng
 class BgMaskDialogClass;
 class LevelLayerClass;
 class MySprite;

@@ -32,7 +32,8 @@ void LevelLayerClass::initList() {
     const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
     listHeight_ = window.height - 95.0f - 15.0f - 200.0f - (notched ? 60.0f : 0.0f);
 
-    tableView_ = tukUITableViewClass::create(eng::Size(window.width, listHeight_), eng::Size(window.height, 200.0f), true);
+    tableView_ = tukUITableViewClass::create(eng::Size(window.width, listHeight_),
+                                             eng::Size(window.height, 200.0f), true);
     tableView_->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
     tableView_->setPosition(0.0f, -45.0f);
     const float rowWidth = window.width;

@@ -8,9 +8,9 @@
 #include "core/Director.h"
 #include "core/NotificationCenter.h"
 #include "core/Scene.h"
+#include "data/CStrinCfgClass.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
-#include "download/DownLoadLayerClass.h"
 #include "gameplay/StarCrownViewClass.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "render/Scale9Sprite.h"
@@ -19,6 +19,7 @@
 #include "state/SongRecordManagerClass.h"
 #include "state/SongRecordModel.h"
 #include "ui/RewardCoinsClass.h"
+#include "ui/showSongDownload_fuc.h"
 #include "ui/tukUIKit.h"
 
 namespace {
@@ -36,8 +37,8 @@ std::string printed(const char* pattern, int value) {
 }
 
 eng::Label* plainLabel(const std::string& text, float size, const eng::Vec2& anchor) {
-    MySelfLabelTTF* label =
-        MySelfLabelTTF::create(text, size, eng::Size(0, 0), eng::TextHAlignment::LEFT, eng::TextVAlignment::CENTER);
+    MySelfLabelTTF* label = MySelfLabelTTF::create(text, size, eng::Size(0, 0), eng::TextHAlignment::LEFT,
+                                                   eng::TextVAlignment::CENTER);
     label->setTextColor(eng::Color4B(255, 255, 255, 255));
     label->setAnchorPoint(anchor);
     return label;
@@ -60,7 +61,8 @@ SongSelectItemClass* SongSelectItemClass::create(SongRecordModel* record, const 
     row->setItemSize_fuc(size);
     row->setContentSize(size);
     auto* center = eng::NotificationCenter::getInstance();
-    center->addObserver(row, [row](eng::Ref*) { row->refreshTexts(); }, "notify_language");
+    center->addObserver(
+        row, [row](eng::Ref*) { row->refreshTexts(); }, "notify_language");
     center->addObserver(
         row, [row](eng::Ref* object) { row->setSongName(dynamic_cast<SongRecordModel*>(object)); },
         "change_songname");
@@ -79,7 +81,9 @@ SongSelectItemClass* SongSelectItemClass::create(SongRecordModel* record, const 
     return row;
 }
 
-SongSelectItemClass::~SongSelectItemClass() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
+SongSelectItemClass::~SongSelectItemClass() {
+    eng::NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 void SongSelectItemClass::onEnter() {
     BaseSongSelectItemClass::onEnter();
@@ -122,7 +126,8 @@ void SongSelectItemClass::buildBottomRow() {
     bottomIcon_->setPosition(0, bottomBg_->getContentSize().height / 2);
     bottomBg_->addChild(bottomIcon_, 0, "mBottomIcon");
     bottomTitle_ = MultiLangLabelTTF::create("Bottom_Title", 30.0f, kWhite);
-    bottomTitle_->setPosition(bottomBg_->getContentSize().width / 2 + 77, bottomBg_->getContentSize().height / 2);
+    bottomTitle_->setPosition(bottomBg_->getContentSize().width / 2 + 77,
+                              bottomBg_->getContentSize().height / 2);
     bottomBg_->addChild(bottomTitle_, 55, "Bottom_Title");
 }
 
@@ -162,8 +167,8 @@ void SongSelectItemClass::buildSongRow() {
     hot_->setPosition(b.width - 107, b.height - 19);
     bg_->addChild(hot_, 0, "hot");
 
-    crown_ = StarCrownViewClass::create(0, "sorvak/home/xx1.png", "sorvak/home/xx2.png", "sorvak/home/xx1.png",
-                                        "sorvak/home/xx2.png", true);
+    crown_ = StarCrownViewClass::create(0, "sorvak/home/xx1.png", "sorvak/home/xx2.png",
+                                        "sorvak/home/xx1.png", "sorvak/home/xx2.png", true);
     if (crown_ != nullptr) {
         crown_->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
         crown_->setPosition(b.width / 2 - 175, b.height / 2 - 38);
@@ -172,12 +177,19 @@ void SongSelectItemClass::buildSongRow() {
 }
 
 void SongSelectItemClass::refreshTexts() {
+    // The bound labels follow a language change by themselves too, but perhaps after this row:
+    // set them here so the star text is laid out for its new width.
+    if (bottomTitle_ != nullptr) bottomTitle_->setString(getLocalString_fuc("Bottom_Title"));
     const SongRecordModel* r = getRecord_fuc();
     if (r == nullptr || nameLabel_ == nullptr) return;
     nameLabel_->setString(r->getFileName());
     authorLabel_->setString(r->getAuthor());
     authorLabel_->setTextColor(eng::Color4B(255, 255, 255, 255));
     authorLabel_->setOpacity(125);
+    if (starText_ != nullptr) {
+        starText_->setString(getLocalString_fuc("Star_Unlock"));
+        layoutStarText();
+    }
 }
 
 void SongSelectItemClass::refreshSongRow() {
@@ -203,8 +215,11 @@ void SongSelectItemClass::refreshSongRow() {
     setBackgroundPicture(current);
 
     if (iconBtn_ == nullptr) {
-        iconBtn_ = tuk_CreateMySprite(statePicture(), [this](MySprite* s) { onClickIcon(s); }, kClickEffectNone);
-        if (iconBtn_ == nullptr) iconBtn_ = MySprite::createEmpty(eng::Size(60, 60), [this](MySprite* s) { onClickIcon(s); }, kClickEffectNone);
+        iconBtn_ = tuk_CreateMySprite(
+            statePicture(), [this](MySprite* s) { onClickIcon(s); }, kClickEffectNone);
+        if (iconBtn_ == nullptr)
+            iconBtn_ = MySprite::createEmpty(
+                eng::Size(60, 60), [this](MySprite* s) { onClickIcon(s); }, kClickEffectNone);
         iconBtn_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         iconBtn_->setPosition(77, b.height / 2);
         bg_->addChild(iconBtn_, 2, "stateIcon");
@@ -225,14 +240,16 @@ void SongSelectItemClass::rebuildActionButton(int lock) {
     const eng::Size b = bg_->getContentSize();
     const bool coins = lock == 2;
     const char* picture = coins ? "sorvak/home/anniu_lan.png" : "sorvak/home/anniu_lv.png";
-    actionBtn_ = tuk_CreateMySprite(picture, [this](MySprite* s) { onUnlockClick_fuc(s); }, kClickEffectNone);
+    actionBtn_ = tuk_CreateMySprite(
+        picture, [this](MySprite* s) { onUnlockClick_fuc(s); }, kClickEffectNone);
     if (actionBtn_ == nullptr) {
-        actionBtn_ =
-            MySprite::createEmpty(eng::Size(150, 70), [this](MySprite* s) { onUnlockClick_fuc(s); }, kClickEffectNone);
+        actionBtn_ = MySprite::createEmpty(
+            eng::Size(150, 70), [this](MySprite* s) { onUnlockClick_fuc(s); }, kClickEffectNone);
     }
     const eng::Size a = actionBtn_->getContentSize();
     if (coins) {
-        actionLabel_ = plainLabel(printed("%d", getRecord_fuc()->getUnLockCoin()), 32.0f, eng::Vec2(0.5f, 0.5f));
+        actionLabel_ =
+            plainLabel(printed("%d", getRecord_fuc()->getUnLockCoin()), 32.0f, eng::Vec2(0.5f, 0.5f));
         actionLabel_->setPosition(a.width * 0.6f, a.height * 0.5f);
         actionBtn_->addChild(actionLabel_, 1, "price");
         actionIcon_ = tuk_CreateSprite_fuc("sorvak/home/jinbi.png");
@@ -283,6 +300,13 @@ void SongSelectItemClass::refreshStarOverlay(int lock) {
         starText_->addChild(starMark_, 0, "mStarUnLockTitle");
     }
     starCount_->setString(printed("%d", getRecord_fuc()->getUnLockCoin()));
+    layoutStarText();
+    starOverlay_->setVisible(true);
+}
+
+void SongSelectItemClass::layoutStarText() {
+    if (starText_ == nullptr || starCount_ == nullptr) return;
+    const eng::Size b = bg_->getContentSize();
     // The text keeps its place for a one-digit count and steps left for a longer one, so the
     // two never run together.
     const float countLeft = starCount_->getPositionX() - starCount_->getContentSize().width;
@@ -291,13 +315,15 @@ void SongSelectItemClass::refreshStarOverlay(int lock) {
     starText_->setScale(1.0f);
     if (crown_ != nullptr) {
         eng::Sprite* lastIcon = crown_->getIcon_fuc(2);
-        const float iconRight = lastIcon != nullptr ? lastIcon->getBoundingBox().getMaxX() : crown_->getContentSize().width;
-        const float crownRight = bg_->convertToNodeSpace(crown_->convertToWorldSpace(eng::Vec2(iconRight, 0.0f))).x + 10.0f;
+        const float iconRight =
+            lastIcon != nullptr ? lastIcon->getBoundingBox().getMaxX() : crown_->getContentSize().width;
+        const float crownRight =
+            bg_->convertToNodeSpace(crown_->convertToWorldSpace(eng::Vec2(iconRight, 0.0f))).x + 10.0f;
         const float room = starText_->getPositionX() - crownRight;
-        const float needed = starText_->getContentSize().width + (starMark_ != nullptr ? starMark_->getContentSize().width + 10.0f : 0.0f);
+        const float needed = starText_->getContentSize().width +
+                             (starMark_ != nullptr ? starMark_->getContentSize().width + 10.0f : 0.0f);
         if (needed > room && room > 0.0f) starText_->setScale(room / needed);
     }
-    starOverlay_->setVisible(true);
 }
 
 std::string SongSelectItemClass::statePicture() const {
@@ -306,7 +332,8 @@ std::string SongSelectItemClass::statePicture() const {
     if (current) return r->getIsPaly() ? "sorvak/home/bf.png" : "sorvak/home/zt.png";
     if (getLockState() != 0) return "sorvak/home/suo.png";
     if (r->getPlayCount() < 1) {
-        return (r->getIsFreeAndNodown() || r->getIsUnLock() == 3) ? "sorvak/home/new.png" : "sorvak/home/zjm_di23.png";
+        return (r->getIsFreeAndNodown() || r->getIsUnLock() == 3) ? "sorvak/home/new.png"
+                                                                  : "sorvak/home/zjm_di23.png";
     }
     return "sorvak/home/zt.png";
 }
@@ -353,8 +380,9 @@ void SongSelectItemClass::setSongName(SongRecordModel*) {
         SongManagerClass::getInstance()->playNewBgMusic(r->getID(), true);
         setBackgroundPicture(true);
         stopActionByTag(kBounceTag);
-        auto* bounce = eng::Sequence::create(
-            {eng::ScaleTo::create(0.1f, 0.95f), eng::ScaleTo::create(0.15f, 1.02f), eng::ScaleTo::create(0.1f, 1.0f)});
+        auto* bounce =
+            eng::Sequence::create({eng::ScaleTo::create(0.1f, 0.95f), eng::ScaleTo::create(0.15f, 1.02f),
+                                   eng::ScaleTo::create(0.1f, 1.0f)});
         bounce->setTag(kBounceTag);
         runAction(bounce);
     } else {
@@ -442,7 +470,8 @@ void SongSelectItemClass::checkVideoOutcome(float) {
     SongManagerClass* songs = SongManagerClass::getInstance();
     if (outcome == kVideoNotRewarded) {
         songs->resumeMusicBg_fuc();
-        SongRecordModel* current = SongRecordManagerClass::getInstance()->getRecord_fuc(data->getCurrPlaySongIdx());
+        SongRecordModel* current =
+            SongRecordManagerClass::getInstance()->getRecord_fuc(data->getCurrPlaySongIdx());
         if (current != nullptr) {
             songs->playNewBgMusic(current->getID(), true);
             current->setIsPaly(true);
@@ -455,7 +484,8 @@ void SongSelectItemClass::checkVideoOutcome(float) {
     _songItemSelectStart_fuc(r, false, false);
 }
 
-void SongSelectItemClass::_songItemSelectStart_fuc(SongRecordModel* record, bool buttonSound, bool stopMusic) {
+void SongSelectItemClass::_songItemSelectStart_fuc(SongRecordModel* record, bool buttonSound,
+                                                   bool stopMusic) {
     if (record == nullptr) return;
     SongManagerClass* songs = SongManagerClass::getInstance();
     if (stopMusic) songs->stopMusicBg_fuc();
@@ -463,10 +493,7 @@ void SongSelectItemClass::_songItemSelectStart_fuc(SongRecordModel* record, bool
     GameDataClass* data = GameDataClass::getInstance();
     if (data->IsNeedDownLoad_fuc(record->getID())) {
         if (record == getRecord_fuc()) updateRecord_fuc(record, kSongItemTypeSong);
-        DownLoadLayerClass* download = DownLoadLayerClass::create();
-        download->setSongStr(printed("%d.mp3", record->getID()));
-        download->setSongID(record->getID());
-        if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) running->addChild(download, 10000);
+        showSongDownload_fuc(eng::Director::getInstance()->getRunningScene(), record->getID());
         return;
     }
     if (buttonSound) songs->playBtn_Music();

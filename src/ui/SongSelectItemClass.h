@@ -15,7 +15,7 @@ namespace eng {
 class Label;
 class Scale9Sprite;
 class Sprite;
-}
+}  // namespace eng
 class MySprite;
 class StarCrownViewClass;
 
@@ -62,6 +62,8 @@ class SongSelectItemClass : public BaseSongSelectItemClass {
     void refreshSongRow();
     void rebuildActionButton(int lock);
     void refreshStarOverlay(int lock);
+    // Places the star text left of its count and narrows it to the room beside the crowns.
+    void layoutStarText();
     void applyIconLook(bool resetEnabled);
     std::string statePicture() const;
     bool isNewLook() const;

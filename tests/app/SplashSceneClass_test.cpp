@@ -1,11 +1,12 @@
 // The splash: one frame of loading, a bar paced by frames, and where it leaves to.
+#include "app/SplashSceneClass.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "app/SplashSceneClass.h"
 #include "download/DownLoadLayerClass.h"
 #include "render/Label.h"
 #include "ui/HomeTestWorld.h"
@@ -55,9 +56,10 @@ TEST(SplashScene, LeavesForHomeTheFirstSongOrItsDownload) {
     const std::string header =
         "Index,ID,FileName,UnlockType,UnlockVal,TilesNum,FullScore,BPM,Author,IsDownload,IsUnLock,UnLockCoin,"
         "NewBpm,IconType,IsHot,IsFreeAndNodown,IsBottom\n";
-    const std::string downloadFirst = header +
-                                      "0,12,Auld Lang Syne,0,0,177,288,50,Traditional Scottish,1,0,0,50,6,0,0,0\n"
-                                      "1,1,Ode to Joy,0,0,162,196,60,Ludwig van Beethoven,0,0,0,60,1,1,1,0\n";
+    const std::string downloadFirst =
+        header +
+        "0,12,Auld Lang Syne,0,0,177,288,50,Traditional Scottish,1,0,0,50,6,0,0,0\n"
+        "1,1,Ode to Joy,0,0,162,196,60,Ludwig van Beethoven,0,0,0,60,1,1,1,0\n";
     enum class Goes { Home, Run, Download };
     const struct {
         const char* what;
@@ -76,7 +78,8 @@ TEST(SplashScene, LeavesForHomeTheFirstSongOrItsDownload) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HomeTestWorld world([&](eng::UserDefault* s) { s->setBoolForKey("mIsFirstGame_n", c.firstGame); });
-        const std::filesystem::path overlay = world.writable().parent_path() / (world.writable().filename().string() + "-assets");
+        const std::filesystem::path overlay =
+            world.writable().parent_path() / (world.writable().filename().string() + "-assets");
         const std::vector<std::string> searchPaths = eng::FileUtils::getInstance()->getSearchPaths();
         if (!c.catalogue.empty()) {
             std::filesystem::create_directories(overlay / "data");
@@ -87,7 +90,8 @@ TEST(SplashScene, LeavesForHomeTheFirstSongOrItsDownload) {
         }
         if (c.audioOnDevice) {
             std::filesystem::create_directories(world.writable() / "mp3");
-            std::filesystem::copy_file(TREVALON_STAGED_ASSETS "/cv/1.mp3", world.writable() / "mp3" / "12.mp3");
+            std::filesystem::copy_file(TREVALON_STAGED_ASSETS "/cv/1.mp3",
+                                       world.writable() / "mp3" / "12.mp3");
         }
         SplashSceneClass* splash = runSplash();
         splash->retain();  // looked at after it has been replaced
@@ -113,8 +117,9 @@ TEST(SplashScene, LeavesForHomeTheFirstSongOrItsDownload) {
                 EXPECT_EQ(world.runsStarted, 0);
                 // The splash leaves once: later frames add no second download screen.
                 world.app().step(1.0f);
-                EXPECT_EQ(std::count_if(splash->getChildren().begin(), splash->getChildren().end(),
-                                        [](eng::Node* n) { return dynamic_cast<DownLoadLayerClass*>(n) != nullptr; }),
+                EXPECT_EQ(std::count_if(
+                              splash->getChildren().begin(), splash->getChildren().end(),
+                              [](eng::Node* n) { return dynamic_cast<DownLoadLayerClass*>(n) != nullptr; }),
                           1);
                 break;
         }

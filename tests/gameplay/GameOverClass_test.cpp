@@ -81,6 +81,7 @@ TEST(GameOverClassTest, EachPathPaysItsCoinsAndGoesHomeAfterItsDelay) {
         std::string error;
         ASSERT_TRUE(world.runScript(c.script, &error)) << error;
         eng::Scene* play = world.scene();
+        play->retain();  // replaced by the home scene inside the wait; kept alive to be looked at
         unsigned long long from = eng::Director::getInstance()->getTotalFrames();
         bool flew = false;
         const bool home = world.stepUntil(
@@ -92,6 +93,7 @@ TEST(GameOverClassTest, EachPathPaysItsCoinsAndGoesHomeAfterItsDelay) {
                 return atHome();
             },
             7.0f);
+        play->release();
         const float seconds = static_cast<float>(eng::Director::getInstance()->getTotalFrames() - from) / 60.0f;
         if (c.paid < 0) {
             EXPECT_FALSE(home);

@@ -14,6 +14,7 @@
 #include "backend/headless/audio/Mp3FrameScanner.h"
 #include "core/Director.h"
 #include "gameplay/BoardTestWorld.h"
+#include "gameplay/TimedBoard.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 
@@ -29,6 +30,7 @@ inline double percentile(std::vector<double> v, double share) {
 
 struct RealTimeRun {
     std::vector<double> driftMs;       ///< |music clock - play time| per compared frame, ms
+    std::vector<double> atUpdateMs;    ///< the same with the clock read as the frame update ends, ms
     std::vector<double> outsideRawMs;  ///< play time outside what the decoder position allows, ms
     int frames = 0;
     int pausesDone = 0;
@@ -36,7 +38,7 @@ struct RealTimeRun {
     bool completed = false;  ///< the song's rows ran out
 };
 
-/// Plays the current song on host.board until its rows run out (at most maxSeconds of wall
+/// Plays the current song on host.board (a TimedBoard) until its rows run out (at most maxSeconds of wall
 /// time), stopping the run `pauses` times, evenly over trackSeconds, for pauseSeconds each.
 /// A frame is compared only while the run is started and the music plays.
 inline RealTimeRun playSongInRealTime(StagedBoardWorld& world, BoardHost& host, double trackSeconds, int pauses,
@@ -83,10 +85,13 @@ inline RealTimeRun playSongInRealTime(StagedBoardWorld& world, BoardHost& host, 
         }
         const float x = nextTileX(host.board);
         if (x >= 0) finger.aimAt(x);
+        const long updates = static_cast<TimedBoard*>(host.board)->updates;
         paceAndStep();
         if (host.board->getIsStarted() && audio->isBackgroundMusicPlaying()) {
             const double pt = host.board->getPlayTime();
             run.driftMs.push_back(1000.0 * std::fabs(audio->getMusicPosition() - pt));
+            auto* timed = static_cast<TimedBoard*>(host.board);
+            if (timed->updates > updates) run.atUpdateMs.push_back(1000.0 * std::fabs(timed->clockAtUpdate - pt));
             if (run.driftMs.back() >= worst) {
                 worst = run.driftMs.back();
                 run.worstAt = pt;

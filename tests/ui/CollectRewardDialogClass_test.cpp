@@ -55,6 +55,7 @@ TEST(CollectRewardDialogClassTest, PaysTheCountOnceHoweverManyPicturesFly) {
             int finished = 0;
             std::vector<eng::Vec2> landed;
             auto* payout = CollectRewardDialogClass::create(kLotteryRewardCoins, 50);
+            payout->retain();  // it removes itself when done; kept alive to be looked at
             payout->setNeedSaveRewardResult(save);
             payout->setInitPos(eng::Vec2(360, 500));
             payout->setFinishCallback_fuc([&](CollectRewardDialogClass* d) {
@@ -90,6 +91,7 @@ TEST(CollectRewardDialogClassTest, PaysTheCountOnceHoweverManyPicturesFly) {
                 EXPECT_NEAR(p.y, target.y, 0.5f);
             }
             EXPECT_EQ(payout->getParent(), nullptr);
+            payout->release();
             world.app().step(1.0f);
             EXPECT_EQ(finished, 1);
         }

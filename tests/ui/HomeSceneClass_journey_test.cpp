@@ -3,6 +3,7 @@
 // video unlocks, the list offset kept across a run, and the same progress after a restart. Each
 // asserts on the scene dumps the scripts write and on the settings store.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <ctime>
 #include <deque>
@@ -11,8 +12,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "core/AutoreleasePool.h"
 #include "services/FileUtils.h"
@@ -33,7 +32,8 @@ int today() {
 }
 
 // Depth-first search in a dumped tree.
-const rapidjson::Value* findNode(const rapidjson::Value& node, const std::function<bool(const rapidjson::Value&)>& pred) {
+const rapidjson::Value* findNode(const rapidjson::Value& node,
+                                 const std::function<bool(const rapidjson::Value&)>& pred) {
     if (!node.IsObject()) return nullptr;
     if (pred(node)) return &node;
     if (!node.HasMember("children")) return nullptr;
@@ -105,8 +105,8 @@ class HomeJourney : public ::testing::Test {
         const fs::path script = dir_ / "script.txt";
         std::ofstream(script) << body;
         const auto result = trevalon_test::runTrevalon(
-            "--headless --size 720x1280 --seed 3 --assets " + shellQuoted(TREVALON_STAGED_ASSETS) + " --data " +
-            shellQuoted((dir_ / "data").string()) + " --script " + shellQuoted(script.string()));
+            "--headless --size 720x1280 --seed 3 --assets " + shellQuoted(TREVALON_STAGED_ASSETS) +
+            " --data " + shellQuoted((dir_ / "data").string()) + " --script " + shellQuoted(script.string()));
         ASSERT_EQ(result.exitCode, 0) << result.output.substr(0, 4000);
     }
 
@@ -151,8 +151,8 @@ TEST_F(HomeJourney, NewPlayerGoesStraightIntoTheFirstSongThenHomeAndAgain) {
     const auto& home = dump("home.json");
     ASSERT_EQ(scene(home), "HomeSceneClass");
     EXPECT_EQ(setting(home, "mIsFirstGame_n"), "false");
-    EXPECT_GT(std::stoi(recordField(home, 1, 1)), 0);  // a best score
-    EXPECT_EQ(recordField(home, 1, 6), "1");              // played once
+    EXPECT_GT(std::stoi(recordField(home, 1, 1)), 0);    // a best score
+    EXPECT_EQ(recordField(home, 1, 6), "1");             // played once
     EXPECT_EQ(setting(home, "mSaveGetStarCount"), "3");  // the flight added the three stars
     const int goldAtHome = gold(home);
     EXPECT_GT(goldAtHome, 0);
@@ -183,7 +183,9 @@ TEST_F(HomeJourney, CoinUnlockSpendsTheExactPriceOrOpensTheOffer) {
         SCOPED_TRACE(coins);
         fs::remove_all(dir_ / "data");
         fs::create_directories(dir_ / "data");
-        seedReturningPlayer([&](eng::UserDefault* s) { s->setStringForKey("golds_sec", lumoSaveData_old(std::to_string(coins))); });
+        seedReturningPlayer([&](eng::UserDefault* s) {
+            s->setStringForKey("golds_sec", lumoSaveData_old(std::to_string(coins)));
+        });
         play({"coin_unlock.script"});
         const auto& after = dump("after_tap.json");
         if (coins == 200) {
@@ -228,12 +230,13 @@ TEST_F(HomeJourney, ListOffsetAndLayoutAreKeptAcrossARun) {
         ASSERT_NE(is, nullptr);
         EXPECT_NEAR((*is)["y"].GetFloat(), (*was)["y"].GetFloat(), 0.5f);
     }
-    EXPECT_EQ(rowOf(after["scene"], "Ode to Joy"), nullptr);  // still scrolled past
+    EXPECT_EQ(rowOf(after["scene"], "Ode to Joy"), nullptr);                           // still scrolled past
     EXPECT_FLOAT_EQ((*byName(after["scene"], "crosshair"))["y"].GetFloat(), 1280.0f);  // collapsed
 }
 
 TEST_F(HomeJourney, ARestartShowsTheSameCoinsUnlocksAndBestScores) {
-    seedReturningPlayer([](eng::UserDefault* s) { s->setStringForKey("golds_sec", lumoSaveData_old("200")); });
+    seedReturningPlayer(
+        [](eng::UserDefault* s) { s->setStringForKey("golds_sec", lumoSaveData_old("200")); });
     play({"coin_unlock.script"});
     play({"returning_player.script"});  // a second program on the same data directory
     const auto& first = dump("home.json");

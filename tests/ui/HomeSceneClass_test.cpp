@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/NotificationCenter.h"
+#include "download/DownLoadLayerClass.h"
 #include "render/Label.h"
 #include "services/AudioEngine.h"
-#include "download/DownLoadLayerClass.h"
 #include "ui/BgMaskDialogClass.h"
 #include "ui/ExitDialogClass.h"
 #include "ui/HomeTestWorld.h"
@@ -20,8 +20,10 @@ struct Layout {
 };
 
 Layout layoutOf(HomeSceneClass* home) {
-    return {home->getChildByName("crosshair")->getPositionY(), home->getChildByName("playBtnParent")->getPositionY(),
-            home->getLevelLayer()->getTableView()->getPositionY(), home->getChildByName("topMask")->getPositionY()};
+    return {home->getChildByName("crosshair")->getPositionY(),
+            home->getChildByName("playBtnParent")->getPositionY(),
+            home->getLevelLayer()->getTableView()->getPositionY(),
+            home->getChildByName("topMask")->getPositionY()};
 }
 
 // Press on the list, start a small upward drag, put the disc at base + rise, release.
@@ -150,16 +152,16 @@ TEST(HomeScene, BackKeyClosesWhatIsOpenElseTogglesTheExitDialog) {
     HomeTestWorld world;
     HomeSceneClass* home = world.openHome();
     const struct {
-        const char* put;        // node added before Back ("" none); "text:" prefix = on the home scene
+        const char* put;  // node added before Back ("" none); "text:" prefix = on the home scene
         bool exitOpenAfter;
         const char* goneAfter;  // node that Back removed ("" none)
     } steps[] = {
         {"", true, ""},
         {"", false, "mExitDialog"},
         {"", true, ""},
-        {"unlock", true, "unlock"},      // Back closes the unlock node; the exit dialog stays open
+        {"unlock", true, "unlock"},  // Back closes the unlock node; the exit dialog stays open
         {"", false, "mExitDialog"},
-        {"unlock", false, "unlock"},     // and does not open it either
+        {"unlock", false, "unlock"},  // and does not open it either
         {"quit", false, "quit"},
         {"text:mTextDialogMc", false, ""},  // a text dialog takes the key: nothing happens
     };
@@ -200,7 +202,8 @@ TEST(HomeScene, NewStarFlightMasksAddsTheStarsThenPlaysAndSignsIn) {
         });
         world.data()->setGetNewStarCount(stars);
         int starUps = 0;
-        eng::NotificationCenter::getInstance()->addObserver(&starUps, [&](eng::Ref*) { ++starUps; }, "star_up");
+        eng::NotificationCenter::getInstance()->addObserver(
+            &starUps, [&](eng::Ref*) { ++starUps; }, "star_up");
         HomeSceneClass* home = world.openHome();
         auto* audio = eng::AudioEngine::getInstance();
         if (stars == 0) {
@@ -233,7 +236,8 @@ TEST(HomeScene, SongPanelShowsTheWrappedIndexUntilASongIsChosen) {
     HomeTestWorld world([](eng::UserDefault* s) { s->setIntegerForKey("curr_play_song", 3); });
     world.record(3)->setIndex(41);
     HomeSceneClass* home = world.openHome();
-    auto* label = dynamic_cast<eng::Label*>(home->getChildByName("playBtnParent")->getChildByName("songName"));
+    auto* label =
+        dynamic_cast<eng::Label*>(home->getChildByName("playBtnParent")->getChildByName("songName"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "2. Frere Jacques");
     eng::NotificationCenter::getInstance()->postNotification("change_songname", world.record(3));
@@ -254,7 +258,8 @@ TEST(HomeScene, PlayButtonStartsTheCurrentSongOrFetchesItsAudio) {
         world.settle();
         world.tapNode(home->getChildByName("playBtnParent")->getChildByName("playBtn"));
         // The home scene is gone once a run has replaced it; look at what runs.
-        auto* download = home_test::findOfClass<DownLoadLayerClass>(eng::Director::getInstance()->getRunningScene());
+        auto* download =
+            home_test::findOfClass<DownLoadLayerClass>(eng::Director::getInstance()->getRunningScene());
         if (id == 2) {
             EXPECT_EQ(world.runsStarted, 1);
             EXPECT_EQ(download, nullptr);
@@ -272,7 +277,8 @@ TEST(HomeScene, SignInDialogOpensOnceWhileItsRewardWaits) {
     HomeSceneClass* home = world.openHome();
     home->addSignNode();  // e.g. the end of a star flight while the dialog is already up
     int dialogs = 0;
-    for (eng::Node* child : home->getChildren()) dialogs += dynamic_cast<SignInDialogClass*>(child) != nullptr;
+    for (eng::Node* child : home->getChildren())
+        dialogs += dynamic_cast<SignInDialogClass*>(child) != nullptr;
     EXPECT_EQ(dialogs, 1);
 }
 
@@ -289,7 +295,8 @@ TEST(HomeScene, SettingsHideTheHomeAndTheLanguageScreenHidesTheSettings) {
     eng::Node* settings = home->getChildByName("SettingLayerClass");
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getLocalZOrder(), 89);
-    for (const char* name : {"Set", "crosshair", "mLevelLayer_n", "mTopBarLayer_n", "Sgin", "playBtnParent", "topMask"}) {
+    for (const char* name :
+         {"Set", "crosshair", "mLevelLayer_n", "mTopBarLayer_n", "Sgin", "playBtnParent", "topMask"}) {
         EXPECT_FALSE(home->getChildByName(name)->isVisible()) << name;
     }
     world.app().step(1.5f);  // the rows have slid in
@@ -304,7 +311,8 @@ TEST(HomeScene, SettingsHideTheHomeAndTheLanguageScreenHidesTheSettings) {
     world.tapNode(settings->getChildByName("close"));
     world.app().step(0.5f);
     EXPECT_EQ(home->getChildByName("SettingLayerClass"), nullptr);
-    for (const char* name : {"Set", "crosshair", "mLevelLayer_n", "mTopBarLayer_n", "Sgin", "playBtnParent", "topMask"}) {
+    for (const char* name :
+         {"Set", "crosshair", "mLevelLayer_n", "mTopBarLayer_n", "Sgin", "playBtnParent", "topMask"}) {
         EXPECT_TRUE(home->getChildByName(name)->isVisible()) << name;
     }
 }

@@ -23,10 +23,10 @@
 #include "platform/FirebaseAnalyticsService.h"
 #include "platform/VideoAdsHandler.h"
 #include "render/ArmatureDataManager.h"
+#include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TableView.h"
 #include "render/TableViewCell.h"
-#include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "services/AudioEngine.h"
@@ -59,7 +59,8 @@ class HomeTestWorld {
         std::filesystem::remove_all(writable_);
         std::filesystem::create_directories(writable_);
         eng::setLogToStderr(false);
-        app_ = std::make_unique<eng::testing::HeadlessApp>(TREVALON_STAGED_ASSETS, writable_.string(), randomSeed);
+        app_ = std::make_unique<eng::testing::HeadlessApp>(TREVALON_STAGED_ASSETS, writable_.string(),
+                                                           randomSeed);
         tuk_installDataDecode_fuc(TREVALON_SCRAMBLE_KEY);
         // Process-lifetime singletons exist before counting, so only this test's objects count.
         songs_test::SongTestWorld::dropSingletons();

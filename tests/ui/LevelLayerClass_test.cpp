@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/GameConfigClass.h"
+#include "platform/CPlatformDelegateClass.h"
 #include "render/TableView.h"
 #include "ui/HomeTestWorld.h"
 #include "ui/MySprite.h"
@@ -75,6 +77,28 @@ TEST(LevelLayer, OffsetSurvivesARunAndGatesTheDrag) {
     world.openHome();
     EXPECT_FLOAT_EQ(world.list()->getContentOffsetY(), offsetAtRun);
     EXPECT_FLOAT_EQ(world.list()->getOffsetYh(), offsetAtRun);
+}
+
+}  // namespace
+
+namespace {
+
+// A tall notched screen (1080 x 2340 adapts to a 720 x 1560 canvas): the list is 60 points
+// shorter, stands 70 points higher, and the collapsed layout lifts it 30 points less.
+TEST(LevelLayer, NotchedScreenShortensAndLiftsTheList) {
+    HomeTestWorld world;
+    eng::Director::getInstance()->setFrameSize(1080.0f, 2340.0f);
+    GameConfigClass::setDesignDeviceSize(eng::Size(720.0f, 1280.0f));
+    GameConfigClass::getInstance()->readaptToFrame_fuc();
+    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    ASSERT_TRUE(CPlatformDelegateClass::getInstance()->isDeviceIPhoneX());
+    world.data()->setTopMaskIsAtOrg(false);
+    HomeSceneClass* home = world.openHome();
+    LevelLayerClass* list = home->getLevelLayer();
+    EXPECT_FLOAT_EQ(list->getListHeight(), window.height - 310.0f - 60.0f);
+    EXPECT_FLOAT_EQ(list->getGetOrgPosY(), -45.0f - 200.0f + 70.0f);
+    EXPECT_FLOAT_EQ(list->getTableView()->getPositionY(), list->getGetOrgPosY() + 225.0f - 30.0f);
+    EXPECT_FLOAT_EQ(home->getChildByName("crosshair")->getPositionY(), window.height);
 }
 
 }  // namespace

@@ -230,9 +230,11 @@ TEST_F(SignInDialogTest, ReopeningTheSameDayShowsTheNextDayWithoutGlowAndACloseB
         GameDataClass::getInstance()->setCurSignInDay_fuc(c.collectedDay);
         GameDataClass::getInstance()->setSignInState_fuc(true);
         open();
+        dialog->retain();  // it removes itself once collected; kept alive to be looked at
         tapButton("mGetBtn");
         world.app().step(2.0f);
         ASSERT_EQ(dialog->getParent(), nullptr);
+        dialog->release();
         for (CollectRewardDialogClass* p : payouts()) p->removeFromParent();
 
         open();

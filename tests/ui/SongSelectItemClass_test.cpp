@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/NotificationCenter.h"
+#include "data/LanguageType.h"
+#include "data/MultiLanguageManagerClass.h"
+#include "gameplay/StarCrownViewClass.h"
 #include "render/Label.h"
 #include "services/AudioEngine.h"
 #include "ui/HomeTestWorld.h"
@@ -41,11 +44,11 @@ TEST(SongSelectItem, EachUnlockStateShowsItsButtonIconAndBadges) {
         const char* icon;
         bool hot;
     } cases[] = {
-        {1, 0, 0, "playBtn", "sorvak/home/bf.png", true},         // current song, its music playing
-        {2, 1, 0, "playBtn", "sorvak/home/new.png", false},       // free, never played
-        {4, 3, 2, "playCoin", "sorvak/home/suo.png", false},      // 200 coins
-        {5, 4, 1, "playAd", "sorvak/home/suo.png", true},         // rewarded video
-        {6, 5, 3, "", "sorvak/home/suo.png", false},              // 6 stars
+        {1, 0, 0, "playBtn", "sorvak/home/bf.png", true},           // current song, its music playing
+        {2, 1, 0, "playBtn", "sorvak/home/new.png", false},         // free, never played
+        {4, 3, 2, "playCoin", "sorvak/home/suo.png", false},        // 200 coins
+        {5, 4, 1, "playAd", "sorvak/home/suo.png", true},           // rewarded video
+        {6, 5, 3, "", "sorvak/home/suo.png", false},                // 6 stars
         {12, 11, 0, "playBtn", "sorvak/home/zjm_di23.png", false},  // free but downloadable, never played
     };
     for (const auto& c : cases) {
@@ -72,7 +75,8 @@ TEST(SongSelectItem, EachUnlockStateShowsItsButtonIconAndBadges) {
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->getString(), "200");
     world.scrollToRow(5);
-    EXPECT_EQ(static_cast<eng::Label*>(child(world.row(6), "bg/starMask/mStarUnLockTxtCount"))->getString(), "6");
+    EXPECT_EQ(static_cast<eng::Label*>(child(world.row(6), "bg/starMask/mStarUnLockTxtCount"))->getString(),
+              "6");
     // The last record is the coming-soon placard, without the song row's background.
     world.scrollToRow(13);
     SongSelectItemClass* bottom = world.row(99);
@@ -136,7 +140,8 @@ TEST(SongSelectItem, CoinUnlockNeedsTheExactPrice) {
         SongSelectItemClass* row = world.row(4);
         ASSERT_NE(row, nullptr);
         int goldUps = 0;
-        eng::NotificationCenter::getInstance()->addObserver(&goldUps, [&](eng::Ref*) { ++goldUps; }, "gold_up");
+        eng::NotificationCenter::getInstance()->addObserver(
+            &goldUps, [&](eng::Ref*) { ++goldUps; }, "gold_up");
         world.tapNode(child(row, "bg/playCoin"));
         eng::NotificationCenter::getInstance()->removeAllObservers(&goldUps);
         const std::string stored = world.storeText("song_record_4");
@@ -153,7 +158,9 @@ TEST(SongSelectItem, CoinUnlockNeedsTheExactPrice) {
             EXPECT_NE(world.record(4)->getIsUnLockSong(), 0);
             EXPECT_EQ(stored, "");
             EXPECT_EQ(world.runsStarted, 0);
-            EXPECT_NE(home_test::findOfClass<RewardCoinsClass>(eng::Director::getInstance()->getRunningScene()), nullptr);
+            EXPECT_NE(
+                home_test::findOfClass<RewardCoinsClass>(eng::Director::getInstance()->getRunningScene()),
+                nullptr);
         }
     }
 }
@@ -214,6 +221,41 @@ TEST(SongSelectItem, StarUnlockRebuildsTheRow) {
     EXPECT_TRUE(shows(child(row, "bg/stateIcon"), "sorvak/home/new.png"));
     world.tapNode(child(row, "bg/playBtn"));
     EXPECT_EQ(world.runsStarted, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A language change while the list is up: the star text takes the new words and still clears the
+// crowns (the German words are longer than the room there is).
+TEST(SongSelectItem, LanguageChangeRelaysTheStarText) {
+    HomeTestWorld world([](eng::UserDefault* s) { s->setIntegerForKey("game_lang", 0); });
+    world.openHome();
+    world.settle();
+    world.scrollToRow(8);
+    SongSelectItemClass* row = world.row(9);  // "Fur Elise", 15 stars
+    ASSERT_NE(row, nullptr);
+    auto* text = dynamic_cast<eng::Label*>(child(row, "bg/starMask/mStarUnLockTxt"));
+    eng::Node* mark = child(row, "bg/starMask/mStarUnLockTxt/mStarUnLockTitle");
+    auto* crowns = dynamic_cast<StarCrownViewClass*>(child(row, "bg/crown"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(crowns, nullptr);
+    auto clearOfCrowns = [&] {
+        const eng::Sprite* third = crowns->getIcon_fuc(2);
+        const float crownRight =
+            crowns->convertToWorldSpace(eng::Vec2(third->getBoundingBox().getMaxX(), 0)).x;
+        const float markLeft = mark->getParent()->convertToWorldSpace(mark->getBoundingBox().origin).x;
+        return markLeft >= crownRight;
+    };
+    EXPECT_EQ(text->getString(), "Unlock with stars");
+    EXPECT_TRUE(clearOfCrowns());
+    MultiLanguageManagerClass::getInstance()->changeLanguage_fuc(kLanguageGerman);
+    EXPECT_EQ(text->getString(), "Mit Sternen freischalten");
+    EXPECT_LT(text->getScale(), 1.0f);
+    EXPECT_TRUE(clearOfCrowns());
+    MultiLanguageManagerClass::getInstance()->changeLanguage_fuc(kLanguageEnglish);
 }
 
 }  // namespace

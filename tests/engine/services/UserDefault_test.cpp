@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <climits>
 #include <filesystem>
@@ -257,17 +258,22 @@ TEST_F(UserDefaultTest, DescriptorStarvedOpenNeverMovesTheStoreAside) {
         low.rlim_cur = 128;
         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
         std::vector<int> taken;
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
-        ASSERT_GT(taken.size(), 0u);
         auto releaseAll = [&] {
             for (int fd : taken) ::close(fd);
             taken.clear();
         };
+        // The helper thread starts before the descriptors run out (thread start-up and the
+        // sanitizers' runtime may need one), then gives them back 60 ms after the open began.
+        std::atomic<bool> starved{false};
         std::thread giver;
         if (releasedSoon) giver = std::thread([&] {
+            while (!starved) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
             releaseAll();
         });
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+        EXPECT_GT(taken.size(), 0u);  // (no ASSERT: the helper thread must be joined below)
+        starved = true;
         UserDefault* ud = UserDefault::getInstance();
         if (giver.joinable()) giver.join();
         const bool persistent = ud->isPersistent();
