@@ -82,8 +82,18 @@ bool sendCloseButton(const std::string& display, unsigned long window, std::stri
     auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(::dlsym(x11, "XSendEvent"));
     auto flush = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XFlush"));
     auto close = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XCloseDisplay"));
+    auto sync = reinterpret_cast<int (*)(Display*, Bool)>(::dlsym(x11, "XSync"));
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    auto onError = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(::dlsym(x11, "XSetErrorHandler"));
+    static bool xError = false;
+    xError = false;
     bool ok = false;
-    if (open && atom && send && flush && close) {
+    if (open && atom && send && flush && close && sync && onError) {
+        // Xlib's own handler ends the process on a protocol error (a window gone meanwhile).
+        const ErrorHandler previous = onError([](Display*, XErrorEvent*) {
+            xError = true;
+            return 0;
+        });
         if (Display* d = open(display.c_str())) {
             XEvent e{};
             e.xclient.type = ClientMessage;
@@ -94,8 +104,11 @@ bool sendCloseButton(const std::string& display, unsigned long window, std::stri
             e.xclient.data.l[1] = CurrentTime;
             ok = send(d, window, False, NoEventMask, &e) != 0;
             flush(d);
+            sync(d, False);
+            ok = ok && !xError;
             close(d);
         }
+        onError(previous);
     }
     if (!ok) *reason = "the close message could not be sent";
     ::dlclose(x11);
@@ -113,12 +126,15 @@ TEST(TrevalonWindow, TheCloseButtonQuitsCleanlyWithTheStoreOnDisk) {
     ChildProcess game;
     ASSERT_TRUE(game.start(trevalonBinary(), {"--assets", TREVALON_STAGED_ASSETS, "--data", data, "--seed", "5"},
                            x.windowEnv()));
-    const ChildResult found =
+    ChildResult found =
         runChild("xdotool", {"search", "--sync", "--name", "^Trevalon$"}, {"DISPLAY=" + x.name()}, 30.0);
     ASSERT_EQ(found.exitCode, 0) << found.output;
-    const unsigned long window = std::stoul(found.output);
-    // Let the game run its start-up and a few seconds of frames before the player leaves.
+    // Let the game run its start-up and a few seconds of frames before the player leaves. The
+    // window is looked up again: making a GL renderer may replace the first X window.
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    found = runChild("xdotool", {"search", "--sync", "--name", "^Trevalon$"}, {"DISPLAY=" + x.name()}, 30.0);
+    ASSERT_EQ(found.exitCode, 0) << found.output;
+    const unsigned long window = std::stoul(found.output);
     ASSERT_TRUE(sendCloseButton(x.name(), window, &reason)) << reason;
     const ChildResult run = game.wait(30.0);
 
