@@ -35,6 +35,7 @@
 #include "state/GameDataClass.h"
 #include "state/GameInitManagerClass.h"
 #include "testing/HeadlessApp.h"
+#include "render/RenderCaches.h"
 
 /// Reaches the board's run counters for set-ups that would otherwise take a long run.
 struct BoardAccess {
@@ -196,9 +197,7 @@ class StagedBoardWorld {
         app_.reset();
         eng::AutoreleasePool::drain();
         songs_test::SongTestWorld::dropSingletons();
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        eng::ArmatureDataManager::getInstance()->clear();
+        eng::purgeRenderCaches();
         eng::AutoreleasePool::drain();
         EXPECT_EQ(eng::Ref::liveCount(), liveAtStart_) << "engine objects leaked";
         eng::FileUtils::getInstance()->setDataDecodeFun({});

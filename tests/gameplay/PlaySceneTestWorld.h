@@ -48,6 +48,7 @@
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
 #include "testing/SceneDump.h"
+#include "render/RenderCaches.h"
 
 namespace playscene_test {
 
@@ -145,9 +146,7 @@ class PlaySceneWorld {
         GameDataClass::destroyInstance();
         SongManagerClass::destroyInstance();
         SongRecordManagerClass::setPlaySceneFactory_fuc({});
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        eng::ArmatureDataManager::getInstance()->clear();
+        eng::purgeRenderCaches();
         eng::AutoreleasePool::drain();
         EXPECT_EQ(eng::Ref::liveCount(), liveAtStart_) << "engine objects left behind";
         eng::FileUtils::getInstance()->setDataDecodeFun({});

@@ -36,6 +36,7 @@
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "testing/HeadlessApp.h"
+#include "render/RenderCaches.h"
 
 namespace soak_test {
 
@@ -89,9 +90,7 @@ class GameOnFolder {
         GameDataClass::destroyInstance();
         SongManagerClass::destroyInstance();
         SongRecordManagerClass::setPlaySceneFactory_fuc({});
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        eng::ArmatureDataManager::getInstance()->clear();
+        eng::purgeRenderCaches();
         eng::AutoreleasePool::drain();
         eng::FileUtils::getInstance()->setDataDecodeFun({});
         eng::UserDefault::destroyInstance();

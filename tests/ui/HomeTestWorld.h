@@ -44,6 +44,7 @@
 #include "ui/SongSelectItemClass.h"
 #include "ui/tukUIKit.h"
 #include "ui/tukUITableViewClass.h"
+#include "render/RenderCaches.h"
 
 namespace home_test {
 
@@ -90,9 +91,7 @@ class HomeTestWorld {
         app_.reset();
         eng::AutoreleasePool::drain();
         songs_test::SongTestWorld::dropSingletons();
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        eng::ArmatureDataManager::getInstance()->clear();
+        eng::purgeRenderCaches();
         eng::AutoreleasePool::drain();
         // Some process-lifetime objects counted at the start may go with the world; none of the
         // test's may stay.

@@ -39,6 +39,7 @@
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "testing/HeadlessApp.h"
+#include "render/RenderCaches.h"
 
 namespace uitest {
 
@@ -143,9 +144,7 @@ class StagedUiWorld {
         app_.reset();
         eng::AutoreleasePool::drain();
         dropGameState();
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        eng::ArmatureDataManager::getInstance()->clear();
+        eng::purgeRenderCaches();
         eng::AutoreleasePool::drain();
     }
     // language < 0 (or fromStore): the saved or device language, as the splash does.
