@@ -36,9 +36,6 @@
 #include "platform/PlatformBridge.h"
 #include "platform/RemoteConfigLibraryClass.h"
 #include "platform/VideoAdsHandler.h"
-#include "render/ArmatureDataManager.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
@@ -51,6 +48,22 @@
 #include "render/RenderCaches.h"
 
 namespace playscene_test {
+
+/// Ends a world that ran the real play scene: quiets the adverts, tears the app down, drops the
+/// game's singletons, the play-scene registration and the drawing caches, and drains the pool.
+inline void endPlayWorld(std::unique_ptr<eng::testing::HeadlessApp>& app) {
+    VideoAdsHandler::getInstance()->cleanVideoCallbacks();
+    FullAdsHandler::getInstance()->cleanFullCallbacks();
+    DesktopToolkit::getInstance()->reset();
+    app.reset();
+    eng::AutoreleasePool::drain();
+    SongRecordManagerClass::destroyInstance();
+    GameDataClass::destroyInstance();
+    SongManagerClass::destroyInstance();
+    SongRecordManagerClass::setPlaySceneFactory_fuc({});
+    eng::purgeRenderCaches();
+    eng::AutoreleasePool::drain();
+}
 
 /// The first song of the catalogue (packaged audio).
 constexpr int kSong = 1;
@@ -137,17 +150,7 @@ class PlaySceneWorld {
         app_->stepFrames(1);
     }
     ~PlaySceneWorld() {
-        VideoAdsHandler::getInstance()->cleanVideoCallbacks();
-        FullAdsHandler::getInstance()->cleanFullCallbacks();
-        DesktopToolkit::getInstance()->reset();
-        app_.reset();
-        eng::AutoreleasePool::drain();
-        SongRecordManagerClass::destroyInstance();
-        GameDataClass::destroyInstance();
-        SongManagerClass::destroyInstance();
-        SongRecordManagerClass::setPlaySceneFactory_fuc({});
-        eng::purgeRenderCaches();
-        eng::AutoreleasePool::drain();
+        endPlayWorld(app_);
         EXPECT_EQ(eng::Ref::liveCount(), liveAtStart_) << "engine objects left behind";
         eng::FileUtils::getInstance()->setDataDecodeFun({});
         GameInitManagerClass::getInstance()->setIsSongDataEncrypted(false);

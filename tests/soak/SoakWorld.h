@@ -22,13 +22,11 @@
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/BoardTestWorld.h"
 #include "gameplay/GameSceneClass.h"
+#include "gameplay/PlaySceneTestWorld.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FullAdsHandler.h"
 #include "platform/PlatformBridge.h"
 #include "platform/VideoAdsHandler.h"
-#include "render/ArmatureDataManager.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
@@ -81,17 +79,7 @@ class GameOnFolder {
         GameSceneClass::registerAsPlayScene_fuc();
     }
     ~GameOnFolder() {
-        VideoAdsHandler::getInstance()->cleanVideoCallbacks();
-        FullAdsHandler::getInstance()->cleanFullCallbacks();
-        DesktopToolkit::getInstance()->reset();
-        app_.reset();
-        eng::AutoreleasePool::drain();
-        SongRecordManagerClass::destroyInstance();
-        GameDataClass::destroyInstance();
-        SongManagerClass::destroyInstance();
-        SongRecordManagerClass::setPlaySceneFactory_fuc({});
-        eng::purgeRenderCaches();
-        eng::AutoreleasePool::drain();
+        playscene_test::endPlayWorld(app_);
         eng::FileUtils::getInstance()->setDataDecodeFun({});
         eng::UserDefault::destroyInstance();
         eng::setLogToStderr(true);
