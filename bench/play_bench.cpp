@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "backend/sdl/video/SdlRenderer.h"
@@ -31,9 +32,11 @@ std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 // TREVALON_ALLOC_TRACE=1 prints where the first allocation of each frame came from.
 bool g_trace = false;
+bool g_traceAll = false;  // TREVALON_ALLOC_TRACE=all: every allocation, not only each frame's first
 thread_local bool t_inTrace = false;
 void traceAllocation() {
-    if (!g_trace || t_inTrace || g_allocations.load(std::memory_order_relaxed) != 1) return;
+    if (!g_trace || t_inTrace) return;
+    if (!g_traceAll && g_allocations.load(std::memory_order_relaxed) != 1) return;
     t_inTrace = true;
     void* frames[12];
     const int n = backtrace(frames, 12);
@@ -73,7 +76,9 @@ void marker(const char* path) {
 }
 
 void BM_PlayWholeSong(benchmark::State& state) {
-    g_trace = std::getenv("TREVALON_ALLOC_TRACE") != nullptr;
+    const char* trace = std::getenv("TREVALON_ALLOC_TRACE");
+    g_trace = trace != nullptr;
+    g_traceAll = trace != nullptr && std::string(trace) == "all";
     for (auto _ : state) {
         board_test::StagedBoardWorld world(1, false);
         const int song = board_test::shortestShippedSong().first;
