@@ -1,11 +1,11 @@
 #include "gameplay/BlockNodeClass.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/Actions.h"
 #include "core/Random.h"
 #include "gameplay/CurrentMilliSeconds.h"
+#include "gameplay/TilePictureNames.h"
 #include "render/ParticleSystemQuad.h"
 #include "songs/SongNoteModel.h"
 #include "state/GameDataClass.h"
@@ -13,21 +13,21 @@
 
 namespace {
 
-std::string format1(const char* pattern, int a) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
-std::string format2(const char* pattern, int a, int b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
+// The hit effect's particle definitions and pictures ("gameSc/tx/%d_tx_" with 1, then "bai" and
+// the continuous "_lianxu"), kept so that a hit copies no name.
+const std::string kNoEffect;
+const std::string kSinglePlist = "gameSc/tx/1_tx_bai.plist";
+const std::string kSinglePicture = "gameSc/tx/1_tx_bai.png";
+const std::string kContinuousPlist = "gameSc/tx/1_tx_bai_lianxu.plist";
+const std::string kContinuousPicture = "gameSc/tx/1_tx_bai_lianxu.png";
+// The glow that runs up a long tile's column.
+const std::string kGlowPlist = "gameSc/tx/tx_ck_1/tx_ck_5.plist";
+// Every half tile shows this picture ("gameSc/0%d.png" with 1), whatever its colour.
+const std::string kHalfTilePicture = "gameSc/01.png";
 
 }  // namespace
 
-BlockNodeClass::BlockNodeClass() {
+BlockNodeClass::BlockNodeClass() : particleStr_(&kNoEffect), particlePngStr_(&kNoEffect) {
     GameDataClass* data = GameDataClass::getInstance();
     unitWidth_ = data->getBlockUnitWidth();
     unitHeight_ = data->getBlockUnitHeight();
@@ -80,12 +80,8 @@ void BlockNodeClass::initNormalBlock_fuc() {
     const eng::Vec2 centre(unitWidth_ / 2, unitHeight_ / 2);
 
     if (tilesCount_ <= 1.0f) {
-        std::string name = format2("gameSc/%d_yx_pic_%d.png", 1, blockColor_);
-        if (tilesCount_ <= 0.5f) {
-            // Every half tile shows the same picture, whatever its colour.
-            name = format1("gameSc/0%d.png", 1);
-        }
-        eng::Sprite* head = tuk_CreateSprite_fuc(name);
+        eng::Sprite* head =
+            tuk_CreateSprite_fuc(tilesCount_ <= 0.5f ? kHalfTilePicture : TilePictureNames::head(blockColor_));
         head->setPosition(centre);
         head->setName("pt");
         addChild(head, 100, kHeadTag);
@@ -94,25 +90,25 @@ void BlockNodeClass::initNormalBlock_fuc() {
         return;
     }
 
-    eng::Sprite* head = tuk_CreateSprite_fuc(format2("gameSc/%d_yx_pic_%d.png", 1, blockColor_));
+    eng::Sprite* head = tuk_CreateSprite_fuc(TilePictureNames::head(blockColor_));
     head->setPosition(centre);
     addChild(head, 100, kHeadTag);
     head->setScale(blockScale_);
     head->setOpacity(0);  // the head picture is invisible; its children show
 
     const eng::Vec2 headCentre(head->getContentSize().width / 2, head->getContentSize().height / 2);
-    eng::Sprite* overlay = tuk_CreateSprite_fuc(format1("gameSc/yx_pic_%d_3.png", blockColor_));
+    eng::Sprite* overlay = tuk_CreateSprite_fuc(TilePictureNames::overlay(blockColor_));
     overlay->setPosition(headCentre);
     head->addChild(overlay, 100, std::string("file"));
 
-    eng::ParticleSystemQuad* glow = eng::ParticleSystemQuad::createFromKeptFile("gameSc/tx/tx_ck_1/tx_ck_5.plist");
+    eng::ParticleSystemQuad* glow = eng::ParticleSystemQuad::createFromKeptFile(kGlowPlist);
     glow->setPosition(headCentre);
     glow->setAutoRemoveOnFinish(true);
     head->addChild(glow, 100, std::string("p2"));
 
     score_ = static_cast<int>(std::ceil(tilesCount_)) + 1;
 
-    const std::string bodyName = format1("gameSc/yx_pic_%d_1.png", blockColor_);
+    const std::string& bodyName = TilePictureNames::body(blockColor_);
     eng::Sprite* probe = tuk_CreateSprite_fuc(bodyName);
     const float s = probe->getContentSize().height * blockScale_;
     int n = 0;
@@ -135,7 +131,7 @@ void BlockNodeClass::initNormalBlock_fuc() {
         body->setScale(blockScale_);
         addChild(body, z--, kHeadTag + k);
     }
-    eng::Sprite* cap = tuk_CreateSprite_fuc(format1("gameSc/yx_pic_%d_2.png", blockColor_));
+    eng::Sprite* cap = tuk_CreateSprite_fuc(TilePictureNames::cap(blockColor_));
     const int K = std::max(1, n - 2);
     cap->setPosition(
         hp.x, hp.y + s * static_cast<float>(K) - s / 2 + cap->getContentSize().height * blockScale_ / 2);
@@ -198,9 +194,8 @@ void BlockNodeClass::TouchBeginImp_fuc(const eng::Vec2& position, bool single) {
 }
 
 void BlockNodeClass::addGunTx_fuc(bool single) {
-    const std::string base = format1("gameSc/tx/%d_tx_", 1);
-    particleStr_ = base + (single ? "bai.plist" : "bai_lianxu.plist");
-    particlePngStr_ = base + (single ? "bai.png" : "bai_lianxu.png");
+    particleStr_ = single ? &kSinglePlist : &kContinuousPlist;
+    particlePngStr_ = single ? &kSinglePicture : &kContinuousPicture;
     effectScale_ = 1.3f;
     if (eng::Node* head = getChildByTag(kHeadTag)) {
         const float f = head->getScaleX() / 1.5f;

@@ -86,8 +86,8 @@ class BlockNodeClass : public eng::Sprite {
 
     /// Hit effect data prepared by the shot: particle plist and picture ("" before a shot),
     /// world position ((0, 0) before), scale (1, then 1.3).
-    const std::string& getParticleStr_fuc() const { return particleStr_; }
-    const std::string& getParticlePngStr_fuc() const { return particlePngStr_; }
+    const std::string& getParticleStr_fuc() const { return *particleStr_; }
+    const std::string& getParticlePngStr_fuc() const { return *particlePngStr_; }
     eng::Vec2 getPos() const { return effectPos_; }
     float getSc() const { return effectScale_; }
     /// Picture set 1..4 drawn when the picture was built (0 before).
@@ -124,8 +124,9 @@ class BlockNodeClass : public eng::Sprite {
     float blocksFromMultiple_ = 1.0f;
     int blockColor_ = 0;
     float blockScale_ = 1.5f;
-    std::string particleStr_;
-    std::string particlePngStr_;
+    // The effect's names are fixed texts: pointers to them (never null), so a shot copies none.
+    const std::string* particleStr_;
+    const std::string* particlePngStr_;
     eng::Vec2 effectPos_{0, 0};
     float effectScale_ = 1.0f;
     bool touched_ = false;

@@ -16,6 +16,7 @@
 #include "core/Random.h"
 #include "gameplay/BlockNodeClass.h"
 #include "gameplay/BlockRowClass.h"
+#include "gameplay/TilePictureNames.h"
 #include "render/Armature.h"
 #include "render/ArmatureDataManager.h"
 #include "render/ParticleSystemQuad.h"
@@ -33,6 +34,9 @@ namespace {
 // a distance the board cannot give, the draw falls back to the fixed-step rule instead of
 // spinning for ever.
 constexpr int kMaxColumnDraws = 10000;
+
+// The head of a shrunk tile (one picture for every colour).
+const std::string kShrunkTilePicture = "gameSc/bScale.png";
 
 }  // namespace
 
@@ -278,7 +282,7 @@ float BlocksLayerClass::chooseColumn_fuc(bool lastWasHalf) {
 
 bool BlocksLayerClass::addNextBlock_fuc() {
     SongManagerClass* songs = SongManagerClass::getInstance();
-    std::vector<SongNoteModel*> list;
+    std::vector<SongNoteModel*>& list = secondNotes_;
     SongNoteModel* note = songs->nextTile_fuc(list, nullptr);
     if (note == nullptr || note->getLength() <= 0) {
         return false;
@@ -404,11 +408,10 @@ void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitu
             }
         }
         diff_.speedTime = 1;
-        std::vector<eng::FiniteTimeAction*> moves;
-        for (float f : {0.1f, 0.2f, 0.4f, 0.2f, 0.1f, -0.1f, -0.2f, -0.4f, -0.2f, -0.1f}) {
-            moves.push_back(eng::MoveBy::create(0.2f, eng::Vec2(f * A, 0)));
-        }
-        tile->runAction(eng::RepeatForever::create(eng::Sequence::create(moves)));
+        auto move = [A](float f) { return eng::MoveBy::create(0.2f, eng::Vec2(f * A, 0)); };
+        tile->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({move(0.1f), move(0.2f), move(0.4f), move(0.2f), move(0.1f), move(-0.1f),
+                                   move(-0.2f), move(-0.4f), move(-0.2f), move(-0.1f)})));
         tile->runAction(eng::RepeatForever::create(
             eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.0f)})));
         tile->runAction(eng::Sequence::create(
@@ -417,9 +420,7 @@ void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitu
                  if (head == nullptr) {
                      return;
                  }
-                 char name[48];
-                 std::snprintf(name, sizeof name, "gameSc/bMove%d.png", tile->getBlockColor_fuc());
-                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(name)) {
+                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(TilePictureNames::moving(tile->getBlockColor_fuc()))) {
                      head->setSpriteFrame(f);
                  }
                  head->setName("bMove");
@@ -438,7 +439,7 @@ void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitu
                      r = eng::Random::shared().realIn(0.5f, 0.9f);
                  }
                  head->setScale(head->getScaleX() * r);
-                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc("gameSc/bScale.png")) {
+                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(kShrunkTilePicture)) {
                      head->setSpriteFrame(f);
                  }
                  head->setName("bScale");
@@ -451,14 +452,11 @@ void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitu
                      return;
                  }
                  const int c = tile->getBlockColor_fuc();
-                 char name[48];
-                 std::snprintf(name, sizeof name, "gameSc/bSpeed%d.png", c);
-                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(name)) {
+                 if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(TilePictureNames::spedUp(c))) {
                      head->setSpriteFrame(f);
                  }
                  head->setName("bSpeed");
-                 std::snprintf(name, sizeof name, "gameSc/yx_pic_%d_2.png", c);
-                 eng::Sprite* streak = tuk_CreateSprite_fuc(name);
+                 eng::Sprite* streak = tuk_CreateSprite_fuc(TilePictureNames::cap(c));
                  const eng::Size hs = head->getContentSize();
                  streak->setPosition(hs.width / 2, hs.height / 2);
                  streak->setAnchorPoint(eng::Vec2(0.5f, 0));

@@ -26,6 +26,7 @@ class Touch;
 class BlockNodeClass;
 class BlockRowClass;
 class BoardSceneDelegate;
+class SongNoteModel;
 
 class BlocksLayerClass : public eng::Layer {
   public:
@@ -270,6 +271,7 @@ class BlocksLayerClass : public eng::Layer {
     EGAME_MODE_E mode_ = EGAME_MODE_PLAY;
     int lives_ = 3;
     std::vector<BlockRowClass*> rows_;  // retained, bottom first
+    std::vector<SongNoteModel*> secondNotes_;  // the tile stream's scratch list, kept with its capacity
 
     eng::Sprite* crosshair_ = nullptr;      // child of the board
     eng::Sprite* crosshairNode_ = nullptr;  // child of the root

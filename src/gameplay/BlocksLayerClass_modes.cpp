@@ -24,6 +24,10 @@ namespace {
 
 const char* const kLive = "Animation";
 const char* const kCollected = "isAnimation";
+// Pictures made while items fall and the coin shower runs, kept so that no frame builds them.
+const std::string kCoinTrailPicture = "zhUi/jl_jinbi2.png";
+const std::string kStreakPicture = "zhUi/jl_tiao.png";
+const std::string kLifeItemPicture = "gameSc/bLife.png";
 
 // Plays a looping movement, or removes the armature when it does not have it.
 void loopOrRemove(eng::Armature* armature, const std::string& movement) {
@@ -151,6 +155,7 @@ void BlocksLayerClass::delayTimeGoldNew_fuc(float /*dt*/) {
     rewardLeft_ = 50;
     rewardDropped_ = 0;
     showerRunning_ = true;
+    rewardCoins_.reserve(rewardCoins_.size() + static_cast<size_t>(rewardLeft_));
     addGoldNew_fuc(0);
     updateTiaoNew_fuc(0);
     schedule([this](float t) { updateTiaoNew_fuc(t); }, 0.5f, "updateTiaoNew_fuc");
@@ -178,7 +183,7 @@ void BlocksLayerClass::addGoldNew_fuc(float /*dt*/) {
     eng::Sprite* coin = tuk_CreateSprite_fuc("bg/jinbi_jl.png");
     coin->setPosition(window.width / 2 + static_cast<float>(rewardX_), window.height);
     addChild(coin, 0, std::string(kLive));
-    eng::Sprite* trail = tuk_CreateSprite_fuc("zhUi/jl_jinbi2.png");
+    eng::Sprite* trail = tuk_CreateSprite_fuc(kCoinTrailPicture);
     const eng::Size cs = coin->getContentSize();
     trail->setPosition(cs.width * 0.5f, cs.height * 0.66f);
     trail->setAnchorPoint(eng::Vec2(0.5f, 0));
@@ -206,7 +211,7 @@ void BlocksLayerClass::updateTiaoNew_fuc(float /*dt*/) {
     for (int i = 0; i < n; ++i) {
         const float r = random.realIn(0.2f / fn, 0.7f / fn);
         const float fy = random.realIn(1.0f, 1.8f);
-        eng::Sprite* streak = tuk_CreateSprite_fuc("zhUi/jl_tiao.png");
+        eng::Sprite* streak = tuk_CreateSprite_fuc(kStreakPicture);
         streak->setPosition(window.width * (r + static_cast<float>(i) / fn), window.height * fy);
         streak->setScale(random.realIn(0.5f, 1.2f));
         streak->setAnchorPoint(eng::Vec2(0.5f, 0));
@@ -295,7 +300,7 @@ void BlocksLayerClass::addGBlocks_fuc(const eng::Vec2& position) {
 }
 
 void BlocksLayerClass::addLBlocks_fuc(const eng::Vec2& position) {
-    eng::Sprite* item = tuk_CreateSprite_fuc("gameSc/bLife.png");
+    eng::Sprite* item = tuk_CreateSprite_fuc(kLifeItemPicture);
     item->setPosition(position);
     addChild(item, 0, std::string(kLive));
     item->retain();

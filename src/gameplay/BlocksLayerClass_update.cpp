@@ -28,6 +28,9 @@ constexpr double kClockSnap = 0.05;
 // Share of the error taken back per frame, and the most the pace may change by (of dt).
 constexpr double kClockGain = 0.25;
 constexpr double kClockMaxPaceChange = 0.25;
+// Names used on misses, kept so that a miss builds no text.
+const std::string kInvincibleTimer = "upInvincibleMode_fuc";
+const std::string kFailSound = "sorvak/mp3/fail.mp3";
 }  // namespace
 
 // The scheduled frame: the music, not the frame time, says how far the song has gone.
@@ -179,7 +182,7 @@ void BlocksLayerClass::updateOne_fuc(float dt) {
             if (!celebration_) {
                 if (!onInvincibleMode_fuc()) {
                     invulnerable_ = true;
-                    scheduleOnce([this](float t) { upInvincibleMode_fuc(t); }, 1.0f, "upInvincibleMode_fuc");
+                    scheduleOnce([this](float t) { upInvincibleMode_fuc(t); }, 1.0f, kInvincibleTimer);
                     lives_ -= 1;
                 }
                 if (scene_ != nullptr) {
@@ -197,7 +200,7 @@ void BlocksLayerClass::updateOne_fuc(float dt) {
                 // nor plays the fail sound again.
                 row->runAction(eng::Blink::create(1.0f, 4));
                 if (!isPass_) {
-                    SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/fail.mp3", false);
+                    SongManagerClass::getInstance()->playEffect_fuc(kFailSound, false);
                 }
                 isGameOver_ = true;
                 row->setPositionY(ny);

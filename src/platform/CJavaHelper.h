@@ -2,9 +2,12 @@
 // Static calls on one Java class, one function per call shape. Each shape has a fixed JNI
 // signature; when the method is missing it answers false, 0 or "" and, for the shapes marked
 // below, shows "function not exist!" in the message box titled with the method name.
+#include <array>
+#include <initializer_list>
 #include <string>
 
 #include "platform/CSingletonClass.h"
+#include "platform/JavaValue.h"
 
 class CJavaHelper : public CSingletonClass<CJavaHelper> {
   public:
@@ -42,5 +45,15 @@ class CJavaHelper : public CSingletonClass<CJavaHelper> {
   private:
     friend class CSingletonClass<CJavaHelper>;
     CJavaHelper() = default;
+    enum class WhenMissing { Quiet, Box };
+    // One call on the helper's class; `fallback` when the method is missing.
+    platform::JavaValue call(const char* method, const char* signature, std::initializer_list<platform::JavaValue> args,
+                             platform::JavaValue fallback, WhenMissing missing);
+
     std::string className_;
+    // Argument lists kept with their capacity, one per call in progress (a Java method may call
+    // back into the game, which calls Java again), so that a call with arguments (the vibration
+    // of every hit) allocates only the first time. Deeper calls use a list of their own.
+    std::array<platform::JavaArgs, 4> argLists_;
+    size_t callDepth_ = 0;
 };

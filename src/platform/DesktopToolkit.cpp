@@ -46,10 +46,6 @@ int64_t javaLongFromDouble(double d) {
     return static_cast<int64_t>(d);
 }
 
-std::string key(const std::string& cls, const std::string& method, const std::string& signature) {
-    return cls + "." + method + signature;
-}
-
 const std::string& str(const JavaArgs& a, size_t i) { return std::get<std::string>(a[i]); }
 int32_t num(const JavaArgs& a, size_t i) { return std::get<int32_t>(a[i]); }
 
@@ -312,24 +308,25 @@ const std::map<std::string, JavaValue>& DesktopToolkit::remoteValues() {
 // ---- the call table ---------------------------------------------------------------------
 
 void DesktopToolkit::add(const char* classPath, const char* method, const char* signature, Handler handler) {
-    handlers_[key(classPath, method, signature)] = std::move(handler);
+    handlers_.insert_or_assign(Key(classPath, method, signature),
+                               Entry{std::move(handler), platform::JavaSignature(signature)});
 }
 
 bool DesktopToolkit::hasStaticMethod(const std::string& classPath, const std::string& method,
                                      const std::string& signature) {
-    return handlers_.count(key(classPath, method, signature)) != 0;
+    return handlers_.find(KeyView(classPath, method, signature)) != handlers_.end();
 }
 
 bool DesktopToolkit::callStatic(const std::string& classPath, const std::string& method,
                                 const std::string& signature, const JavaArgs& args, JavaValue* result) {
-    auto it = handlers_.find(key(classPath, method, signature));
+    auto it = handlers_.find(KeyView(classPath, method, signature));
     if (it == handlers_.end()) return false;
-    const platform::JavaSignature sig(signature);
+    const platform::JavaSignature& sig = it->second.signature;
     if (!sig.acceptsArgs(args)) {
         ENG_LOGE("desktop toolkit: %s%s called with unsuitable arguments", method.c_str(), signature.c_str());
         return false;
     }
-    std::optional<JavaValue> answer = it->second(args);
+    std::optional<JavaValue> answer = it->second.handler(args);
     if (!answer) return false;
     if (!platform::javaValueHasType(*answer, sig.result())) {
         ENG_LOGE("desktop toolkit: %s%s answered the wrong type", method.c_str(), signature.c_str());
@@ -341,9 +338,10 @@ bool DesktopToolkit::callStatic(const std::string& classPath, const std::string&
 
 void DesktopToolkit::registerFunctionLibrary() {
     const char* F = platform::kFunctionLibraryClass;
-    auto log = [](const char* what) {
-        return [what](const JavaArgs& a) {
-            std::string line = std::string("desktop toolkit: ") + what;
+    auto log = [this](const char* what) {
+        return [this, what](const JavaArgs& a) {
+            std::string& line = logBuffer_;
+            line.assign("desktop toolkit: ").append(what);
             for (const JavaValue& v : a) {
                 // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on
                 // " " + std::to_string().

@@ -14,9 +14,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/JavaCallInterface.h"
+#include "platform/JavaSignature.h"
 
 /// What the next rewarded video does.
 enum class VideoOutcome {
@@ -86,7 +89,17 @@ class DesktopToolkit : public platform::JavaCallInterface {
     // The value of `key` in remote_config.json, re-read when the file changed.
     const std::map<std::string, platform::JavaValue>& remoteValues();
 
-    std::map<std::string, Handler> handlers_;
+    // The call table, keyed by (class path, method, signature) and looked up without building a
+    // key: a vibration per hit goes through it. The signature is parsed once, when registered.
+    struct Entry {
+        Handler handler;
+        platform::JavaSignature signature;
+    };
+    using Key = std::tuple<std::string, std::string, std::string>;
+    using KeyView = std::tuple<std::string_view, std::string_view, std::string_view>;
+    std::map<Key, Entry, std::less<>> handlers_;
+    // The text of the last logged call, kept with its capacity.
+    std::string logBuffer_;
 
     struct Pending {
         double at;

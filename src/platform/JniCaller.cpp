@@ -1,5 +1,6 @@
 #include "platform/JniCaller.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,7 @@ jclass JniCaller::findClass(const std::string& classPath) {
 
 const JniCaller::Entry& JniCaller::lookup(const std::string& classPath, const std::string& method,
                                           const std::string& signature) {
-    auto key = std::make_tuple(classPath, method, signature);
-    auto it = cache_.find(key);
+    auto it = cache_.find(std::tuple<std::string_view, std::string_view, std::string_view>(classPath, method, signature));
     if (it != cache_.end()) return it->second;
 
     Entry entry;
@@ -56,18 +56,24 @@ const JniCaller::Entry& JniCaller::lookup(const std::string& classPath, const st
             ENG_LOGW("java: %s.%s%s not found", classPath.c_str(), method.c_str(), signature.c_str());
         }
     }
-    return cache_.emplace(std::move(key), entry).first->second;
+    return cache_.emplace(std::make_tuple(classPath, method, signature), entry).first->second;
+}
+
+const JavaSignature& JniCaller::parsed(const std::string& signature) {
+    auto it = signatures_.find(signature);
+    if (it == signatures_.end()) it = signatures_.emplace(signature, JavaSignature(signature)).first;
+    return it->second;
 }
 
 bool JniCaller::hasStaticMethod(const std::string& classPath, const std::string& method,
                                 const std::string& signature) {
-    if (!JavaSignature(signature).isValid()) return false;
+    if (!parsed(signature).isValid()) return false;
     return lookup(classPath, method, signature).id != nullptr;
 }
 
 bool JniCaller::callStatic(const std::string& classPath, const std::string& method,
                            const std::string& signature, const JavaArgs& args, JavaValue* result) {
-    const JavaSignature sig(signature);
+    const JavaSignature& sig = parsed(signature);
     if (!sig.acceptsArgs(args)) {
         ENG_LOGE("java: %s%s called with unsuitable arguments", method.c_str(), signature.c_str());
         return false;
@@ -75,8 +81,11 @@ bool JniCaller::callStatic(const std::string& classPath, const std::string& meth
     const Entry& entry = lookup(classPath, method, signature);
     if (entry.id == nullptr) return false;
 
-    // Arguments; every string is a local reference released when the call is over.
-    std::vector<jvalue> values(args.size());
+    // Arguments; every string is a local reference released when the call is over. The toolkit's
+    // methods take at most three, which fit on the stack.
+    std::array<jvalue, 4> few{};
+    std::vector<jvalue> many(args.size() > few.size() ? args.size() : 0);
+    jvalue* values = many.empty() ? few.data() : many.data();
     std::vector<std::unique_ptr<JniLocalRef<jstring>>> strings;
     for (size_t i = 0; i < args.size(); ++i) {
         const JavaValue& a = args[i];
@@ -109,26 +118,26 @@ bool JniCaller::callStatic(const std::string& classPath, const std::string& meth
     JavaValue out = defaultJavaValue(sig.result());
     switch (sig.result()) {
         case JavaType::Void:
-            env_->CallStaticVoidMethodA(entry.cls, entry.id, values.data());
+            env_->CallStaticVoidMethodA(entry.cls, entry.id, values);
             break;
         case JavaType::Boolean:
-            out = env_->CallStaticBooleanMethodA(entry.cls, entry.id, values.data()) == JNI_TRUE;
+            out = env_->CallStaticBooleanMethodA(entry.cls, entry.id, values) == JNI_TRUE;
             break;
         case JavaType::Int:
-            out = int32_t{env_->CallStaticIntMethodA(entry.cls, entry.id, values.data())};
+            out = int32_t{env_->CallStaticIntMethodA(entry.cls, entry.id, values)};
             break;
         case JavaType::Long:
-            out = int64_t{env_->CallStaticLongMethodA(entry.cls, entry.id, values.data())};
+            out = int64_t{env_->CallStaticLongMethodA(entry.cls, entry.id, values)};
             break;
         case JavaType::Float:
-            out = env_->CallStaticFloatMethodA(entry.cls, entry.id, values.data());
+            out = env_->CallStaticFloatMethodA(entry.cls, entry.id, values);
             break;
         case JavaType::Double:
-            out = env_->CallStaticDoubleMethodA(entry.cls, entry.id, values.data());
+            out = env_->CallStaticDoubleMethodA(entry.cls, entry.id, values);
             break;
         case JavaType::String: {
             JniLocalRef<jstring> text(env_, static_cast<jstring>(env_->CallStaticObjectMethodA(
-                                                entry.cls, entry.id, values.data())));
+                                                entry.cls, entry.id, values)));
             if (!env_->ExceptionCheck()) out = fromJavaString(env_, text.get());
             break;
         }

@@ -7,9 +7,11 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/JavaCallInterface.h"
+#include "platform/JavaSignature.h"
 
 namespace platform {
 
@@ -42,12 +44,16 @@ class JniCaller : public JavaCallInterface {
     jclass findClass(const std::string& classPath);
     const Entry& lookup(const std::string& classPath, const std::string& method,
                         const std::string& signature);
+    // The parsed signature, kept: a call in every frame (a vibration per hit) parses nothing.
+    const JavaSignature& parsed(const std::string& signature);
     // Logs and clears a pending Java exception; true when there was one.
     bool clearException(const char* what, const std::string& method);
 
     JNIEnv* env_;
     std::map<std::string, jclass> classes_;  // global references
-    std::map<std::tuple<std::string, std::string, std::string>, Entry> cache_;
+    // Both looked up without building a key (std::less<>: a tuple of views finds an entry).
+    std::map<std::tuple<std::string, std::string, std::string>, Entry, std::less<>> cache_;
+    std::map<std::string, JavaSignature, std::less<>> signatures_;
 };
 
 }  // namespace platform

@@ -45,6 +45,7 @@ std::map<std::string, std::vector<std::vector<std::string>>> families() {
     const auto songs = packagedSongIds();
     return {
         {"gameSc/%d_yx_pic_%d.png", {{"1"}, c4}},
+        {"gameSc/1_yx_pic_%d.png", {c4}},
         {"gameSc/0%d.png", {{"1"}}},
         {"gameSc/bMove%d.png", {c4}},
         {"gameSc/bSpeed%d.png", {c4}},
