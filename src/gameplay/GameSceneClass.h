@@ -8,6 +8,7 @@
 // Sources: GameSceneClass.cpp (building, lifecycle, end of a run), GameSceneClass_hud.cpp (the
 // board's calls: score, stars, hearts, coins and effects), GameSceneClass_guide.cpp (guide).
 #include <cstdint>
+#include <vector>
 
 #include "app/CSceneExClass.h"
 #include "gameplay/BoardSceneDelegate.h"
@@ -18,6 +19,7 @@ class Label;
 class Node;
 class Ref;
 class Sprite;
+class SpriteFrame;
 }  // namespace eng
 class BlocksLayerClass;
 class MySprite;
@@ -133,6 +135,7 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     bool taskSong_ = false;
     int curStarNum_ = 0;
     int lastLifeSlot_ = 0;
+    std::vector<eng::SpriteFrame*> coinFrames_;  // a collected coin's spin, refilled per coin
     bool uiHidden_ = false;
     bool gameOverHandled_ = false;
     bool guideTouched_ = false;

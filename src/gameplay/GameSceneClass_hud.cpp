@@ -32,6 +32,17 @@ namespace {
 
 constexpr int kPulseTag = 0x5c0e;
 const char* const kHitFlash = "touchPrompt11";
+// Names used on every coin, life and miss, kept so that those frames build no text.
+const std::string kCoinSound = "sorvak/mp3/coinTx.mp3";
+const std::string kCoinBurst = "zhUi/jl_jinbi_texture.plist";
+const std::string kFullHeart = "sorvak/bg/aixin1.png";
+const std::string kEmptyHeart = "sorvak/bg/aixin2.png";
+const std::string kMeteor = "sorvak/bg/lx.png";
+const std::string& coinSpinPicture(int i) {
+    static const std::string names[] = {"zhUi/jinbi_1.png", "zhUi/jinbi_2.png", "zhUi/jinbi_3.png",
+                                        "zhUi/jinbi_4.png", "zhUi/jinbi_5.png"};
+    return names[i - 1];
+}
 
 eng::Size windowSize() { return eng::Director::getInstance()->getVisibleSize(); }
 
@@ -130,7 +141,7 @@ void GameSceneClass::addLifeForFirstLogin(bool /*animated*/) {
 
 void GameSceneClass::deleteGameLife(int lives) {
     if (auto* heart = dynamic_cast<eng::Sprite*>(getChildByTag(kLifeTag + lives))) {
-        heart->setTexture("sorvak/bg/aixin2.png");
+        heart->setTexture(kEmptyHeart);
     }
 }
 
@@ -158,7 +169,7 @@ void GameSceneClass::mLifeShowAc_fuc(eng::Sprite* heart, int lives) {
         if (CPlatformDelegateClass::getInstance()->isDeviceIPhoneX()) target.y -= 70.0f;
     }
     lastLifeSlot_ = slot;
-    SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/coinTx.mp3", false);
+    SongManagerClass::getInstance()->playEffect_fuc(kCoinSound, false);
     static const eng::Vec2 offsets[] = {{-140, -100}, {-144, -32}, {-110, -120}, {30, -150}, {144, -86},
                                         {150, -32},   {116, -138}, {30, -156},   {-40, -136}};
     const eng::Vec2 d = offsets[eng::Random::shared().intIn(0, 8)];
@@ -169,7 +180,7 @@ void GameSceneClass::mLifeShowAc_fuc(eng::Sprite* heart, int lives) {
         {eng::MoveTo::create(0.1f, heart->getPosition() + d * 0.8f), eng::MoveBy::create(0.1f, d * 0.2f),
          eng::DelayTime::create(0.03f), eng::MoveTo::create(0.3f, local), eng::CallFunc::create([this] {
              if (auto* full = dynamic_cast<eng::Sprite*>(getChildByTag(kLifeTag + lastLifeSlot_))) {
-                 full->setTexture("sorvak/bg/aixin1.png");
+                 full->setTexture(kFullHeart);
              }
          }),
          eng::FadeOut::create(0.01f), eng::RemoveSelf::create()}));
@@ -177,9 +188,10 @@ void GameSceneClass::mLifeShowAc_fuc(eng::Sprite* heart, int lives) {
 
 void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {
     if (coin == nullptr) return;
-    if (playSound) SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/coinTx.mp3", false);
+    if (playSound) SongManagerClass::getInstance()->playEffect_fuc(kCoinSound, false);
     const eng::Size s = coin->getContentSize();
-    if (eng::ParticleSystemQuad* burst = eng::ParticleSystemQuad::create("zhUi/jl_jinbi_texture.plist")) {
+    // Read once and kept: a coin must not wait on the file system.
+    if (eng::ParticleSystemQuad* burst = eng::ParticleSystemQuad::createFromKeptFile(kCoinBurst)) {
         burst->setPosition(coin->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height)));
         addChild(burst, 1000);
     }
@@ -196,9 +208,10 @@ void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {
              eng::NotificationCenter::getInstance()->postNotification("gold_up");
          }),
          eng::RemoveSelf::create()}));
-    std::vector<eng::SpriteFrame*> frames;
+    std::vector<eng::SpriteFrame*>& frames = coinFrames_;
+    frames.clear();
     for (int i = 1; i <= 5; ++i) {
-        if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc("zhUi/jinbi_" + std::to_string(i) + ".png")) frames.push_back(f);
+        if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(coinSpinPicture(i))) frames.push_back(f);
     }
     if (!frames.empty()) {
         coin->runAction(eng::RepeatForever::create(
@@ -326,7 +339,7 @@ void GameSceneClass::addLx_fuc(float /*dt*/) {
     eng::Random& random = eng::Random::shared();
     const int count = random.intIn(1, 3);
     for (int i = 0; i < count; ++i) {
-        eng::Sprite* meteor = tuk_CreateSprite_fuc("sorvak/bg/lx.png");
+        eng::Sprite* meteor = tuk_CreateSprite_fuc(kMeteor);
         meteor->setPosition(eng::Vec2(
             window.width, window.height * 0.75f + static_cast<float>(random.intIn(0, static_cast<int>(window.height * 0.25f)))));
         meteor->setOpacity(0);
