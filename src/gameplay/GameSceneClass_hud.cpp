@@ -38,6 +38,7 @@ const std::string kCoinBurst = "zhUi/jl_jinbi_texture.plist";
 const std::string kFullHeart = "sorvak/bg/aixin1.png";
 const std::string kEmptyHeart = "sorvak/bg/aixin2.png";
 const std::string kMeteor = "sorvak/bg/lx.png";
+const std::string kMissMark = "sorvak/bg/miss.png";
 const std::string& coinSpinPicture(int i) {
     static const std::string names[] = {"zhUi/jinbi_1.png", "zhUi/jinbi_2.png", "zhUi/jinbi_3.png",
                                         "zhUi/jinbi_4.png", "zhUi/jinbi_5.png"};
@@ -46,16 +47,18 @@ const std::string& coinSpinPicture(int i) {
 
 eng::Size windowSize() { return eng::Director::getInstance()->getVisibleSize(); }
 
-std::string hitFlashPicture(int index) {
+const std::string& hitFlashPicture(int index) {
+    static const std::string blue = "gameSc/lan.png", green = "gameSc/lv.png", purple = "gameSc/zi.png",
+                             plain = "gameSc/yx_bg_5.png";
     switch (index) {
         case 2:
-            return "gameSc/lan.png";
+            return blue;
         case 3:
-            return "gameSc/lv.png";
+            return green;
         case 4:
-            return "gameSc/zi.png";
+            return purple;
         default:
-            return "gameSc/yx_bg_5.png";
+            return plain;
     }
 }
 
@@ -387,7 +390,7 @@ void GameSceneClass::addWujinModelTitle(eng::Ref* /*sender*/) {
 
 void GameSceneClass::addMissAtcFuc(eng::Ref* /*sender*/) {
     const eng::Size window = windowSize();
-    eng::Sprite* miss = tuk_CreateSprite_fuc("sorvak/bg/miss.png");
+    eng::Sprite* miss = tuk_CreateSprite_fuc(kMissMark);
     miss->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.3f + 200.0f));
     miss->setOpacity(0);
     addChild(miss, 99, std::string("miss"));

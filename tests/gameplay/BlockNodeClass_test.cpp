@@ -87,18 +87,21 @@ TEST_F(BlockNodeClassTest, ShotsCallBackOnceAndLongHitsAfterTheColumnRunsThrough
         bool single;
         bool atOnce;
         const char* plist;
+        const char* picture;
         float below;  // the effect's distance under the head's top edge, at head scale 1.5
         bool coin = false;
     };
     const std::vector<Case> cases = {
-        {"short_hit", 1.0f, true, true, "gameSc/tx/1_tx_bai.plist", 20},
-        {"long_written_off", 3.0f, false, true, "gameSc/tx/1_tx_bai.plist", 20},
-        {"long_hit", 3.0f, true, false, "gameSc/tx/1_tx_bai_lianxu.plist", 45},
-        {"coin_hit", 0.5f, true, true, "gameSc/tx/1_tx_bai.plist", 20, true},
+        {"short_hit", 1.0f, true, true, "gameSc/tx/1_tx_bai.plist", "gameSc/tx/1_tx_bai.png", 20},
+        {"long_written_off", 3.0f, false, true, "gameSc/tx/1_tx_bai.plist", "gameSc/tx/1_tx_bai.png", 20},
+        {"long_hit", 3.0f, true, false, "gameSc/tx/1_tx_bai_lianxu.plist", "gameSc/tx/1_tx_bai_lianxu.png", 45},
+        {"coin_hit", 0.5f, true, true, "gameSc/tx/1_tx_bai.plist", "gameSc/tx/1_tx_bai.png", 20, true},
     };
     GameDataClass::getInstance()->setBlockMoveSpeed(640);
     for (const Case& c : cases) {
         BlockNodeClass* tile = tileOnStage(c.length);
+        EXPECT_EQ(tile->getParticleStr_fuc(), "") << c.name << ": no effect before the shot";
+        EXPECT_EQ(tile->getParticlePngStr_fuc(), "") << c.name;
         int calls = 0;
         tile->setTouchEndCallback_fuc([&](BlockNodeClass* t) {
             EXPECT_EQ(t, tile);
@@ -122,6 +125,7 @@ TEST_F(BlockNodeClassTest, ShotsCallBackOnceAndLongHitsAfterTheColumnRunsThrough
         EXPECT_NEAR(tile->getPos().y, corner.y + (picture.height - c.below) * f, 0.01f) << c.name;
         EXPECT_EQ(calls, c.atOnce ? 1 : 0) << c.name;
         EXPECT_EQ(tile->getParticleStr_fuc(), c.plist) << c.name;
+        EXPECT_EQ(tile->getParticlePngStr_fuc(), c.picture) << c.name;
         EXPECT_FLOAT_EQ(tile->getSc(), 1.3f);
         tile->showTouchBegin_fuc(c.single);  // a second shot changes nothing
         world.app().step(2);
