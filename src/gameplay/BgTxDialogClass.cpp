@@ -12,13 +12,7 @@
 
 namespace {
 const char* const kNextKey = "bgTxNext";
-// The two drifting textures ("sorvak/bg/wenli_%d.png" with 1 and 2), kept: a block of them is
-// made during play.
-const std::string& texturePicture(int kind) {
-    static const std::string names[] = {"sorvak/bg/wenli_1.png", "sorvak/bg/wenli_2.png"};
-    return names[kind == 1 ? 0 : 1];
 }
-}  // namespace
 
 BgTxDialogClass* BgTxDialogClass::create() {
     auto* n = new BgTxDialogClass();
@@ -37,7 +31,8 @@ eng::Node* BgTxDialogClass::addTxBlockNode() {
         int kind = 2;
         if (kindOne < count / 2) kind = random.intIn(1, 2);
         if (kind == 1) ++kindOne;
-        eng::Sprite* picture = tuk_CreateSprite_fuc(texturePicture(kind));
+        static const std::string kPictures[] = {"sorvak/bg/wenli_1.png", "sorvak/bg/wenli_2.png"};
+        eng::Sprite* picture = tuk_CreateSprite_fuc(kPictures[kind == 1 ? 0 : 1]);
         const float column = (i % 2 == 1) ? 0.75f : 0.25f;
         const int dx = random.intIn(static_cast<int>(-0.25f * window.width), static_cast<int>(0.25f * window.width));
         const int dy = random.intIn(static_cast<int>(-0.1f * window.height), static_cast<int>(0.1f * window.height));

@@ -8,7 +8,6 @@
 // Sources: GameSceneClass.cpp (building, lifecycle, end of a run), GameSceneClass_hud.cpp (the
 // board's calls: score, stars, hearts, coins and effects), GameSceneClass_guide.cpp (guide).
 #include <cstdint>
-#include <vector>
 
 #include "app/CSceneExClass.h"
 #include "gameplay/BoardSceneDelegate.h"
@@ -39,7 +38,8 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     ~GameSceneClass() override;
 
     // ---- Slot-ordered operations ---------------------------------------------------------------
-    virtual void preloadRecourses_fuc() {}
+    /// Reads ahead what a run shows mid-play (the coin burst's particle file).
+    virtual void preloadRecourses_fuc();
     virtual void releaseResources_fuc() {}
     virtual void initView_fuc();
     virtual EGAME_MODE_E getGameMode() const { return gameMode_; }
@@ -108,6 +108,7 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     explicit GameSceneClass(bool fromFirstSong);
 
   private:
+    std::vector<eng::SpriteFrame*> coinFrames_;  // scratch of mGoldShowAc_fuc, kept between coins
     // Building (GameSceneClass.cpp).
     void addBackground();
     void addScoredLable_fuc();
@@ -135,7 +136,6 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     bool taskSong_ = false;
     int curStarNum_ = 0;
     int lastLifeSlot_ = 0;
-    std::vector<eng::SpriteFrame*> coinFrames_;  // a collected coin's spin, refilled per coin
     bool uiHidden_ = false;
     bool gameOverHandled_ = false;
     bool guideTouched_ = false;

@@ -32,18 +32,6 @@ namespace {
 
 constexpr int kPulseTag = 0x5c0e;
 const char* const kHitFlash = "touchPrompt11";
-// Names used on every coin, life and miss, kept so that those frames build no text.
-const std::string kCoinSound = "sorvak/mp3/coinTx.mp3";
-const std::string kCoinBurst = "zhUi/jl_jinbi_texture.plist";
-const std::string kFullHeart = "sorvak/bg/aixin1.png";
-const std::string kEmptyHeart = "sorvak/bg/aixin2.png";
-const std::string kMeteor = "sorvak/bg/lx.png";
-const std::string kMissMark = "sorvak/bg/miss.png";
-const std::string& coinSpinPicture(int i) {
-    static const std::string names[] = {"zhUi/jinbi_1.png", "zhUi/jinbi_2.png", "zhUi/jinbi_3.png",
-                                        "zhUi/jinbi_4.png", "zhUi/jinbi_5.png"};
-    return names[i - 1];
-}
 
 eng::Size windowSize() { return eng::Director::getInstance()->getVisibleSize(); }
 
@@ -61,6 +49,11 @@ const std::string& hitFlashPicture(int index) {
             return plain;
     }
 }
+
+// Names used on misses and lives, kept so that those frames build no text.
+const std::string kFullHeart = "sorvak/bg/aixin1.png";
+const std::string kEmptyHeart = "sorvak/bg/aixin2.png";
+const std::string kMissMark = "sorvak/bg/miss.png";
 
 eng::Vec2 worldCentre(const eng::Node* node) {
     const eng::Size s = node->getContentSize();
@@ -172,7 +165,7 @@ void GameSceneClass::mLifeShowAc_fuc(eng::Sprite* heart, int lives) {
         if (CPlatformDelegateClass::getInstance()->isDeviceIPhoneX()) target.y -= 70.0f;
     }
     lastLifeSlot_ = slot;
-    SongManagerClass::getInstance()->playEffect_fuc(kCoinSound, false);
+    SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/coinTx.mp3", false);
     static const eng::Vec2 offsets[] = {{-140, -100}, {-144, -32}, {-110, -120}, {30, -150}, {144, -86},
                                         {150, -32},   {116, -138}, {30, -156},   {-40, -136}};
     const eng::Vec2 d = offsets[eng::Random::shared().intIn(0, 8)];
@@ -189,12 +182,25 @@ void GameSceneClass::mLifeShowAc_fuc(eng::Sprite* heart, int lives) {
          eng::FadeOut::create(0.01f), eng::RemoveSelf::create()}));
 }
 
+namespace {
+const std::string& coinBurstPlist() {
+    static const std::string name = "zhUi/jl_jinbi_texture.plist";
+    return name;
+}
+}  // namespace
+
+void GameSceneClass::preloadRecourses_fuc() { eng::ParticleSystemQuad::definitionFromFile(coinBurstPlist()); }
+
 void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {
     if (coin == nullptr) return;
+    // Names made once: a shower lands a coin every few frames.
+    static const std::string kCoinSound = "sorvak/mp3/coinTx.mp3";
+    const std::string& kBurst = coinBurstPlist();
+    static const std::string kSpin[] = {"zhUi/jinbi_1.png", "zhUi/jinbi_2.png", "zhUi/jinbi_3.png",
+                                        "zhUi/jinbi_4.png", "zhUi/jinbi_5.png"};
     if (playSound) SongManagerClass::getInstance()->playEffect_fuc(kCoinSound, false);
     const eng::Size s = coin->getContentSize();
-    // Read once and kept: a coin must not wait on the file system.
-    if (eng::ParticleSystemQuad* burst = eng::ParticleSystemQuad::createFromKeptFile(kCoinBurst)) {
+    if (eng::ParticleSystemQuad* burst = eng::ParticleSystemQuad::createFromKeptFile(kBurst)) {
         burst->setPosition(coin->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height)));
         addChild(burst, 1000);
     }
@@ -213,8 +219,8 @@ void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {
          eng::RemoveSelf::create()}));
     std::vector<eng::SpriteFrame*>& frames = coinFrames_;
     frames.clear();
-    for (int i = 1; i <= 5; ++i) {
-        if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(coinSpinPicture(i))) frames.push_back(f);
+    for (const std::string& name : kSpin) {
+        if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(name)) frames.push_back(f);
     }
     if (!frames.empty()) {
         coin->runAction(eng::RepeatForever::create(
@@ -342,6 +348,7 @@ void GameSceneClass::addLx_fuc(float /*dt*/) {
     eng::Random& random = eng::Random::shared();
     const int count = random.intIn(1, 3);
     for (int i = 0; i < count; ++i) {
+        static const std::string kMeteor = "sorvak/bg/lx.png";
         eng::Sprite* meteor = tuk_CreateSprite_fuc(kMeteor);
         meteor->setPosition(eng::Vec2(
             window.width, window.height * 0.75f + static_cast<float>(random.intIn(0, static_cast<int>(window.height * 0.25f)))));
