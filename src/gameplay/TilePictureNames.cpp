@@ -13,7 +13,7 @@ std::string format(const char* pattern, int colour) {
     return buf;
 }
 
-// The four names of one pattern, built on first use.
+// The four names of one pattern.
 class ColourSet {
   public:
     explicit ColourSet(const char* pattern) : pattern_(pattern) {
@@ -31,34 +31,27 @@ class ColourSet {
     std::array<std::string, kColours> names_;
 };
 
+// Every set is built together, on the first call of any: the board's first tiles are made before
+// play starts, so no frame of play builds one.
+struct AllSets {
+    ColourSet head{"gameSc/1_yx_pic_%d.png"};
+    ColourSet body{"gameSc/yx_pic_%d_1.png"};
+    ColourSet cap{"gameSc/yx_pic_%d_2.png"};
+    ColourSet overlay{"gameSc/yx_pic_%d_3.png"};
+    ColourSet moving{"gameSc/bMove%d.png"};
+    ColourSet spedUp{"gameSc/bSpeed%d.png"};
+};
+
+const AllSets& sets() {
+    static const AllSets all;
+    return all;
+}
+
 }  // namespace
 
-const std::string& TilePictureNames::head(int colour) {
-    static const ColourSet names("gameSc/1_yx_pic_%d.png");
-    return names(colour);
-}
-
-const std::string& TilePictureNames::body(int colour) {
-    static const ColourSet names("gameSc/yx_pic_%d_1.png");
-    return names(colour);
-}
-
-const std::string& TilePictureNames::cap(int colour) {
-    static const ColourSet names("gameSc/yx_pic_%d_2.png");
-    return names(colour);
-}
-
-const std::string& TilePictureNames::overlay(int colour) {
-    static const ColourSet names("gameSc/yx_pic_%d_3.png");
-    return names(colour);
-}
-
-const std::string& TilePictureNames::moving(int colour) {
-    static const ColourSet names("gameSc/bMove%d.png");
-    return names(colour);
-}
-
-const std::string& TilePictureNames::spedUp(int colour) {
-    static const ColourSet names("gameSc/bSpeed%d.png");
-    return names(colour);
-}
+const std::string& TilePictureNames::head(int colour) { return sets().head(colour); }
+const std::string& TilePictureNames::body(int colour) { return sets().body(colour); }
+const std::string& TilePictureNames::cap(int colour) { return sets().cap(colour); }
+const std::string& TilePictureNames::overlay(int colour) { return sets().overlay(colour); }
+const std::string& TilePictureNames::moving(int colour) { return sets().moving(colour); }
+const std::string& TilePictureNames::spedUp(int colour) { return sets().spedUp(colour); }
