@@ -238,6 +238,7 @@ void BM_PlayWholeSong(benchmark::State& state) {
         board_test::BoardHost host;
         board_test::TimedBoard* board = board_test::TimedBoard::create();
         board->updateUs.reserve(60 * 600);
+        host.scene.recording = false;
         host.build(board);
         const SongFrames f = playSong(world.app(), host.board, target.renderer, false);
         report(state, f);

@@ -189,7 +189,11 @@ const std::string& coinBurstPlist() {
 }
 }  // namespace
 
-void GameSceneClass::preloadRecourses_fuc() { eng::ParticleSystemQuad::definitionFromFile(coinBurstPlist()); }
+void GameSceneClass::preloadRecourses_fuc() {
+    // The shower at the end of a song lands a coin every 0.08 s and each burst lasts up to
+    // 2.3 s: about 30 run at once.
+    eng::ParticleSystemQuad::warmUp(coinBurstPlist(), 32);
+}
 
 void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {
     if (coin == nullptr) return;
