@@ -12,6 +12,7 @@
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 
 eng::Sprite* tuk_CreateSprite_fuc(const std::string& name, bool /*flag*/) {
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
@@ -32,8 +33,10 @@ eng::Sprite* tuk_CreateSprite_fuc(const std::string& name, bool /*flag*/) {
 eng::SpriteFrame* tuk_GetSpriteFrame_fuc(const std::string& name) {
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
         return frame;
-    eng::Sprite* s = name.empty() ? eng::Sprite::create() : eng::Sprite::create(name);
-    return s->getSpriteFrame();
+    // The frame a sprite of the file would have (the whole picture), made without that sprite:
+    // a collected coin asks for five of them.
+    eng::Texture2D* texture = name.empty() ? nullptr : eng::TextureCache::getInstance()->addImage(name);
+    return texture != nullptr ? eng::SpriteFrame::createWithTexture(texture) : nullptr;
 }
 
 tukPerVec perVec_fuc(float fx, float fy, const eng::Node* node) {

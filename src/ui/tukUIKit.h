@@ -21,8 +21,9 @@ class SpriteFrame;
 /// made from a frame or a file is named `name`. Autoreleased; never null. `flag` is not used.
 eng::Sprite* tuk_CreateSprite_fuc(const std::string& name, bool flag = false);
 
-/// The cached frame `name`, else the frame of a sprite made from the file (the frame of an empty
-/// sprite, possibly null, when the file is missing or the name empty). Not retained for the caller.
+/// The cached frame `name`, else a frame of the whole picture in the file (the frame a sprite of
+/// the file would have); null when the file is missing or the name empty. Not retained for the
+/// caller.
 eng::SpriteFrame* tuk_GetSpriteFrame_fuc(const std::string& name);
 
 /// A size that also converts to a point, so one fractional answer serves as either.

@@ -50,7 +50,8 @@ TEST_F(UIKitTest, PicturesComeFromTheFrameCacheThenFilesElseAnEmptySprite) {
     eng::SpriteFrame* fromFile = tuk_GetSpriteFrame_fuc("sheet.png");
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFile->getOriginalSize().width, 64.0f);
-    tuk_GetSpriteFrame_fuc("missing.png");  // must not crash; an empty sprite's frame
+    EXPECT_EQ(tuk_GetSpriteFrame_fuc("missing.png"), nullptr);
+    EXPECT_EQ(tuk_GetSpriteFrame_fuc(""), nullptr);
 }
 
 TEST_F(UIKitTest, PerVecUsesTheNodeOrTheWindow) {
