@@ -69,6 +69,8 @@ private:
     // Seconds the mixer must run ahead of what is heard for samples moved to now: the wait for
     // the next chunk plus the audio offset, less the chunk that is heard while it plays.
     double leadNow() const;
+    // Seconds of music the decoder has made that the mixer has not taken yet (0 when unknown).
+    double queuedMusic() const;
     // Moves the mixer (moveMixer(position): a start or a seek) so that `seconds` is heard now,
     // and restarts the frame count and the clock there; false when moveMixer fails.
     bool startClockAt(double seconds, const std::function<bool(double)>& moveMixer);
