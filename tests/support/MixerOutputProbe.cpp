@@ -59,6 +59,11 @@ double rank(std::vector<double> v, double share) {
     return v[std::min(i, v.size() - 1)];
 }
 
+std::vector<double> magnitudes(std::vector<double> v) {
+    for (double& x : v) x = std::fabs(x);
+    return v;
+}
+
 double largestMagnitude(const std::vector<double>& v) {
     double m = 0;
     for (double x : v) m = std::max(m, std::fabs(x));
@@ -129,13 +134,13 @@ void MixerOutputProbe::onChunk(int, void* stream, int len, void* self) {
 
 void MixerOutputProbe::mark(const std::string& event, bool moves) { marks_.push_back({nowSeconds(), event, moves}); }
 
-void MixerOutputProbe::sample() {
+void MixerOutputProbe::sample(double played) {
     eng::AudioEngine* audio = eng::AudioEngine::getInstance();
     const double before = nowSeconds();
     const double clock = audio->getMusicPosition();
     const double decoder = Mix_GetMusicPosition(nullptr);
     const double after = nowSeconds();
-    readings_.push_back({(before + after) / 2, clock, decoder, audio->getAudioOffset(), audio->getOutputLatency(), after - before});
+    readings_.push_back({(before + after) / 2, clock, decoder, audio->getAudioOffset(), audio->getOutputLatency(), played, after - before});
 }
 
 void MixerOutputProbe::sampleForChunks(int chunks) {
@@ -311,9 +316,9 @@ MixerOutputProbe::Result MixerOutputProbe::analyse(const std::string& diskFile) 
     }
 
     // Each reading against the output frame heard at its time.
-    std::vector<std::vector<double>> clockErr(marks_.size()), decoderErr(marks_.size());
+    std::vector<std::vector<double>> clockErr(marks_.size()), decoderErr(marks_.size()), playedErr(marks_.size());
     std::vector<double> firstHeard(marks_.size(), -1);
-    std::vector<double> allClock, allDecoder;
+    std::vector<double> allClock, allDecoder, allPlayed;
     const Reading* previous = nullptr;
     size_t previousWindow = 0;
     for (const Reading& r : readings_) {
@@ -341,6 +346,10 @@ MixerOutputProbe::Result MixerOutputProbe::analyse(const std::string& diskFile) 
         decoderErr[w].push_back(1000 * (r.decoder - r.offset - truth));
         allClock.push_back(clockErr[w].back());
         allDecoder.push_back(decoderErr[w].back());
+        if (!std::isnan(r.played)) {
+            playedErr[w].push_back(1000 * (r.played - truth));
+            allPlayed.push_back(playedErr[w].back());
+        }
     }
     for (size_t w = 0; w < marks_.size(); ++w) {
         Window win;
@@ -350,15 +359,22 @@ MixerOutputProbe::Result MixerOutputProbe::analyse(const std::string& diskFile) 
         win.samples = int(clockErr[w].size());
         win.clockMaxMs = largestMagnitude(clockErr[w]);
         win.clockMedianMs = rank(clockErr[w], 0.5);
+        win.clockP90Ms = rank(magnitudes(clockErr[w]), 0.9);
         win.decoderMaxMs = largestMagnitude(decoderErr[w]);
         win.decoderMedianMs = rank(decoderErr[w], 0.5);
+        win.playedMaxMs = largestMagnitude(playedErr[w]);
+        win.playedMedianMs = rank(playedErr[w], 0.5);
         result.windows.push_back(win);
     }
     result.samples = int(allClock.size());
     result.clockMaxMs = largestMagnitude(allClock);
     result.clockMedianMs = rank(allClock, 0.5);
+    result.clockP99Ms = rank(magnitudes(allClock), 0.99);
     result.decoderMaxMs = largestMagnitude(allDecoder);
     result.decoderMedianMs = rank(allDecoder, 0.5);
+    result.playedMaxMs = largestMagnitude(allPlayed);
+    result.playedMedianMs = rank(allPlayed, 0.5);
+    result.playedP99Ms = rank(magnitudes(allPlayed), 0.99);
     result.ok = result.samples > 0;
     if (!result.ok) result.error = "no clock reading fell on music in the output";
     return result;

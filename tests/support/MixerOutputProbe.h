@@ -10,6 +10,7 @@
 // and when it was written. A chunk written at T is taken as heard from T + (offset - device
 // buffer), the engine's own account of its latency, so with the default offset the clock should
 // read a chunk's first frame at the moment the chunk is written.
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -27,8 +28,11 @@ public:
         int samples = 0;          ///< clock readings compared (after the event's samples were heard)
         double clockMaxMs = 0;    ///< largest |music clock - output|, ms
         double clockMedianMs = 0; ///< median of music clock - output (signed), ms
+        double clockP90Ms = 0;    ///< 90th percentile of |music clock - output|, ms
         double decoderMaxMs = 0;  ///< largest |decoder position - offset - output|, ms
         double decoderMedianMs = 0;
+        double playedMaxMs = 0;   ///< largest |played - output|, ms (0 when nothing was played)
+        double playedMedianMs = 0;
     };
     struct Result {
         bool ok = false;        ///< false: the output could not be read or matched (see error)
@@ -39,6 +43,8 @@ public:
         std::vector<Window> windows;
         /// The same over every compared reading of every window.
         double clockMaxMs = 0, clockMedianMs = 0, decoderMaxMs = 0, decoderMedianMs = 0;
+        double clockP99Ms = 0;  ///< 99th percentile of |music clock - output|, ms
+        double playedMaxMs = 0, playedMedianMs = 0, playedP99Ms = 0;  ///< |played - output| p99, ms
         int samples = 0;
         double backwardsMs = 0;  ///< largest step back of the clock between readings of one window, ms
     };
@@ -65,8 +71,9 @@ public:
     /// resume). `moves`: the event moved the decoder (a start or a seek), so the window's audio
     /// begins where the moved frames are first heard, after any the decoder had made before.
     void mark(const std::string& event, bool moves);
-    /// Reads both clocks now and keeps them with the time.
-    void sample();
+    /// Reads both clocks now and keeps them with the time, and `played` (seconds: a play time
+    /// that follows the music, such as the board's; NaN for none) to be checked the same way.
+    void sample(double played = NAN);
     /// Samples for `seconds`, about every half millisecond.
     void sampleFor(double seconds);
     /// Samples until `chunks` more chunks were mixed (at most a second longer than they take),
@@ -99,6 +106,7 @@ private:
         double decoder;  // Mix_GetMusicPosition
         double offset;   // AudioEngine::getAudioOffset
         double latency;  // AudioEngine::getOutputLatency
+        double played;   // the caller's play time, NaN for none
         double span;     // seconds the two reads took (a thread put aside between them blurs t)
     };
     struct Mark {

@@ -163,9 +163,13 @@ TEST(SdlAudioEngine, MusicClockReadsTheWrittenOutputAfterSeeksAndPauses) {
     int moves = 0, afterStale = 0;
     for (const auto& w : r.windows) {
         if (w.event == "pause") continue;
-        EXPECT_GT(w.samples, 50) << w.event << " at " << w.atSeconds << " s was hardly compared";
-        EXPECT_LT(w.clockMaxMs, 3.0) << w.event << " at " << w.atSeconds << " s: median " << w.clockMedianMs
-                                     << " ms off the output (" << w.staleMs << " ms of older frames came first)";
+        const std::string where = w.event + " at " + std::to_string(w.atSeconds) + " s (" +
+                                  std::to_string(w.staleMs) + " ms of older frames came first)";
+        EXPECT_GT(w.samples, 50) << where << " was hardly compared";
+        EXPECT_LT(std::fabs(w.clockMedianMs), 1.0) << where;
+        EXPECT_LT(w.clockP90Ms, 2.0) << where;
+        // A reading or two may be blurred by a thread put aside between the stamps; a chunk is not.
+        EXPECT_LT(w.clockMaxMs, 12.0) << where;
         if (w.event != "resume") ++moves;
         if (w.staleMs > 0) ++afterStale;
     }
