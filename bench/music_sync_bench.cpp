@@ -12,7 +12,8 @@
 // ahead) allows. That position is the decoder's read point, not what was heard; it is kept as a
 // rough second opinion only.
 //
-// BM_ClockAgainstOutput: a click track on the disk driver, ten rounds of the moves the game
+// BM_ClockAgainstOutput: a click track (8 s, and 90 s for seeks far into a stream) on the disk
+// driver, ten rounds of the moves the game
 // makes (two seeks, the board's resume, a seek while paused, a plain resume; 52 windows with the
 // start and the re-alignment), each clock against the written output once the move is heard:
 // "clock_out_*" for AudioEngine::getMusicPosition, "decoder_out_*" for Mix_GetMusicPosition
@@ -74,6 +75,10 @@ void BM_MusicSync(benchmark::State& state, const char* driver) {
                 state.SkipWithError(("output not matched: " + out.error).c_str());
                 break;
             }
+            for (const auto& w : out.windows)
+                std::printf("%-8s at %8.4f s  older frames first %5.1f ms  board max %8.2f median %6.2f  clock max %8.2f median %6.2f ms (%d)\n",
+                            w.event.c_str(), w.atSeconds, w.staleMs, w.playedMaxMs, w.playedMedianMs, w.clockMaxMs,
+                            w.clockMedianMs, w.samples);
             state.counters["out_max_ms"] = out.playedMaxMs;
             state.counters["out_p99_ms"] = out.playedP99Ms;
             state.counters["out_median_ms"] = out.playedMedianMs;
@@ -88,10 +93,10 @@ void BM_MusicSync(benchmark::State& state, const char* driver) {
 BENCHMARK_CAPTURE(BM_MusicSync, dummy, "dummy")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_MusicSync, disk, "disk")->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_ClockAgainstOutput(benchmark::State& state) {
+void BM_ClockAgainstOutput(benchmark::State& state, double trackSeconds) {
     for (auto _ : state) {
         trevalon_test::TempDir dir("clockout");
-        const trevalon_test::MixerOutputProbe::Result r = trevalon_test::playClockOutputSession(dir.path(), 10);
+        const trevalon_test::MixerOutputProbe::Result r = trevalon_test::playClockOutputSession(dir.path(), 10, trackSeconds);
         if (!r.ok) {
             state.SkipWithError(r.error.c_str());
             break;
@@ -117,6 +122,7 @@ void BM_ClockAgainstOutput(benchmark::State& state) {
         state.counters["unmatched_chunks"] = r.unmatchedChunks;
     }
 }
-BENCHMARK(BM_ClockAgainstOutput)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ClockAgainstOutput, click8s, 8.0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ClockAgainstOutput, click90s, 90.0)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

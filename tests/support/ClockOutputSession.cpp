@@ -32,20 +32,21 @@ private:
     std::optional<std::string> old_;
 };
 
-constexpr double kTrackSeconds = 8.0;
 constexpr int kPlayChunks = 11;
 constexpr int kHoldChunks = 4;
 
 // Seek targets spread over the track, leaving room for the play that follows them.
-double spread(double step, int i) { return 0.5 + std::fmod(step * (i + 1), kTrackSeconds - 2.5); }
+double spread(double step, int i, double trackSeconds) {
+    return 0.5 + std::fmod(step * (i + 1) * trackSeconds / 8.0, trackSeconds - 2.5);
+}
 
 }  // namespace
 
-MixerOutputProbe::Result playClockOutputSession(const std::string& dir, int rounds) {
+MixerOutputProbe::Result playClockOutputSession(const std::string& dir, int rounds, double trackSeconds) {
     MixerOutputProbe::Result failed;
     const std::string track = "clicks.mp3";
     const std::string disk = dir + "output.raw";
-    if (!MixerOutputProbe::makeClickTrack(dir + track, kTrackSeconds)) {
+    if (trackSeconds < 4 || !MixerOutputProbe::makeClickTrack(dir + track, trackSeconds)) {
         failed.error = "the click track could not be made (is lame installed?)";
         return failed;
     }
@@ -77,10 +78,10 @@ MixerOutputProbe::Result playClockOutputSession(const std::string& dir, int roun
         probe.sampleForChunks(kHoldChunks);
     };
     for (int i = 0; i < rounds; ++i) {
-        audio->setMusicPosition(spread(1.37, i));
+        audio->setMusicPosition(spread(1.37, i, trackSeconds));
         probe.mark("seek", true);
         probe.sampleForChunks(kPlayChunks);
-        audio->setMusicPosition(spread(2.71, i));
+        audio->setMusicPosition(spread(2.71, i, trackSeconds));
         probe.mark("seek", true);
         probe.sampleForChunks(kPlayChunks);
 
@@ -92,7 +93,9 @@ MixerOutputProbe::Result playClockOutputSession(const std::string& dir, int roun
         probe.sampleForChunks(kPlayChunks);
 
         pause();
-        audio->setMusicPosition(spread(3.83, i));
+        // Every other one a short step back, the kind the clock's guard against going back must
+        // not hold up.
+        audio->setMusicPosition(i % 2 == 0 ? audio->getMusicPosition() - 0.3 : spread(3.83, i, trackSeconds));
         audio->resumeBackgroundMusic();
         probe.mark("seek while paused", true);
         probe.sampleForChunks(kPlayChunks);

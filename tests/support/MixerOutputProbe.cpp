@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kClickRate = 44100;
 constexpr int kWindowFrames = 16;  // frames hashed to find a place in the track
+constexpr int kRounding = 4;       // units two decodes of one passage may differ by
 
 double nowSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
@@ -128,8 +129,9 @@ void MixerOutputProbe::onChunk(int, void* stream, int len, void* self) {
     auto* probe = static_cast<MixerOutputProbe*>(self);
     const double t = nowSeconds();
     const uint64_t hash = fnv1a(stream, size_t(len));
+    const double decoder = Mix_GetMusicPosition(nullptr);  // the audio lock is held already (it nests)
     std::lock_guard<std::mutex> lock(probe->stampsMutex_);
-    if (probe->stamps_.size() < probe->stamps_.capacity()) probe->stamps_.push_back({t, hash, len});
+    if (probe->stamps_.size() < probe->stamps_.capacity()) probe->stamps_.push_back({t, hash, len, decoder});
 }
 
 void MixerOutputProbe::mark(const std::string& event, bool moves) { marks_.push_back({nowSeconds(), event, moves}); }
@@ -219,7 +221,12 @@ MixerOutputProbe::Result MixerOutputProbe::analyse(const std::string& diskFile) 
     }
     const long long firstChunk = best->first;
 
-    // Every window of the track by its hash (windows that occur twice are no use).
+    // Every window of the track by its hash. A song built from repeated bars repeats its samples
+    // exactly (and the second decode may round a passage differently from the first by a unit),
+    // so a window is placed near where SDL_mixer's decoder stood as the chunk was mixed (it runs
+    // at most a few chunks ahead of the mix; repeats lie seconds apart): an exact match there,
+    // else the closest fit within a few chunks of it. The decoder only picks among passages that
+    // sound the same; the frames themselves say where in the passage the output is.
     std::vector<std::pair<uint64_t, long long>> places;
     places.reserve(size_t(std::max(0ll, refFrames - kWindowFrames)));
     for (long long p = 0; p + kWindowFrames <= refFrames; ++p) {
@@ -228,30 +235,59 @@ MixerOutputProbe::Result MixerOutputProbe::analyse(const std::string& diskFile) 
         places.emplace_back(fnv1a(w, 4 * kWindowFrames), p);
     }
     std::sort(places.begin(), places.end());
-    auto placeOf = [&](const int16_t* w) -> long long {
-        const uint64_t h = fnv1a(w, 4 * kWindowFrames);
-        auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(h, -1ll));
-        if (it == places.end() || it->first != h) return -1;
-        auto next = std::next(it);
-        return next != places.end() && next->first == h ? -1 : it->second;
-    };
+    // Equal within a few units of rounding; silence written by the driver matches only silence.
     auto sameFrame = [&](long long o, long long r) {
-        return out[size_t(2 * o)] == reference_[size_t(2 * r)] && out[size_t(2 * o + 1)] == reference_[size_t(2 * r + 1)];
+        const int16_t* a = out.data() + 2 * o;
+        const int16_t* b = reference_.data() + 2 * r;
+        if ((a[0] == 0 && a[1] == 0) != (b[0] == 0 && b[1] == 0)) return false;
+        return std::abs(a[0] - b[0]) <= kRounding && std::abs(a[1] - b[1]) <= kRounding;
+    };
+    auto fits = [&](long long o, long long r) {
+        for (long long k = 0; k < kWindowFrames; ++k)
+            if (!sameFrame(o + k, r + k)) return false;
+        return true;
+    };
+    const long long near = 4 * chunkFrames;
+    auto placeOf = [&](long long f, long long expected) -> long long {
+        const uint64_t h = fnv1a(out.data() + 2 * f, 4 * kWindowFrames);
+        std::vector<long long> exact;
+        for (auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(h, -1ll));
+             it != places.end() && it->first == h; ++it)
+            if (std::equal(out.begin() + 2 * f, out.begin() + 2 * (f + kWindowFrames), reference_.begin() + 2 * it->second))
+                exact.push_back(it->second);
+        if (expected >= 0) {
+            long long nearExact = -1;
+            int nearCount = 0;
+            for (long long p : exact)
+                if (std::llabs(p - expected) <= near) ++nearCount, nearExact = p;
+            if (nearCount > 0) return nearCount == 1 ? nearExact : -1;  // several: a tone too even to place
+            // Nothing exact near the decoder: a fit there beats an exact match far away (a repeat).
+            long long fit = -1;
+            int fitCount = 0;
+            for (long long p = std::max(0ll, expected - near); p <= expected + near && p + kWindowFrames <= refFrames; ++p)
+                if (fits(f, p)) ++fitCount, fit = p;
+            if (fitCount > 0) return fitCount == 1 ? fit : -1;
+        }
+        // Frames the decoder made before a seek are heard after it, far from where it now stands.
+        return exact.size() == 1 ? exact.front() : -1;
+    };
+    auto decoderFrameAt = [&](long long f) -> long long {
+        const long long i = f / chunkFrames - firstChunk;
+        if (i < 0 || i >= static_cast<long long>(stamps.size()) || stamps[size_t(i)].decoder < 0) return -1;
+        // The decoder stands after what it has made; this frame was mixed a little before that.
+        return static_cast<long long>(stamps[size_t(i)].decoder * rate_) - chunkFrames + f % chunkFrames;
     };
     const long long from = std::max(0ll, firstChunk) * chunkFrames;
     for (long long f = from; f + kWindowFrames <= outFrames;) {
         const int16_t* w = out.data() + 2 * f;
-        const long long p = std::all_of(w, w + 2 * kWindowFrames, [](int16_t s) { return s == 0; }) ? -1 : placeOf(w);
+        const long long p =
+            std::all_of(w, w + 2 * kWindowFrames, [](int16_t s) { return s == 0; }) ? -1 : placeOf(f, decoderFrameAt(f));
         if (p < 0) {
             ++f;
             continue;
         }
         long long k = 0;
         while (f + k < outFrames && p + k < refFrames && sameFrame(f + k, p + k)) ++k;
-        if (k < kWindowFrames) {
-            ++f;
-            continue;
-        }
         // A frame or two the second decode rounds differently does not break a stretch.
         if (!segments_.empty()) {
             Segment& last = segments_.back();

@@ -97,6 +97,7 @@ private:
         double t;       // seconds on SDL's performance counter
         uint64_t hash;  // of the chunk's bytes
         int bytes;
+        double decoder;  // Mix_GetMusicPosition as the chunk was mixed (-1 without music)
     };
     static void onChunk(int channel, void* stream, int len, void* self);
 
