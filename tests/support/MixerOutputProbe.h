@@ -1,13 +1,14 @@
 #pragma once
 // Where the music really left the mixer, against what the clocks said at the time.
 //
-// The probe stamps every chunk the mixer hands to the device (a post-mix effect: the time and a
-// hash of the bytes) and, on the caller's thread, samples the music clock
-// (AudioEngine::getMusicPosition) and the decoder position (Mix_GetMusicPosition). After the
-// device is closed it reads what SDL's disk audio driver wrote (SDL_AUDIODRIVER=disk,
+// The probe stamps every chunk the mixer hands to the device (a post-mix effect: the time, a
+// hash of the bytes and where the decoder stood) and, on the caller's thread, samples the music
+// clock (AudioEngine::getMusicPosition) and the decoder position (Mix_GetMusicPosition). After
+// the device is closed it reads what SDL's disk audio driver wrote (SDL_AUDIODRIVER=disk,
 // SDL_DISKAUDIOFILE), finds every written frame in the track (the track decoded once more by the
-// same decoder, matched sample for sample) and so knows which track position each chunk carried
-// and when it was written. A chunk written at T is taken as heard from T + (offset - device
+// same decoder, matched sample for sample within a few units of rounding; where a song repeats
+// itself exactly, the passage nearest the decoder is taken) and so knows which track position
+// each chunk carried and when it was written. A chunk written at T is taken as heard from T + (offset - device
 // buffer), the engine's own account of its latency, so with the default offset the clock should
 // read a chunk's first frame at the moment the chunk is written.
 #include <cmath>
