@@ -302,6 +302,7 @@ void SdlAudioEngine::preloadBackgroundMusic(const std::string& path) {
 }
 
 Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
+    if (auto known = byRequest_.find(path); known != byRequest_.end()) return known->second;
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(path);
     if (full.empty()) {
@@ -309,7 +310,7 @@ Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
         return nullptr;
     }
     auto it = chunks_.find(full);
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end()) return byRequest_[path] = it->second;
     std::vector<unsigned char> bytes = fu->getDataFromFile(full);
     // The chunk is decoded completely here, so the bytes may go afterwards.
     SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -319,6 +320,7 @@ Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
         return nullptr;
     }
     chunks_[full] = chunk;
+    byRequest_[path] = chunk;
     return chunk;
 }
 
@@ -376,6 +378,7 @@ void SdlAudioEngine::unloadEffect(const std::string& path) {
     if (it == chunks_.end()) return;
     for (int ch = 0; ch < int(channelIds_.size()); ++ch)
         if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+    for (auto r = byRequest_.begin(); r != byRequest_.end();) r = r->second == it->second ? byRequest_.erase(r) : std::next(r);
     Mix_FreeChunk(it->second);
     chunks_.erase(it);
 }

@@ -83,6 +83,9 @@ private:
     std::vector<unsigned char> musicBytes_;  // the music streams from this memory while it plays
     float musicVolume_ = 1.0f;
     std::map<std::string, Mix_Chunk*> chunks_;  // by full path
+    // Loaded chunks by the path they were asked for: an effect played mid-play is found
+    // without resolving (and building) its full path again.
+    std::map<std::string, Mix_Chunk*, std::less<>> byRequest_;
     std::vector<unsigned> channelIds_;          // effect id last started on each channel
     unsigned nextEffectId_ = 1;
     std::set<std::string> warned_;
