@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -47,7 +48,7 @@ TEST(SmallBlockPoolTest, AGivenBackBlockIsHandedOutAgainForItsOwnSizeClassOnly) 
 TEST(SmallBlockPoolTest, KeepsAtMostItsBoundPerClassAndBlocksMayComeBackFromAnotherThread) {
     if (!SmallBlockPool::recycles()) GTEST_SKIP() << "sanitizer build: every block goes to the system";
     const std::size_t size = 4096;
-    const std::size_t bound = SmallBlockPool::kKeptBytesPerClass / size;
+    const std::size_t bound = std::max(SmallBlockPool::kKeptBlocksPerClass, SmallBlockPool::kKeptBytesPerClass / size);
     std::vector<void*> blocks;
     for (std::size_t i = 0; i < bound * 3; ++i) blocks.push_back(SmallBlockPool::allocate(size));
     const std::size_t before = SmallBlockPool::keptBlocks();
