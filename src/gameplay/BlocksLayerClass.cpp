@@ -133,6 +133,11 @@ bool BlocksLayerClass::initBoard(float width, float height, int lanes, int rows)
     data->setBlockUnitWidth(unitWidth_);
     data->setBlockUnitHeight(unitHeight_);
     firstGame_ = data->getIsFirstGame_fuc();
+    // The lists play fills, sized now: the shower drops 50 coins, and a few items are on the
+    // board at a time.
+    rewardCoins_.reserve(50);
+    goldItems_.reserve(8);
+    lifeItems_.reserve(8);
 
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref*) { stopGame_fuc(nullptr); }, "stopGame_fuc");

@@ -28,6 +28,12 @@ const char* const kCollected = "isAnimation";
 const std::string kCoinTrailPicture = "zhUi/jl_jinbi2.png";
 const std::string kStreakPicture = "zhUi/jl_tiao.png";
 const std::string kLifeItemPicture = "gameSc/bLife.png";
+// The reward's files and timers: its first frames make enough without building these texts.
+const std::string kRewardStars = "zhUi/jl_xx_texture.plist";
+const std::string kPassArmatureFile = "animation/perfect.ExportJson";
+const std::string kShowerStartTimer = "delayTimeGoldNew_fuc";
+const std::string kStreakTimer = "updateTiaoNew_fuc";
+const std::string kShowerTimer = "updateGoldNew_fuc";
 
 // Plays a looping movement, or removes the armature when it does not have it.
 void loopOrRemove(eng::Armature* armature, const std::string& movement) {
@@ -119,7 +125,7 @@ void BlocksLayerClass::addJiangLi_fuc() {
         scene_->distroyGuide();
     }
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    eng::ParticleSystemQuad* stars = eng::ParticleSystemQuad::createFromKeptFile("zhUi/jl_xx_texture.plist");
+    eng::ParticleSystemQuad* stars = eng::ParticleSystemQuad::createFromKeptFile(kRewardStars);
     stars->setPosition(window.width / 2, window.height);
     addChild(stars, 1000, std::string("p3"));
 
@@ -147,7 +153,7 @@ void BlocksLayerClass::addJiangLi_fuc() {
                                                   loopOrRemove(over, "idle");
                                               })}));
     goldBlocksOver_ = false;
-    scheduleOnce([this](float t) { delayTimeGoldNew_fuc(t); }, 1.0f, "delayTimeGoldNew_fuc");
+    scheduleOnce([this](float t) { delayTimeGoldNew_fuc(t); }, 1.0f, kShowerStartTimer);
 }
 
 void BlocksLayerClass::delayTimeGoldNew_fuc(float /*dt*/) {
@@ -155,18 +161,17 @@ void BlocksLayerClass::delayTimeGoldNew_fuc(float /*dt*/) {
     rewardLeft_ = 50;
     rewardDropped_ = 0;
     showerRunning_ = true;
-    rewardCoins_.reserve(rewardCoins_.size() + static_cast<size_t>(rewardLeft_));
     addGoldNew_fuc(0);
     updateTiaoNew_fuc(0);
-    schedule([this](float t) { updateTiaoNew_fuc(t); }, 0.5f, "updateTiaoNew_fuc");
+    schedule([this](float t) { updateTiaoNew_fuc(t); }, 0.5f, kStreakTimer);
     schedule([this](float t) { addGoldNew_fuc(t); }, 0.08f, "addGoldNew_fuc");
-    schedule([this](float t) { updateGoldNew_fuc(t); }, "updateGoldNew_fuc");
+    schedule([this](float t) { updateGoldNew_fuc(t); }, kShowerTimer);
 }
 
 void BlocksLayerClass::addGoldNew_fuc(float /*dt*/) {
     if (rewardLeft_ <= 0) {
         unschedule("addGoldNew_fuc");
-        unschedule("updateTiaoNew_fuc");
+        unschedule(kStreakTimer);
         return;
     }
     goldBlocksOver_ = true;
@@ -257,7 +262,7 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt) {
     songs->setBackgroundMusicVolume_fuc(0);
     songs->stopMusicBg_fuc();
     addAnimationPass_fuc();
-    unschedule("updateGoldNew_fuc");
+    unschedule(kShowerTimer);
     if (!firstGame_ && rewardPending_) {
         if (scene_ != nullptr) {
             scene_->showBestScore_fuc();
@@ -280,7 +285,7 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt) {
 }
 
 void BlocksLayerClass::addAnimationPass_fuc() {
-    registerArmatureFile("animation/perfect.ExportJson", "perfect");
+    registerArmatureFile(kPassArmatureFile, "perfect");
     eng::Armature* perfect = eng::Armature::create("perfect");
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     perfect->setPosition(window.width * 0.5f, window.height * 0.72f);

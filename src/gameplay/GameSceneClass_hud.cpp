@@ -94,7 +94,8 @@ void GameSceneClass::addStartx_fuc(int stars) {
     if (eng::Node* mark = getChildByName("mStar" + std::to_string(stars))) {
         const std::string name = "newStar" + std::to_string(stars);
         removeChildByName(name);
-        eng::Sprite* star = tuk_CreateSprite_fuc("sorvak/bg/xx1.png");
+        static const std::string kNewStar = "sorvak/bg/xx1.png";
+        eng::Sprite* star = tuk_CreateSprite_fuc(kNewStar);
         star->setPosition(eng::Vec2(window.width * 0.5f, mark->getPositionY() - 150.0f));
         star->setOpacity(0);
         star->setScale(0.0f);

@@ -43,6 +43,7 @@ CPlatformDelegateClass* CPlatformDelegateClass::getInstance() {
 CPlatformDelegateClass::CPlatformDelegateClass() {
     shakeEnabled_ = eng::UserDefault::getInstance()->getBoolForKey(kEnableShakeKey, true);
     CJavaHelper::getInstance()->setClassName(platform::kFunctionLibraryClass);
+    device();  // made now rather than on the first vibration, mid-play
 }
 
 CPlatformDelegateClass::~CPlatformDelegateClass() {

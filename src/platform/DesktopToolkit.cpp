@@ -76,6 +76,7 @@ DesktopToolkit* DesktopToolkit::getInstance() {
 DesktopToolkit::DesktopToolkit() {
     registerFunctionLibrary();
     registerServices();
+    due_.reserve(8);
     eng::Director::getInstance()->addStepHook(kStepHookKey, [this](float dt) { tick(dt); });
     eng::testing::HeadlessApp::setVideoScriptHook([this](const std::string& word, float lateSeconds) {
         const std::optional<VideoOutcome> outcome = videoOutcomeFromWord(word);
@@ -129,7 +130,7 @@ void DesktopToolkit::after(float seconds, std::function<void()> fn) {
 void DesktopToolkit::tick(float dt) {
     clock_ += dt;
     // Due work runs in order; work it adds waits for a later frame.
-    std::vector<Pending> due;
+    std::vector<Pending>& due = due_;
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->at <= clock_ + 1e-6) {
             due.push_back(std::move(*it));
@@ -141,6 +142,7 @@ void DesktopToolkit::tick(float dt) {
     for (Pending& p : due) {
         if (p.generation == generation_) p.fn();
     }
+    due.clear();  // the work is gone once it ran, as before; the list keeps its capacity
 }
 
 // ---- adverts ----------------------------------------------------------------------------

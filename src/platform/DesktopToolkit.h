@@ -107,6 +107,7 @@ class DesktopToolkit : public platform::JavaCallInterface {
         std::function<void()> fn;
     };
     std::vector<Pending> pending_;
+    std::vector<Pending> due_;  // tick's work of the frame, kept with its capacity
     double clock_ = 0.0;
     unsigned generation_ = 0;  // bumped by reset(): older pending work is dropped
 
