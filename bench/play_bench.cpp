@@ -1,9 +1,13 @@
-// A whole song played on the headless world with the crosshair under every tile, each frame
-// drawn to SDL's software renderer: Director::step, the draw and the board's own frame update
-// (updateOne_fuc) timed per frame over the song, its completion and the coin shower, up to the
-// start of endless play. Reports median, p99 and worst in us, and the share of frames without a
-// heap allocation. Targets: updateOne_fuc p99 <= 20 us; worst step <= 1 ms; 99 % of frames
-// allocation-free. The open() of two marker paths brackets the song for
+// A whole song played headless with the crosshair under every tile, each frame stepped and then
+// drawn as the window draws it (Renderer::renderScene) to SDL's software renderer at 720 x 1280:
+// once with the board on a recording stand-in for the play scene (which also times the board's
+// own updateOne_fuc), once on the real play scene. Each goes through the song, its completion and
+// the coin shower up to the start of endless play, and reports median, p99 and worst in us of
+// the step and of the draw, and the share of frames without an operator new (alloc_free_pct) and
+// without any C allocation (malloc_free_pct; step_malloc_free_pct for the step alone). The
+// software renderer rasterises on the CPU where a phone draws on its GPU, so the draw figures are
+// its cost, not the game's. Targets: updateOne_fuc p99 <= 20 us; worst step <= 1 ms; 99 % of
+// frames allocation-free. The open() of two marker paths brackets the song for
 // `strace -f -e trace=openat` counts.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -177,7 +181,8 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng
         director->step(1.0f / 60.0f);
         const auto t1 = Clock::now();
         const long stepC = g_cAllocations.load();
-        director->drawScene(renderer);
+        // As the window draws: a whole frame with its canvas, rasterised by SDL's software path.
+        renderer->renderScene(director->getRunningScene());
         const auto t2 = Clock::now();
         g_counting = false;
         out.stepUs.push_back(micros(t1 - t0));

@@ -19,6 +19,7 @@
 #include "render/ParticleSystemQuad.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "render/SpriteFrame.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
@@ -191,6 +192,17 @@ const std::string& coinBurstPlist() {
 }  // namespace
 
 void GameSceneClass::preloadRecourses_fuc() {
+    // Pictures a run shows only mid-play: decoding one then (a full-screen background at each
+    // star takes several milliseconds) would stall that frame.
+    static const char* const kPictures[] = {
+        "sorvak/bg/bj_1.jpg",       "sorvak/bg/bj_2.jpg",     "sorvak/bg/bj_3.jpg",        "sorvak/bg/bj_4.jpg",
+        "sorvak/bg/xx1.png",        "sorvak/bg/score_di.png", "sorvak/bg/dhtp_pic_2.png",  "mask9.png",
+        "gameSc/lan.png",           "gameSc/lv.png",          "gameSc/zi.png",             "gameSc/yx_bg_5.png",
+        "zhUi/jinbi_1.png",         "zhUi/jinbi_2.png",       "zhUi/jinbi_3.png",          "zhUi/jinbi_4.png",
+        "zhUi/jinbi_5.png"};
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
+    for (const char* picture : kPictures) textures->addImage(picture);
+    SongManagerClass::getInstance()->preloadEffect_fuc("sorvak/mp3/coinTx.mp3");
     // The shower at the end of a song lands a coin every 0.08 s and each burst lasts up to
     // 2.3 s: about 30 run at once.
     eng::ParticleSystemQuad::warmUp(coinBurstPlist(), 32);
