@@ -55,6 +55,7 @@ const std::string& hitFlashPicture(int index) {
 const std::string kFullHeart = "sorvak/bg/aixin1.png";
 const std::string kEmptyHeart = "sorvak/bg/aixin2.png";
 const std::string kMissMark = "sorvak/bg/miss.png";
+const std::string kNewStar = "sorvak/bg/xx1.png";
 
 eng::Vec2 worldCentre(const eng::Node* node) {
     const eng::Size s = node->getContentSize();
@@ -95,7 +96,6 @@ void GameSceneClass::addStartx_fuc(int stars) {
     if (eng::Node* mark = getChildByName("mStar" + std::to_string(stars))) {
         const std::string name = "newStar" + std::to_string(stars);
         removeChildByName(name);
-        static const std::string kNewStar = "sorvak/bg/xx1.png";
         eng::Sprite* star = tuk_CreateSprite_fuc(kNewStar);
         star->setPosition(eng::Vec2(window.width * 0.5f, mark->getPositionY() - 150.0f));
         star->setOpacity(0);

@@ -14,6 +14,11 @@ std::string text(const char* s) { return s != nullptr ? std::string(s) : std::st
 
 }  // namespace
 
+CJavaHelper::CJavaHelper() {
+    // Room for the most arguments a call shape passes, so the first call of play takes none.
+    for (JavaArgs& list : argLists_) list.reserve(3);
+}
+
 JavaValue CJavaHelper::call(const char* method, const char* signature, std::initializer_list<JavaValue> args,
                             JavaValue fallback, WhenMissing missing) {
     JavaArgs spare;

@@ -44,7 +44,7 @@ class CJavaHelper : public CSingletonClass<CJavaHelper> {
 
   private:
     friend class CSingletonClass<CJavaHelper>;
-    CJavaHelper() = default;
+    CJavaHelper();
     enum class WhenMissing { Quiet, Box };
     // One call on the helper's class; `fallback` when the method is missing.
     platform::JavaValue call(const char* method, const char* signature, std::initializer_list<platform::JavaValue> args,
