@@ -31,6 +31,7 @@ const std::string kLifeItemPicture = "gameSc/bLife.png";
 // The reward's files and timers: its first frames make enough without building these texts.
 const std::string kRewardStars = "zhUi/jl_xx_texture.plist";
 const std::string kPassArmatureFile = "animation/perfect.ExportJson";
+const std::string kSightArmatureFile = "zhUi/mzq_jl.ExportJson";
 const std::string kShowerStartTimer = "delayTimeGoldNew_fuc";
 const std::string kStreakTimer = "updateTiaoNew_fuc";
 const std::string kShowerTimer = "updateGoldNew_fuc";
@@ -130,7 +131,7 @@ void BlocksLayerClass::addJiangLi_fuc() {
     addChild(stars, 1000, std::string("p3"));
 
     if (crosshair_ != nullptr && crosshairNode_ != nullptr) {
-        registerArmatureFile("zhUi/mzq_jl.ExportJson", "mzq_jl");
+        registerArmatureFile(kSightArmatureFile, "mzq_jl");
         eng::Armature* sight = eng::Armature::create("mzq_jl");
         const eng::Size s = crosshairNode_->getContentSize();
         sight->setPosition(s.width / 2, s.height / 2);

@@ -77,6 +77,7 @@ DesktopToolkit::DesktopToolkit() {
     registerFunctionLibrary();
     registerServices();
     due_.reserve(8);
+    logBuffer_.reserve(128);
     eng::Director::getInstance()->addStepHook(kStepHookKey, [this](float dt) { tick(dt); });
     eng::testing::HeadlessApp::setVideoScriptHook([this](const std::string& word, float lateSeconds) {
         const std::optional<VideoOutcome> outcome = videoOutcomeFromWord(word);
