@@ -135,6 +135,18 @@ void BM_PlayWholeSong(benchmark::State& state) {
         state.counters["step_max_frame"] = static_cast<double>(worstFrame);
         state.counters["draw_med_us"] = board_test::percentile(drawUs, 0.5);
         state.counters["draw_p99_us"] = board_test::percentile(drawUs, 0.99);
+        // The player waits for step and draw together: the worst draw and the worst whole frame.
+        size_t worstDraw = 0, worstWhole = 0;
+        for (size_t f = 0; f < drawUs.size(); ++f) {
+            if (drawUs[f] > drawUs[worstDraw]) worstDraw = f;
+            if (stepUs[f] + drawUs[f] > stepUs[worstWhole] + drawUs[worstWhole]) worstWhole = f;
+        }
+        if (!drawUs.empty()) {
+            state.counters["draw_max_us"] = drawUs[worstDraw];
+            state.counters["draw_max_frame"] = static_cast<double>(worstDraw);
+            state.counters["frame_max_us"] = stepUs[worstWhole] + drawUs[worstWhole];
+            state.counters["frame_max_frame"] = static_cast<double>(worstWhole);
+        }
         state.counters["update_med_us"] = board_test::percentile(board->updateUs, 0.5);
         state.counters["update_p99_us"] = board_test::percentile(board->updateUs, 0.99);
         state.counters["update_max_us"] = board_test::percentile(board->updateUs, 1.0);
