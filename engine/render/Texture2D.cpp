@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core/Log.h"
@@ -14,6 +15,12 @@ namespace {
 std::unordered_set<Texture2D*>& registry() {
     static std::unordered_set<Texture2D*> all;
     return all;
+}
+
+// Renderers that want textures uploaded when they are loaded (serial, SDL renderer).
+std::vector<std::pair<uint64_t, SDL_Renderer*>>& uploadTargets() {
+    static std::vector<std::pair<uint64_t, SDL_Renderer*>> targets;
+    return targets;
 }
 
 }  // namespace
@@ -72,7 +79,22 @@ SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer, uint64_t rendererS
     return tex;
 }
 
+void Texture2D::uploadToTargets() {
+    for (const auto& [serial, renderer] : uploadTargets()) getSdlTexture(renderer, serial);
+}
+
+void Texture2D::addUploadTarget(SDL_Renderer* renderer, uint64_t rendererSerial) {
+    if (renderer == nullptr) return;
+    for (const auto& target : uploadTargets())
+        if (target.first == rendererSerial) return;
+    uploadTargets().emplace_back(rendererSerial, renderer);
+}
+
 void Texture2D::releaseUploadsFor(uint64_t rendererSerial) {
+    auto& targets = uploadTargets();
+    targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                 [rendererSerial](const auto& t) { return t.first == rendererSerial; }),
+                  targets.end());
     for (Texture2D* t : registry()) {
         auto& ups = t->uploads_;
         for (auto it = ups.begin(); it != ups.end();) {

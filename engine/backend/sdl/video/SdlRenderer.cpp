@@ -31,7 +31,9 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
-    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()) {}
+    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()) {
+    Texture2D::addUploadTarget(renderer_, serial_);
+}
 
 SdlRenderer::~SdlRenderer() {
     Texture2D::releaseUploadsFor(serial_);

@@ -17,7 +17,8 @@ namespace eng {
 class SdlRenderer : public Renderer {
 public:
     /// Draws through `renderer`; when `takeOwnership` it is destroyed with this object.
-    /// Destroy this object before an SDL renderer it does not own.
+    /// Destroy this object before an SDL renderer it does not own. While it lives, pictures the
+    /// texture cache loads are uploaded to it as they load (see Texture2D::addUploadTarget).
     explicit SdlRenderer(SDL_Renderer* renderer, bool takeOwnership = false);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
