@@ -79,6 +79,12 @@ SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer, uint64_t rendererS
     return tex;
 }
 
+bool Texture2D::hasUploadFor(uint64_t rendererSerial) const {
+    for (const auto& upload : uploads_)
+        if (upload.first == rendererSerial) return true;
+    return false;
+}
+
 void Texture2D::uploadToTargets() {
     for (const auto& [serial, renderer] : uploadTargets()) getSdlTexture(renderer, serial);
 }

@@ -43,6 +43,8 @@ public:
     /// The texture uploaded to `renderer`, made on first use (owned by this object). The serial
     /// tells renderers apart even when SDL reuses an address. Null when SDL cannot make it (logged once).
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer, uint64_t rendererSerial);
+    /// True when this texture holds an upload for the renderer with that serial.
+    bool hasUploadFor(uint64_t rendererSerial) const;
     /// Makes the upload for every renderer registered with addUploadTarget that lacks one, so
     /// that the first draw there does not pay for it. A failed upload is logged once and tried
     /// again at the next draw.

@@ -127,4 +127,50 @@ TEST_F(SdlRendererTest, TexturesOutliveTheRenderersThatDrewThem) {
     }
 }
 
+TEST_F(SdlRendererTest, PicturesLoadedWhileARendererLivesAreUploadedAheadAndSurviveANewRenderer) {
+    png("quads.png", 40, 40, [](int x, int y) { return kQuad[(y >= 20) * 2 + (x >= 20)]; });
+    Scene* scene = Scene::create();
+    const Color4B back(10, 20, 30, 255);
+    scene->addChild(LayerColor::create(back), -1);
+    auto quadrantsAsDrawn = [&](SDL_Surface* shot, const char* when) {
+        // The sprite's 40 x 40 picture sits with its top-left corner at output pixel (100, 100).
+        for (int q = 0; q < 4; ++q)
+            EXPECT_PRED3(near, pixelAt(shot, 110 + 20 * (q % 2), 110 + 20 * (q / 2)), kQuad[q], 0) << when << " " << q;
+        EXPECT_PRED3(near, pixelAt(shot, 300, 300), back, 0) << when;
+    };
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* first = new SdlRenderer(SDL_CreateSoftwareRenderer(target), true);
+    const uint64_t firstSerial = first->getSerial();
+    Texture2D* picture = TextureCache::getInstance()->addImage("quads.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->hasUploadFor(firstSerial)) << "not uploaded when it was loaded";
+    // A missing picture next to a live renderer: no texture, one log line, a sprite that draws nothing.
+    EXPECT_EQ(TextureCache::getInstance()->addImage("gone.png"), nullptr);
+    EXPECT_EQ(logLinesWith("gone.png"), 1);
+    Sprite* missing = Sprite::create("gone.png");
+    missing->setPosition(300, 980);
+    scene->addChild(missing);
+
+    Sprite* s = Sprite::create("quads.png");
+    s->setPosition(120, 1280 - 120);
+    scene->addChild(s);
+    first->renderScene(scene);
+    SDL_RenderPresent(first->getSdlRenderer());
+    quadrantsAsDrawn(target, "first renderer");
+    delete first;
+    EXPECT_FALSE(picture->hasUploadFor(firstSerial));
+    // Loading after the renderer went must not reach for it (it would be a freed SDL renderer).
+    solid("later.png", 8, 8, Color4B(0, 0, 255, 255));
+    EXPECT_NE(TextureCache::getInstance()->addImage("later.png"), nullptr);
+
+    // A renderer made later uploads on first draw and shows the same pixels.
+    SDL_Surface* again = renderSceneToSurface(scene, 720, 1280);
+    ASSERT_NE(again, nullptr);
+    quadrantsAsDrawn(again, "second renderer");
+    EXPECT_EQ(SDL_memcmp(again->pixels, target->pixels, static_cast<size_t>(target->pitch) * 1280), 0);
+    SDL_FreeSurface(again);
+    SDL_FreeSurface(target);
+}
+
 }  // namespace
