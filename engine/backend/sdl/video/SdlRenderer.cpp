@@ -57,12 +57,19 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     const SDL_Rect area{static_cast<int>(std::lround(canvas_.origin.x)), static_cast<int>(std::lround(canvas_.origin.y)),
                         static_cast<int>(std::lround(cw)), static_cast<int>(std::lround(ch))};
-    SDL_RenderFillRect(renderer_, &area);
+    if (area.x <= 0 && area.y <= 0 && area.x + area.w >= w && area.y + area.h >= h) {
+        // No bars: one clear in the canvas colour (the software renderer pays ~170 us per pass
+        // over a 720 x 1280 output, so clearing to black first would cost a second one).
+        SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderFillRect(renderer_, &area);
+    }
     batchClipped_ = true;  // forces the first batch to set its clip
     batchClip_ = Rect(-1, -1, 0, 0);
 }
