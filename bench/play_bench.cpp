@@ -22,6 +22,7 @@
 
 #include "backend/sdl/video/SdlRenderer.h"
 #include "gameplay/RealTimeSongRun.h"
+#include "gameplay/PlaySceneTestWorld.h"
 #include "gameplay/TimedBoard.h"
 
 // GCC takes the free() in the replaced delete for a mismatch with the replaced new.
@@ -75,88 +76,158 @@ void marker(const char* path) {
     if (fd >= 0) ::close(fd);
 }
 
-void BM_PlayWholeSong(benchmark::State& state) {
+// What one song's frames cost, filled by playSong.
+struct SongFrames {
+    std::vector<double> stepUs, drawUs;
+    long quiet = 0, frames = 0;
+    size_t worstFrame = 0;
+    bool completed = false;
+};
+
+// SDL's software renderer on a 720 x 1280 surface. Outlive the world's textures with it: the
+// director is reset before it goes.
+struct SoftwareTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    eng::SdlRenderer* renderer = new eng::SdlRenderer(sdl, false);
+    ~SoftwareTarget() {
+        delete renderer;
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// Plays the board's song to the start of endless play, the finger under every next tile, each
+// frame stepped and drawn to the renderer.
+// With followCoins the finger goes after the lowest coin of the shower that ends the song.
+SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng::Renderer* renderer,
+                    bool followCoins) {
+    SongFrames out;
+    board_test::Finger finger(app, board);
+    eng::Director* director = eng::Director::getInstance();
+    out.stepUs.reserve(60 * 600);
+    out.drawUs.reserve(60 * 600);
+    marker("/tmp/trevalon-play-bench-song-begin");
+    finger.down();
+    // TREVALON_BENCH_FRAMES caps the frames (for looking into a run that does not complete).
+    const char* cap = std::getenv("TREVALON_BENCH_FRAMES");
+    const int maxFrames = cap ? std::atoi(cap) : 60 * 600;
+    for (int i = 0; i < maxFrames; ++i) {
+        if (board->getIsEndless() && !board->getIsRewardPending()) {
+            out.completed = true;
+            break;
+        }
+        float x = board_test::nextTileX(board);
+        if (followCoins) {
+            float lowest = 1e9f;
+            for (eng::Sprite* coin : board->getRewardCoins()) {
+                const eng::Vec2 at = playscene_test::worldCentre(coin);
+                if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
+                    lowest = at.y;
+                    x = at.x;
+                }
+            }
+        }
+        if (x >= 0) finger.aimAt(x);
+        g_allocations = 0;
+        g_counting = true;
+        const auto t0 = Clock::now();
+        director->step(1.0f / 60.0f);
+        const auto t1 = Clock::now();
+        director->drawScene(renderer);
+        const auto t2 = Clock::now();
+        g_counting = false;
+        out.stepUs.push_back(micros(t1 - t0));
+        out.drawUs.push_back(micros(t2 - t1));
+        if (out.stepUs.back() > out.stepUs[out.worstFrame]) out.worstFrame = out.stepUs.size() - 1;
+        out.quiet += g_allocations == 0 ? 1 : 0;
+        if (g_trace && g_allocations != 0)
+            std::fprintf(stderr, "== frame %ld: %ld allocations\n", out.frames, g_allocations.load());
+        ++out.frames;
+    }
+    marker("/tmp/trevalon-play-bench-song-end");
+    // The five slowest frames, for finding what makes them slow.
+    std::vector<size_t> order(out.stepUs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::partial_sort(order.begin(), order.begin() + std::min<size_t>(5, order.size()), order.end(),
+                      [&](size_t a, size_t b) { return out.stepUs[a] > out.stepUs[b]; });
+    for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k)
+        std::fprintf(stderr, "slow frame %zu: step %.0f us, draw %.0f us\n", order[k], out.stepUs[order[k]],
+                     out.drawUs[order[k]]);
+    finger.up();
+    return out;
+}
+
+void report(benchmark::State& state, const SongFrames& f) {
+    state.counters["frames"] = static_cast<double>(f.frames);
+    state.counters["completed"] = f.completed ? 1 : 0;
+    state.counters["step_med_us"] = board_test::percentile(f.stepUs, 0.5);
+    state.counters["step_p99_us"] = board_test::percentile(f.stepUs, 0.99);
+    state.counters["step_max_us"] = board_test::percentile(f.stepUs, 1.0);
+    state.counters["step_max_frame"] = static_cast<double>(f.worstFrame);
+    state.counters["draw_med_us"] = board_test::percentile(f.drawUs, 0.5);
+    state.counters["draw_p99_us"] = board_test::percentile(f.drawUs, 0.99);
+    // The player waits for step and draw together: the worst draw and the worst whole frame.
+    size_t worstDraw = 0, worstWhole = 0;
+    for (size_t i = 0; i < f.drawUs.size(); ++i) {
+        if (f.drawUs[i] > f.drawUs[worstDraw]) worstDraw = i;
+        if (f.stepUs[i] + f.drawUs[i] > f.stepUs[worstWhole] + f.drawUs[worstWhole]) worstWhole = i;
+    }
+    if (!f.drawUs.empty()) {
+        state.counters["draw_max_us"] = f.drawUs[worstDraw];
+        state.counters["draw_max_frame"] = static_cast<double>(worstDraw);
+        state.counters["frame_max_us"] = f.stepUs[worstWhole] + f.drawUs[worstWhole];
+        state.counters["frame_max_frame"] = static_cast<double>(worstWhole);
+    }
+    state.counters["alloc_free_pct"] =
+        f.frames ? 100.0 * static_cast<double>(f.quiet) / static_cast<double>(f.frames) : 0;
+}
+
+void readTraceSetting() {
     const char* trace = std::getenv("TREVALON_ALLOC_TRACE");
     g_trace = trace != nullptr;
     g_traceAll = trace != nullptr && std::string(trace) == "all";
+}
+
+// The board alone, with a recording stand-in for the play scene; also times updateOne_fuc.
+void BM_PlayWholeSong(benchmark::State& state) {
+    readTraceSetting();
     for (auto _ : state) {
+        SoftwareTarget target;
         board_test::StagedBoardWorld world(1, false);
         const int song = board_test::shortestShippedSong().first;
         SongManagerClass::getInstance()->loadSong_fuc(song, false);
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-        auto* renderer = new eng::SdlRenderer(sdl, false);
         board_test::BoardHost host;
         board_test::TimedBoard* board = board_test::TimedBoard::create();
+        board->updateUs.reserve(60 * 600);
         host.build(board);
-        board_test::Finger finger(world.app(), host.board);
-        eng::Director* director = eng::Director::getInstance();
-        std::vector<double> stepUs, drawUs;
-        long quiet = 0, frames = 0;
-        size_t worstFrame = 0;
-        marker("/tmp/trevalon-play-bench-song-begin");
-        finger.down();
-        bool completed = false;
-        for (int i = 0; i < 60 * 600; ++i) {
-            if (host.board->getIsEndless() && !host.board->getIsRewardPending()) {
-                completed = true;
-                break;
-            }
-            const float x = board_test::nextTileX(host.board);
-            if (x >= 0) finger.aimAt(x);
-            g_allocations = 0;
-            g_counting = true;
-            const auto t0 = Clock::now();
-            director->step(1.0f / 60.0f);
-            const auto t1 = Clock::now();
-            director->drawScene(renderer);
-            const auto t2 = Clock::now();
-            g_counting = false;
-            stepUs.push_back(micros(t1 - t0));
-            drawUs.push_back(micros(t2 - t1));
-            if (stepUs.back() > stepUs[worstFrame]) worstFrame = stepUs.size() - 1;
-            quiet += g_allocations == 0 ? 1 : 0;
-            ++frames;
-        }
-        marker("/tmp/trevalon-play-bench-song-end");
-        // The five slowest frames, for finding what makes them slow.
-        std::vector<size_t> order(stepUs.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::partial_sort(order.begin(), order.begin() + std::min<size_t>(5, order.size()), order.end(),
-                          [&](size_t a, size_t b) { return stepUs[a] > stepUs[b]; });
-        for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k)
-            std::fprintf(stderr, "slow frame %zu: step %.0f us, draw %.0f us\n", order[k], stepUs[order[k]], drawUs[order[k]]);
-        finger.up();
-        state.counters["frames"] = static_cast<double>(frames);
-        state.counters["completed"] = completed ? 1 : 0;
-        state.counters["step_med_us"] = board_test::percentile(stepUs, 0.5);
-        state.counters["step_p99_us"] = board_test::percentile(stepUs, 0.99);
-        state.counters["step_max_us"] = board_test::percentile(stepUs, 1.0);
-        state.counters["step_max_frame"] = static_cast<double>(worstFrame);
-        state.counters["draw_med_us"] = board_test::percentile(drawUs, 0.5);
-        state.counters["draw_p99_us"] = board_test::percentile(drawUs, 0.99);
-        // The player waits for step and draw together: the worst draw and the worst whole frame.
-        size_t worstDraw = 0, worstWhole = 0;
-        for (size_t f = 0; f < drawUs.size(); ++f) {
-            if (drawUs[f] > drawUs[worstDraw]) worstDraw = f;
-            if (stepUs[f] + drawUs[f] > stepUs[worstWhole] + drawUs[worstWhole]) worstWhole = f;
-        }
-        if (!drawUs.empty()) {
-            state.counters["draw_max_us"] = drawUs[worstDraw];
-            state.counters["draw_max_frame"] = static_cast<double>(worstDraw);
-            state.counters["frame_max_us"] = stepUs[worstWhole] + drawUs[worstWhole];
-            state.counters["frame_max_frame"] = static_cast<double>(worstWhole);
-        }
+        const SongFrames f = playSong(world.app(), host.board, target.renderer, false);
+        report(state, f);
         state.counters["update_med_us"] = board_test::percentile(board->updateUs, 0.5);
         state.counters["update_p99_us"] = board_test::percentile(board->updateUs, 0.99);
         state.counters["update_max_us"] = board_test::percentile(board->updateUs, 1.0);
-        state.counters["alloc_free_pct"] = frames ? 100.0 * static_cast<double>(quiet) / static_cast<double>(frames) : 0;
         eng::Director::getInstance()->reset();
-        delete renderer;
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(target);
     }
 }
 BENCHMARK(BM_PlayWholeSong)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same song on the real play scene (HUD, stars, coin flights, hit flashes) started as the
+// game starts a run, for a returning player.
+void BM_PlayWholeSongOnThePlayScene(benchmark::State& state) {
+    readTraceSetting();
+    for (auto _ : state) {
+        SoftwareTarget target;
+        playscene_test::PlaySceneWorld world;
+        auto* scene = dynamic_cast<GameSceneClass*>(eng::Director::getInstance()->getRunningScene());
+        if (scene == nullptr || scene->getBoard() == nullptr) {
+            state.SkipWithError("the play scene did not start");
+            return;
+        }
+        world.app().step(0.5f);  // the scene takes touches after its opening
+        report(state, playSong(world.app(), scene->getBoard(), target.renderer, true));
+        eng::Director::getInstance()->reset();
+    }
+}
+BENCHMARK(BM_PlayWholeSongOnThePlayScene)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,12 +21,13 @@ uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& in) {
-    std::vector<FiniteTimeAction*> out;
-    out.reserve(in.size());
-    for (FiniteTimeAction* a : in)
-        if (a) out.push_back(a);
-    return out;
+// Copies the non-null actions of [first, first + n) into out.
+void copyWithoutNulls(FiniteTimeAction* const* first, size_t n, PoolVector<FiniteTimeAction*>& out) {
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) kept += first[i] ? 1 : 0;
+    out.reserve(kept);
+    for (size_t i = 0; i < n; ++i)
+        if (first[i]) out.push_back(first[i]);
 }
 }  // namespace
 
@@ -263,18 +264,22 @@ void DelayTime::update(float) {}
 // --- Sequence ----------------------------------------------------------------------------------
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
-}
-
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
-    s->init(withoutNulls(actions));
+    s->init(actions.begin(), actions.size());
     s->autorelease();
     return s;
 }
 
-void Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    actions_ = actions;
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* s = new Sequence();
+    s->init(actions.data(), actions.size());
+    s->autorelease();
+    return s;
+}
+
+void Sequence::init(FiniteTimeAction* const* first, size_t n) {
+    copyWithoutNulls(first, n, actions_);
+    ends_.reserve(actions_.size());
     double end = 0.0;
     for (FiniteTimeAction* a : actions_) {
         a->retain();
@@ -330,18 +335,21 @@ void Sequence::stop() {
 // --- Spawn -------------------------------------------------------------------------------------
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
-}
-
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Spawn();
-    s->init(withoutNulls(actions));
+    s->init(actions.begin(), actions.size());
     s->autorelease();
     return s;
 }
 
-void Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    actions_ = actions;
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* s = new Spawn();
+    s->init(actions.data(), actions.size());
+    s->autorelease();
+    return s;
+}
+
+void Spawn::init(FiniteTimeAction* const* first, size_t n) {
+    copyWithoutNulls(first, n, actions_);
     float d = 0.0f;
     for (FiniteTimeAction* a : actions_) {
         a->retain();

@@ -167,9 +167,9 @@ class Sequence : public ActionInterval {
     void stop() override;
 
   private:
-    void init(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> ends_;  // cumulative end time of each action (seconds)
+    void init(FiniteTimeAction* const* first, size_t n);
+    PoolVector<FiniteTimeAction*> actions_;
+    PoolVector<double> ends_;  // cumulative end time of each action (seconds)
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
@@ -186,9 +186,9 @@ class Spawn : public ActionInterval {
     void stop() override;
 
   private:
-    void init(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<bool> finished_;
+    void init(FiniteTimeAction* const* first, size_t n);
+    PoolVector<FiniteTimeAction*> actions_;
+    PoolVector<char> finished_;  // one flag per action
 };
 
 /// Runs an action `times` times in a row.

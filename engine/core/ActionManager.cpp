@@ -9,8 +9,9 @@
 namespace eng {
 
 struct ActionManager::Entry {
-    Node* target;                  // retained while the entry exists
-    std::vector<Action*> actions;  // retained; a null slot is a removed action awaiting compaction
+    ENG_POOLED_ALLOCATION
+    Node* target;                 // retained while the entry exists
+    PoolVector<Action*> actions;  // retained; a null slot is a removed action awaiting compaction
     size_t live = 0;               // non-null slots
     bool paused = false;
     bool dead = false;  // no live actions left; freed at the next compaction

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/SmallBlockPool.h"
+
 namespace eng {
 
 class Action;
@@ -52,7 +54,7 @@ class ActionManager {
     void removeAt(Entry* e, size_t index);
     void compact();
 
-    std::unordered_map<const Node*, Entry*> byTarget_;
+    PoolHashMap<const Node*, Entry*> byTarget_;
     std::vector<Entry*> entries_;
     bool ticking_ = false;
     bool needsCompact_ = false;

@@ -1,6 +1,7 @@
 #include "core/Node.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_set>
 
 #include "core/Action.h"
@@ -23,7 +24,7 @@ ActionManager* actions() { return Director::getInstance()->getActionManager(); }
 // (or the node itself) neither skips nor repeats anyone and never touches a freed node.
 class ChildSnapshot {
   public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : nodes_(children) {
+    explicit ChildSnapshot(const PoolVector<Node*>& children) : nodes_(children) {
         for (Node* n : nodes_) n->retain();
     }
     ~ChildSnapshot() {
@@ -31,14 +32,44 @@ class ChildSnapshot {
     }
     ChildSnapshot(const ChildSnapshot&) = delete;
     ChildSnapshot& operator=(const ChildSnapshot&) = delete;
-    const std::vector<Node*>& nodes() const { return nodes_; }
+    const PoolVector<Node*>& nodes() const { return nodes_; }
 
   private:
-    std::vector<Node*> nodes_;
+    PoolVector<Node*> nodes_;
 };
 }  // namespace
 
-Node::Node() = default;
+namespace {
+// Every distinct node name, kept for the life of the process. Capped, so that a program that
+// names nodes by ever-new ids keeps memory bounded: past the cap a node keeps its own copy.
+constexpr std::size_t kMaxSharedNames = 4096;
+std::mutex g_namesMutex;
+std::unordered_set<std::string>& sharedNames() {
+    static auto* names = new std::unordered_set<std::string>();  // never destroyed: nodes may outlive statics
+    return *names;
+}
+const std::string* sharedName(const std::string& name) {
+    static const std::string* const kNoName = new std::string();
+    if (name.empty()) return kNoName;
+    std::lock_guard<std::mutex> lock(g_namesMutex);
+    std::unordered_set<std::string>& names = sharedNames();
+    auto it = names.find(name);
+    if (it != names.end()) return &*it;
+    if (names.size() >= kMaxSharedNames) return nullptr;
+    return &*names.insert(name).first;
+}
+}  // namespace
+
+Node::Node() : name_(sharedName(std::string())) {}
+
+void Node::setName(const std::string& name) {
+    if (const std::string* shared = sharedName(name)) {
+        name_ = shared;
+        ownName_.reset();
+    } else {
+        ownName_ = std::make_unique<std::string>(name);
+    }
+}
 
 Node* Node::create() {
     auto* n = new Node();
@@ -70,7 +101,7 @@ void Node::addChild(Node* child, int localZOrder) {
         return;
     }
     if (child->parent_ || child == this) {
-        ENG_LOGE("Node::addChild: child '%s' already has a parent", child->name_.c_str());
+        ENG_LOGE("Node::addChild: child '%s' already has a parent", child->getName().c_str());
         return;
     }
     insertChild(child, localZOrder);
@@ -181,14 +212,14 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const PoolVector<Node*>& Node::getChildren() const {
     sortAllChildren();
     return children_;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* c : children_)
-        if (c->name_ == name) return c;
+        if (c->getName() == name) return c;
     return nullptr;
 }
 

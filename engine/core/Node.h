@@ -5,6 +5,7 @@
 // stage pauses them, and removal with cleanup stops them for good.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class Node : public Ref {
     void removeFromParentAndCleanup(bool cleanup);
     /// The children in (z-order, insertion) order. The vector is owned by the node; copy it
     /// before adding or removing children while iterating.
-    const std::vector<Node*>& getChildren() const;
+    const PoolVector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     /// The first direct child with the name / tag, or nullptr (not retained).
     Node* getChildByName(const std::string& name) const;
@@ -123,8 +124,10 @@ class Node : public Ref {
     // --- identity and order ------------------------------------------------------------
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
-    void setName(const std::string& name) { name_ = name; }
-    const std::string& getName() const { return name_; }
+    /// Names are kept once per process for all the nodes that share them (a scene names its
+    /// nodes from a small fixed set), so naming a node made mid-frame does not allocate.
+    void setName(const std::string& name);
+    const std::string& getName() const { return ownName_ ? *ownName_ : *name_; }
     /// Z-order among siblings; lower draws first, negative below the parent.
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
@@ -216,7 +219,7 @@ class Node : public Ref {
     bool schedulePaused() const { return !running_ || paused_; }
 
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
+    mutable PoolVector<Node*> children_;
     mutable bool reorderDirty_ = false;
     uint64_t orderOfArrival_ = 0;
 
@@ -236,7 +239,8 @@ class Node : public Ref {
     bool cascadeColor_ = false;
 
     int tag_ = -1;
-    std::string name_;
+    const std::string* name_;                // shared, see setName
+    std::unique_ptr<std::string> ownName_;  // a name of its own once the shared set is full
     int localZOrder_ = 0;
     Ref* userObject_ = nullptr;
     void* userData_ = nullptr;

@@ -5,10 +5,16 @@
 // Director::step drains the pool at the end of the frame. Counts are not atomic: share a Ref
 // between threads only by handing it over (e.g. through Scheduler::performFunctionInMainThread).
 
+#include "core/SmallBlockPool.h"
+
 namespace eng {
 
 class Ref {
   public:
+    // Every engine object lives in a recycled block (see SmallBlockPool): scenes make and drop
+    // actions, sprites and particle systems every frame, and that must not reach malloc.
+    ENG_POOLED_ALLOCATION
+
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();

@@ -1,21 +1,24 @@
 #include "core/Scheduler.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/Action.h"
 
 namespace eng {
 
 struct Scheduler::TargetState {
+    ENG_POOLED_ALLOCATION
     bool paused = false;
-    std::vector<Timer*> timers;  // live timers of this target
+    PoolVector<Timer*> timers;  // live timers of this target
     Update* update = nullptr;
 };
 
 struct Scheduler::Timer {
+    ENG_POOLED_ALLOCATION
     void* target;
     TargetState* state;  // valid while alive
-    std::string key;
+    PoolString key;
     std::function<void(float)> fn;
     double interval;
     double delay;
@@ -27,6 +30,7 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::Update {
+    ENG_POOLED_ALLOCATION
     void* target;
     TargetState* state;  // valid while alive
     int priority;
@@ -77,14 +81,14 @@ void Scheduler::schedule(std::function<void(float)> fn, void* target, float inte
                          float delay, bool paused, const std::string& key) {
     TargetState* st = stateFor(target, paused);
     for (Timer* old : st->timers) {
-        if (old->key == key) {
+        if (std::string_view(old->key) == key) {
             killTimer(old);
             break;
         }
     }
     auto* t = new Timer{target,
                         st,
-                        key,
+                        PoolString(key.data(), key.size()),
                         std::move(fn),
                         std::max(0.0, static_cast<double>(interval)),
                         std::max(0.0, static_cast<double>(delay)),
@@ -109,7 +113,7 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     for (Timer* t : it->second->timers) {
-        if (t->key == key) {
+        if (std::string_view(t->key) == key) {
             killTimer(t);
             break;
         }
@@ -174,7 +178,7 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
     auto it = targets_.find(target);
     if (it == targets_.end()) return false;
     for (const Timer* t : it->second->timers)
-        if (t->key == key) return true;
+        if (std::string_view(t->key) == key) return true;
     return false;
 }
 

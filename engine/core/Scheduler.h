@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/SmallBlockPool.h"
+
 namespace eng {
 
 /// Repeat count meaning "for ever".
@@ -78,7 +80,7 @@ class Scheduler {
     void tick(Timer* t, float dt);
     void compact();
 
-    std::unordered_map<void*, std::unique_ptr<TargetState>> targets_;
+    PoolHashMap<void*, std::unique_ptr<TargetState>> targets_;
     std::vector<Timer*> timers_;
     std::vector<Update*> updates_;
     std::vector<Update*> pendingUpdates_;

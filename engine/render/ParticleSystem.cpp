@@ -154,7 +154,8 @@ bool ParticleSystem::parseDefinition(const ValueMap& d, const std::string& baseD
 }
 
 bool ParticleSystem::initWithDefinition(const Definition& def, Texture2D* texture) {
-    def_ = def;
+    // The numbers only: the picture's path is used here once and is not kept.
+    def_ = static_cast<const Settings&>(def);
     setTotalParticles(def.total);
     setPosition(def.placement);
     if (!texture && !def.texturePath.empty()) texture = TextureCache::getInstance()->addImage(def.texturePath);
@@ -293,8 +294,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
     const uint8_t nodeOpacity = getDisplayedOpacity();
     const Color3B nodeColor = getDisplayedColor();
     const Vec2 reference = emitterReference();
-    std::vector<RenderVertex>& v = vertices_;
-    std::vector<int>& idx = indices_;
+    PoolVector<RenderVertex>& v = vertices_;
+    PoolVector<int>& idx = indices_;
     v.clear();
     idx.clear();
     for (const Particle& p : particles_) {

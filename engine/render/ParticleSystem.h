@@ -29,9 +29,8 @@ public:
 
     ~ParticleSystem() override;
 
-    /// What a particle definition says, parsed once (see parseDefinition) and applied to any
-    /// number of systems (initWithDefinition) without reading or parsing again.
-    struct Definition {
+    /// The numbers of a particle definition: what a running system keeps of it.
+    struct Settings {
         int total = 0;
         float emissionRate = 0;
         float life = 0, lifeVar = 0;
@@ -52,10 +51,14 @@ public:
         // radius mode
         float startRadius = 0, startRadiusVar = 0, endRadius = 0, endRadiusVar = 0;
         float rotatePerSecond = 0, rotatePerSecondVar = 0;
-        /// The picture the definition names, as found (beside the file first), "" when none is.
-        std::string texturePath;
         /// Where the emitter is placed ("sourcePosition" of the file).
         Vec2 placement;
+    };
+    /// What a particle definition says, parsed once (see parseDefinition) and applied to any
+    /// number of systems (initWithDefinition) without reading or parsing again.
+    struct Definition : Settings {
+        /// The picture the definition names, as found (beside the file first), "" when none is.
+        std::string texturePath;
     };
 
     /// Parses a particle definition. `baseDir` is where the texture file is looked for first
@@ -134,7 +137,7 @@ public:
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
-    const std::vector<Particle>& getParticles() const { return particles_; }
+    const PoolVector<Particle>& getParticles() const { return particles_; }
 
 protected:
     ParticleSystem();
@@ -143,11 +146,11 @@ private:
     void addParticle();
     Vec2 emitterReference() const;
 
-    std::vector<Particle> particles_;
-    std::vector<RenderVertex> vertices_;  // drawing scratch, kept between frames
-    std::vector<int> indices_;
+    PoolVector<Particle> particles_;
+    PoolVector<RenderVertex> vertices_;  // drawing scratch, kept between frames
+    PoolVector<int> indices_;
     Texture2D* texture_ = nullptr;
-    Definition def_;
+    Settings def_;
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;
     float elapsed_ = 0;

@@ -90,19 +90,22 @@ void ProgressTimer::buildGeometry(std::vector<RenderVertex>& vertices, std::vect
     const float sign = reverse_ ? -1.0f : 1.0f;
     const Vec2 m = midpoint_;
     const float sweep = alpha * kTwoPi;
-    std::vector<std::pair<float, Vec2>> rim;
-    rim.emplace_back(0.0f, squareExit(m, 0.0f, sign));
+    // The rim: where the sweep starts, the corners it passes, where it ends (at most 6 points).
+    std::pair<float, Vec2> rim[6];
+    size_t rimSize = 0;
+    rim[rimSize++] = {0.0f, squareExit(m, 0.0f, sign)};
     const Vec2 corners[4] = {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)};
     for (const Vec2& c : corners) {
         if (c == m) continue;
         const float a = sweepAngle(c.x - m.x, c.y - m.y, sign);
-        if (a > 0 && a < sweep) rim.emplace_back(a, c);
+        if (a > 0 && a < sweep) rim[rimSize++] = {a, c};
     }
-    std::sort(rim.begin() + 1, rim.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-    rim.emplace_back(sweep, squareExit(m, sweep, sign));
+    for (size_t i = 2; i < rimSize; ++i)  // the passed corners by angle (at most four)
+        for (size_t j = i; j > 1 && rim[j].first < rim[j - 1].first; --j) std::swap(rim[j], rim[j - 1]);
+    rim[rimSize++] = {sweep, squareExit(m, sweep, sign)};
 
     vertices.push_back(lerpQuad(quad, m.x, m.y));
-    for (const auto& [angle, p] : rim) vertices.push_back(lerpQuad(quad, p.x, p.y));
+    for (size_t i = 0; i < rimSize; ++i) vertices.push_back(lerpQuad(quad, rim[i].second.x, rim[i].second.y));
     for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) {
         indices.push_back(0);
         indices.push_back(i);
@@ -112,8 +115,8 @@ void ProgressTimer::buildGeometry(std::vector<RenderVertex>& vertices, std::vect
 
 void ProgressTimer::draw(Renderer* renderer, const AffineTransform& world) {
     if (!renderer || !sprite_) return;
-    std::vector<RenderVertex> v;
-    std::vector<int> idx;
+    std::vector<RenderVertex>& v = vertices_;
+    std::vector<int>& idx = indices_;
     buildGeometry(v, idx);
     if (idx.empty()) return;
     const Color3B a = getDisplayedColor();

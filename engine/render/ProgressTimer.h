@@ -57,6 +57,9 @@ private:
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 barChangeRate_{1.0f, 1.0f};
     bool reverse_ = false;
+    // Drawing scratch, kept between frames so that a redraw does not allocate.
+    std::vector<RenderVertex> vertices_;
+    std::vector<int> indices_;
 };
 
 }  // namespace eng

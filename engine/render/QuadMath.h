@@ -37,8 +37,10 @@ inline void toWorld(RenderVertex* v, int count, const AffineTransform& world, co
 }
 
 /// Appends a quad of node-space corners (bottom-left, bottom-right, top-left, top-right) with
-/// their texture coordinates as two triangles in world space, all of one colour.
-inline void appendQuad(std::vector<RenderVertex>& vertices, std::vector<int>& indices, const AffineTransform& world,
+/// their texture coordinates as two triangles in world space, all of one colour. Any vectors of
+/// RenderVertex and int (pooled or not).
+template <class Vertices, class Indices>
+void appendQuad(Vertices& vertices, Indices& indices, const AffineTransform& world,
                        const float xs[4], const float ys[4], const float us[4], const float vs[4],
                        const Color4B& color) {
     const int base = static_cast<int>(vertices.size());
