@@ -69,6 +69,37 @@ TEST_F(SdlRendererTest, EveryOrientationOfAPictureComesOutUpright) {
             }
 }
 
+TEST_F(SdlRendererTest, APictureReachingPastTheCanvasShowsTheSamePartsWhereTheyWere) {
+    // 400 x 400 on screen with its centre near the top-left corner, so that three quarters of
+    // it lie outside: the part inside is what an upright picture is cut down to.
+    png("upright.png", 40, 40, [](int x, int y) { return kQuad[(y >= 20) * 2 + (x >= 20)]; });
+    for (int flips = 0; flips < 4; ++flips)
+        for (float angle : {0.0f, 90.0f}) {
+            Sprite* s = Sprite::create("upright.png");
+            s->setFlippedX(flips & 1);
+            s->setFlippedY(flips & 2);
+            s->setRotation(angle);
+            s->setPosition(103, 1280 - 103);
+            s->setScale(10);
+            Scene* scene = Scene::create();
+            scene->addChild(s);
+            SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
+            ASSERT_NE(shot, nullptr);
+            for (int q = 0; q < 4; ++q) {
+                const float lx = (q % 2) ? 30.0f : 10.0f, ly = (q / 2) ? 10.0f : 30.0f;
+                const Vec2 world = s->convertToWorldSpace(Vec2(lx, ly));
+                const int shown = ((flips & 2) ? 1 - q / 2 : q / 2) * 2 + ((flips & 1) ? 1 - q % 2 : q % 2);
+                const int px = static_cast<int>(world.x), py = static_cast<int>(1280 - world.y);
+                // The quadrant's centre, and a point 12 px (about a texel) from its inner corner.
+                const int ix = px < 103 ? 91 : 115, iy = py < 103 ? 91 : 115;
+                for (auto [x, y] : {std::pair{px, py}, std::pair{ix, iy}})
+                    EXPECT_PRED3(near, pixelAt(shot, x, y), kQuad[shown], 8)
+                        << "flips " << flips << " angle " << angle << " quadrant " << q << " at " << x << "," << y;
+            }
+            SDL_FreeSurface(shot);
+        }
+}
+
 TEST_F(SdlRendererTest, BlendFunctionsAndClipsReachThePixels) {
     const Color4B back(100, 0, 0, 255);
     solid("grey.png", 20, 20, Color4B(100, 100, 100, 255));
