@@ -30,13 +30,24 @@
 
 namespace {
 std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+std::atomic<long> g_allocations{0};   // operator new
+std::atomic<long> g_cAllocations{0};  // every malloc, calloc and realloc (operator new's included)
 // TREVALON_ALLOC_TRACE=1 prints where the first allocation of each frame came from.
 bool g_trace = false;
 bool g_traceAll = false;  // TREVALON_ALLOC_TRACE=all: every allocation, not only each frame's first
+bool g_traceC = false;    // TREVALON_ALLOC_TRACE=c: every C allocation not made by operator new
 thread_local bool t_inTrace = false;
+thread_local bool t_inNew = false;
+void printBacktrace() {
+    t_inTrace = true;
+    void* frames[12];
+    const int n = backtrace(frames, 12);
+    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    std::fputs("--\n", stderr);
+    t_inTrace = false;
+}
 void traceAllocation() {
-    if (!g_trace || t_inTrace) return;
+    if (!g_trace || g_traceC || t_inTrace) return;
     if (!g_traceAll && g_allocations.load(std::memory_order_relaxed) != 1) return;
     t_inTrace = true;
     void* frames[12];
@@ -47,12 +58,42 @@ void traceAllocation() {
 }
 }  // namespace
 
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+
+// The C allocator of the whole process (SDL's and the C++ library's own included), counted.
+static void countC() {
+    if (!g_counting.load(std::memory_order_relaxed)) return;
+    g_cAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_traceC && !t_inNew && !t_inTrace) printBacktrace();
+}
+void* malloc(std::size_t n) {
+    countC();
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+    countC();
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+    countC();
+    return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }  // NOLINT: pairs with the counted malloc
+}
+
 void* operator new(std::size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) {
         g_allocations.fetch_add(1, std::memory_order_relaxed);
         traceAllocation();
     }
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    t_inNew = true;
+    void* p = std::malloc(n ? n : 1);
+    t_inNew = false;
+    if (p) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
@@ -79,7 +120,7 @@ void marker(const char* path) {
 // What one song's frames cost, filled by playSong.
 struct SongFrames {
     std::vector<double> stepUs, drawUs;
-    long quiet = 0, frames = 0;
+    long quiet = 0, cQuiet = 0, stepCQuiet = 0, frames = 0;
     size_t worstFrame = 0;
     bool completed = false;
 };
@@ -130,10 +171,12 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng
         }
         if (x >= 0) finger.aimAt(x);
         g_allocations = 0;
+        g_cAllocations = 0;
         g_counting = true;
         const auto t0 = Clock::now();
         director->step(1.0f / 60.0f);
         const auto t1 = Clock::now();
+        const long stepC = g_cAllocations.load();
         director->drawScene(renderer);
         const auto t2 = Clock::now();
         g_counting = false;
@@ -141,7 +184,9 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng
         out.drawUs.push_back(micros(t2 - t1));
         if (out.stepUs.back() > out.stepUs[out.worstFrame]) out.worstFrame = out.stepUs.size() - 1;
         out.quiet += g_allocations == 0 ? 1 : 0;
-        if (g_trace && g_allocations != 0)
+        out.cQuiet += g_cAllocations == 0 ? 1 : 0;
+        out.stepCQuiet += stepC == 0 ? 1 : 0;
+        if (g_trace && (g_traceC ? g_cAllocations > g_allocations : g_allocations != 0))
             std::fprintf(stderr, "== frame %ld: %ld allocations\n", out.frames, g_allocations.load());
         ++out.frames;
     }
@@ -181,12 +226,17 @@ void report(benchmark::State& state, const SongFrames& f) {
     }
     state.counters["alloc_free_pct"] =
         f.frames ? 100.0 * static_cast<double>(f.quiet) / static_cast<double>(f.frames) : 0;
+    state.counters["malloc_free_pct"] =
+        f.frames ? 100.0 * static_cast<double>(f.cQuiet) / static_cast<double>(f.frames) : 0;
+    state.counters["step_malloc_free_pct"] =
+        f.frames ? 100.0 * static_cast<double>(f.stepCQuiet) / static_cast<double>(f.frames) : 0;
 }
 
 void readTraceSetting() {
     const char* trace = std::getenv("TREVALON_ALLOC_TRACE");
     g_trace = trace != nullptr;
     g_traceAll = trace != nullptr && std::string(trace) == "all";
+    g_traceC = trace != nullptr && std::string(trace) == "c";
 }
 
 // The board alone, with a recording stand-in for the play scene; also times updateOne_fuc.
@@ -200,6 +250,7 @@ void BM_PlayWholeSong(benchmark::State& state) {
         board_test::BoardHost host;
         board_test::TimedBoard* board = board_test::TimedBoard::create();
         board->updateUs.reserve(60 * 600);
+        host.scene.recording = false;
         host.build(board);
         const SongFrames f = playSong(world.app(), host.board, target.renderer, false);
         report(state, f);

@@ -17,13 +17,16 @@ class Animation : public Ref {
     template <class F>
     static Animation* createWithSpriteFrames(const std::vector<F*>& frames, float delayPerUnit,
                                              unsigned loops = 1) {
-        return create(std::vector<Ref*>(frames.begin(), frames.end()), delayPerUnit, loops);
+        Animation* a = create({}, delayPerUnit, loops);
+        a->frames_.reserve(frames.size());
+        for (F* f : frames) a->addFrame(f);
+        return a;
     }
     ~Animation() override;
 
     /// Appends a frame (retained).
     void addFrame(Ref* frame);
-    const std::vector<Ref*>& getFrames() const { return frames_; }
+    const PoolVector<Ref*>& getFrames() const { return frames_; }
     float getDelayPerUnit() const { return delay_; }
     void setDelayPerUnit(float seconds) { delay_ = seconds; }
     unsigned getLoops() const { return loops_; }
@@ -36,7 +39,7 @@ class Animation : public Ref {
 
   private:
     Animation() = default;
-    std::vector<Ref*> frames_;
+    PoolVector<Ref*> frames_;
     float delay_ = 0.1f;
     unsigned loops_ = 1;
     bool restoreOriginal_ = false;

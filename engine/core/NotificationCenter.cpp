@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/SmallBlockPool.h"
+
 namespace eng {
 
 NotificationCenter* NotificationCenter::getInstance() {
@@ -39,7 +41,7 @@ void NotificationCenter::removeEveryObserver() {
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
-    std::vector<std::shared_ptr<Observer>> calls;
+    PoolVector<std::shared_ptr<Observer>> calls;  // pooled: coins post one per landing
     for (const auto& o : observers_)
         if (o->name == name) calls.push_back(o);
     for (const auto& o : calls) {

@@ -1,5 +1,6 @@
 #include "core/SmallBlockPool.h"
 
+#include <algorithm>
 #include <array>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -96,7 +97,8 @@ void SmallBlockPool::deallocate(void* block, std::size_t bytes) noexcept {
     }
     const std::size_t cls = classOf(bytes);
     ThreadCache& c = cache();
-    if (c.counts[cls] * blockSizeOf(cls) >= kKeptBytesPerClass) {
+    const std::size_t size = blockSizeOf(cls);
+    if (c.counts[cls] >= std::max(kKeptBlocksPerClass, kKeptBytesPerClass / size)) {
         ::operator delete(block);
         return;
     }

@@ -20,8 +20,11 @@ class SmallBlockPool {
   public:
     /// Largest request served from a free list, in bytes; larger ones go to ::operator new.
     static constexpr std::size_t kLargestBlock = 64 * 1024;
-    /// Bytes of free blocks one thread keeps per size class; blocks beyond go back to the system.
+    /// Free blocks one thread keeps per size class: kKeptBlocksPerClass, or as many as fit in
+    /// kKeptBytesPerClass when that is more; blocks beyond go back to the system. At most about
+    /// 12 MiB per thread over all classes.
     static constexpr std::size_t kKeptBytesPerClass = 256 * 1024;
+    static constexpr std::size_t kKeptBlocksPerClass = 64;
 
     /// A block of at least `bytes` bytes, aligned for any fundamental type. Throws std::bad_alloc
     /// when the system has no memory. `bytes` must be passed again to deallocate().

@@ -43,8 +43,9 @@ FontCache::~FontCache() { clear(); }
 void FontCache::clear() {
     // TTF may already be shut down at process exit; closing then would touch freed state.
     if (TTF_WasInit())
-        for (auto& [key, e] : fonts_)
-            if (e.font && e.bytes) TTF_CloseFont(e.font);  // entries without bytes borrow the fallback
+        for (auto& [file, sizes] : fonts_)
+            for (auto& [points, e] : sizes)
+                if (e.font && e.bytes) TTF_CloseFont(e.font);  // entries without bytes borrow the fallback
     fonts_.clear();
     files_.clear();
 }
@@ -76,8 +77,9 @@ TTF_Font* FontCache::open(const std::shared_ptr<std::vector<unsigned char>>& byt
 TTF_Font* FontCache::getFont(const std::string& fontFile, int pointSize) {
     if (!ensureTtf()) return nullptr;
     pointSize = std::clamp(pointSize, 1, 1000);
-    const auto key = std::make_pair(fontFile, pointSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.font;
+    // Looked up without building a key: a label re-rendered mid-play must not allocate.
+    if (auto file = fonts_.find(fontFile); file != fonts_.end())
+        if (auto it = file->second.find(pointSize); it != file->second.end()) return it->second.font;
 
     Entry entry;
     const bool known = files_.count(fontFile) > 0;
@@ -93,11 +95,11 @@ TTF_Font* FontCache::getFont(const std::string& fontFile, int pointSize) {
                 ENG_LOGI("system font %s is drawn with %s", fontFile.c_str(), kFallbackFont);
         }
         TTF_Font* fallback = getFont(kFallbackFont, pointSize);
-        fonts_[key] = Entry{nullptr, fallback};  // borrowed: closed through the fallback's own entry
+        fonts_[fontFile][pointSize] = Entry{nullptr, fallback};  // borrowed: closed through the fallback's own entry
         return fallback;
     }
     if (!entry.font) ENG_LOGE("fallback font %s cannot be loaded: labels stay empty", kFallbackFont);
-    fonts_[key] = entry;
+    fonts_[fontFile][pointSize] = entry;
     return entry.font;
 }
 

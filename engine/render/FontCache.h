@@ -41,7 +41,7 @@ private:
     TTF_Font* open(const std::shared_ptr<std::vector<unsigned char>>& bytes, int pointSize);
     std::shared_ptr<std::vector<unsigned char>> bytesFor(const std::string& fontFile);
 
-    std::map<std::pair<std::string, int>, Entry> fonts_;
+    std::map<std::string, std::map<int, Entry>> fonts_;  // by file, then point size
     std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> files_;  // "" = unusable
 };
 

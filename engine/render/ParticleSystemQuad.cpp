@@ -44,6 +44,10 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     return p;
 }
 
+void ParticleSystemQuad::warmUp(const std::string& plistFile, int systems) {
+    for (int i = 0; i < systems; ++i) createFromKeptFile(plistFile);
+}
+
 ParticleSystemQuad* ParticleSystemQuad::createFromKeptFile(const std::string& plistFile) {
     const Definition* def = definitionFromFile(plistFile);
     if (!def) {

@@ -15,6 +15,10 @@ public:
     /// The same, with the file read and parsed only the first time (definitionFromFile): for
     /// effects made again and again during play.
     static ParticleSystemQuad* createFromKeptFile(const std::string& plistFile);
+    /// Reads the file as createFromKeptFile does and readies memory for `systems` of its
+    /// systems running at once: that many are made and dropped with the next autorelease drain,
+    /// and their blocks wait in the pool. For an effect fired many times in a burst.
+    static void warmUp(const std::string& plistFile, int systems);
     /// Same from a parsed definition; textures are looked up through the search paths.
     static ParticleSystemQuad* createWithValueMap(const ValueMap& dict);
     /// An autoreleased system from a parsed definition drawing `texture` (null: the definition's

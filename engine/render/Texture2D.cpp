@@ -11,9 +11,11 @@
 namespace eng {
 namespace {
 
-// Every live texture, so a renderer that goes away can take its uploads with it.
-std::unordered_set<Texture2D*>& registry() {
-    static std::unordered_set<Texture2D*> all;
+// Every live texture, so a renderer that goes away can take its uploads with it. Pooled: a
+// label whose text changes during play makes a texture each time.
+using Registry = std::unordered_set<Texture2D*, std::hash<Texture2D*>, std::equal_to<Texture2D*>, PoolAllocator<Texture2D*>>;
+Registry& registry() {
+    static Registry all;
     return all;
 }
 

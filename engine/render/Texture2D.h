@@ -63,7 +63,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::string path_;
-    std::vector<std::pair<uint64_t, SDL_Texture*>> uploads_;
+    PoolVector<std::pair<uint64_t, SDL_Texture*>> uploads_;  // pooled, see registry()
     bool uploadFailed_ = false;
 };
 

@@ -31,7 +31,8 @@ eng::Node* BgTxDialogClass::addTxBlockNode() {
         int kind = 2;
         if (kindOne < count / 2) kind = random.intIn(1, 2);
         if (kind == 1) ++kindOne;
-        eng::Sprite* picture = tuk_CreateSprite_fuc("sorvak/bg/wenli_" + std::to_string(kind) + ".png");
+        static const std::string kPictures[] = {"sorvak/bg/wenli_1.png", "sorvak/bg/wenli_2.png"};
+        eng::Sprite* picture = tuk_CreateSprite_fuc(kPictures[kind == 1 ? 0 : 1]);
         const float column = (i % 2 == 1) ? 0.75f : 0.25f;
         const int dx = random.intIn(static_cast<int>(-0.25f * window.width), static_cast<int>(0.25f * window.width));
         const int dy = random.intIn(static_cast<int>(-0.1f * window.height), static_cast<int>(0.1f * window.height));

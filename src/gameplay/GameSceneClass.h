@@ -18,6 +18,7 @@ class Label;
 class Node;
 class Ref;
 class Sprite;
+class SpriteFrame;
 }  // namespace eng
 class BlocksLayerClass;
 class MySprite;
@@ -37,7 +38,8 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     ~GameSceneClass() override;
 
     // ---- Slot-ordered operations ---------------------------------------------------------------
-    virtual void preloadRecourses_fuc() {}
+    /// Reads ahead what a run shows mid-play (the coin burst's particle file).
+    virtual void preloadRecourses_fuc();
     virtual void releaseResources_fuc() {}
     virtual void initView_fuc();
     virtual EGAME_MODE_E getGameMode() const { return gameMode_; }
@@ -106,6 +108,7 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     explicit GameSceneClass(bool fromFirstSong);
 
   private:
+    std::vector<eng::SpriteFrame*> coinFrames_;  // scratch of mGoldShowAc_fuc, kept between coins
     // Building (GameSceneClass.cpp).
     void addBackground();
     void addScoredLable_fuc();

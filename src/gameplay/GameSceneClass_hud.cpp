@@ -19,6 +19,7 @@
 #include "render/ParticleSystemQuad.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "render/SpriteFrame.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
@@ -175,11 +176,40 @@ void GameSceneClass::mLifeShowAc_fuc(eng::Sprite* heart, int lives) {
          eng::FadeOut::create(0.01f), eng::RemoveSelf::create()}));
 }
 
+namespace {
+const std::string& coinBurstPlist() {
+    static const std::string name = "zhUi/jl_jinbi_texture.plist";
+    return name;
+}
+}  // namespace
+
+void GameSceneClass::preloadRecourses_fuc() {
+    // Pictures a run shows only mid-play: decoding one then (a full-screen background at each
+    // star takes several milliseconds) would stall that frame.
+    static const char* const kPictures[] = {
+        "sorvak/bg/bj_1.jpg",       "sorvak/bg/bj_2.jpg",     "sorvak/bg/bj_3.jpg",        "sorvak/bg/bj_4.jpg",
+        "sorvak/bg/xx1.png",        "sorvak/bg/score_di.png", "sorvak/bg/dhtp_pic_2.png",  "mask9.png",
+        "gameSc/lan.png",           "gameSc/lv.png",          "gameSc/zi.png",             "gameSc/yx_bg_5.png",
+        "zhUi/jinbi_1.png",         "zhUi/jinbi_2.png",       "zhUi/jinbi_3.png",          "zhUi/jinbi_4.png",
+        "zhUi/jinbi_5.png"};
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
+    for (const char* picture : kPictures) textures->addImage(picture);
+    SongManagerClass::getInstance()->preloadEffect_fuc("sorvak/mp3/coinTx.mp3");
+    // The shower at the end of a song lands a coin every 0.08 s and each burst lasts up to
+    // 2.3 s: about 30 run at once.
+    eng::ParticleSystemQuad::warmUp(coinBurstPlist(), 32);
+}
+
 void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {
     if (coin == nullptr) return;
-    if (playSound) SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/coinTx.mp3", false);
+    // Names made once: a shower lands a coin every few frames.
+    static const std::string kCoinSound = "sorvak/mp3/coinTx.mp3";
+    const std::string& kBurst = coinBurstPlist();
+    static const std::string kSpin[] = {"zhUi/jinbi_1.png", "zhUi/jinbi_2.png", "zhUi/jinbi_3.png",
+                                        "zhUi/jinbi_4.png", "zhUi/jinbi_5.png"};
+    if (playSound) SongManagerClass::getInstance()->playEffect_fuc(kCoinSound, false);
     const eng::Size s = coin->getContentSize();
-    if (eng::ParticleSystemQuad* burst = eng::ParticleSystemQuad::create("zhUi/jl_jinbi_texture.plist")) {
+    if (eng::ParticleSystemQuad* burst = eng::ParticleSystemQuad::createFromKeptFile(kBurst)) {
         burst->setPosition(coin->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height)));
         addChild(burst, 1000);
     }
@@ -196,9 +226,10 @@ void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {
              eng::NotificationCenter::getInstance()->postNotification("gold_up");
          }),
          eng::RemoveSelf::create()}));
-    std::vector<eng::SpriteFrame*> frames;
-    for (int i = 1; i <= 5; ++i) {
-        if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc("zhUi/jinbi_" + std::to_string(i) + ".png")) frames.push_back(f);
+    std::vector<eng::SpriteFrame*>& frames = coinFrames_;
+    frames.clear();
+    for (const std::string& name : kSpin) {
+        if (eng::SpriteFrame* f = tuk_GetSpriteFrame_fuc(name)) frames.push_back(f);
     }
     if (!frames.empty()) {
         coin->runAction(eng::RepeatForever::create(
@@ -326,7 +357,8 @@ void GameSceneClass::addLx_fuc(float /*dt*/) {
     eng::Random& random = eng::Random::shared();
     const int count = random.intIn(1, 3);
     for (int i = 0; i < count; ++i) {
-        eng::Sprite* meteor = tuk_CreateSprite_fuc("sorvak/bg/lx.png");
+        static const std::string kMeteor = "sorvak/bg/lx.png";
+        eng::Sprite* meteor = tuk_CreateSprite_fuc(kMeteor);
         meteor->setPosition(eng::Vec2(
             window.width, window.height * 0.75f + static_cast<float>(random.intIn(0, static_cast<int>(window.height * 0.25f)))));
         meteor->setOpacity(0);

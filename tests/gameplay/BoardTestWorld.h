@@ -60,34 +60,37 @@ class RecordingScene : public BoardSceneDelegate {
     std::vector<Call> calls;
 
     void onGuideShow_fuc(bool show, bool celebration, bool lost, bool gameStart) override {
-        add("onGuideShow_fuc(" + b(show) + "," + b(celebration) + "," + b(lost) + "," + b(gameStart) + ")");
+        if (recording) add("onGuideShow_fuc(" + b(show) + "," + b(celebration) + "," + b(lost) + "," + b(gameStart) + ")");
     }
-    void touchGuide_fuc(bool fadeOut) override { add("touchGuide_fuc(" + b(fadeOut) + ")"); }
-    void updateGuideIdel(bool visible) override { add("updateGuideIdel(" + b(visible) + ")"); }
-    void distroyGuide() override { add("distroyGuide()"); }
-    void hideUiFuc() override { add("hideUiFuc()"); }
+    void touchGuide_fuc(bool fadeOut) override { if (recording) add("touchGuide_fuc(" + b(fadeOut) + ")"); }
+    void updateGuideIdel(bool visible) override { if (recording) add("updateGuideIdel(" + b(visible) + ")"); }
+    void distroyGuide() override { if (recording) add("distroyGuide()"); }
+    void hideUiFuc() override { if (recording) add("hideUiFuc()"); }
     void updateScoreLabelNumber(int score) override {
-        add("updateScoreLabelNumber(" + std::to_string(score) + ")");
+        if (recording) add("updateScoreLabelNumber(" + std::to_string(score) + ")");
     }
     void setScoredProgressBarRercentage(float p) override {
-        add("setScoredProgressBarRercentage(" + std::to_string(static_cast<int>(p)) + ")");
+        if (recording) add("setScoredProgressBarRercentage(" + std::to_string(static_cast<int>(p)) + ")");
     }
     void setProgressOpacity(float) override { ++progressCalls; }
-    void addStartx_fuc(int stars) override { add("addStartx_fuc(" + std::to_string(stars) + ")"); }
+    void addStartx_fuc(int stars) override { if (recording) add("addStartx_fuc(" + std::to_string(stars) + ")"); }
     void mGoldShowAc_fuc(eng::Sprite*, bool playSound) override {
-        add("mGoldShowAc_fuc(" + b(playSound) + ")");
+        if (recording) add("mGoldShowAc_fuc(" + b(playSound) + ")");
     }
     void mLifeShowAc_fuc(eng::Sprite*, int slot) override {
-        add("mLifeShowAc_fuc(" + std::to_string(slot) + ")");
+        if (recording) add("mLifeShowAc_fuc(" + std::to_string(slot) + ")");
     }
-    void deleteGameLife(int lives) override { add("deleteGameLife(" + std::to_string(lives) + ")"); }
-    void reliveGameLife(bool flag) override { add("reliveGameLife(" + b(flag) + ")"); }
-    void showLife_old() override { add("showLife_old()"); }
-    void showBestScore_fuc() override { add("showBestScore_fuc()"); }
+    void deleteGameLife(int lives) override { if (recording) add("deleteGameLife(" + std::to_string(lives) + ")"); }
+    void reliveGameLife(bool flag) override { if (recording) add("reliveGameLife(" + b(flag) + ")"); }
+    void showLife_old() override { if (recording) add("showLife_old()"); }
+    void showBestScore_fuc() override { if (recording) add("showBestScore_fuc()"); }
     void addBgTxAtc(bool) override { ++reactions; }
 
     int progressCalls = 0;
     int reactions = 0;
+    /// False: the calls are not written down (benchmarks, where making the texts would be
+    /// measured with the board).
+    bool recording = true;
 
     /// Calls whose text starts with prefix.
     std::vector<Call> named(const std::string& prefix) const {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -40,9 +41,13 @@ struct RealTimeRun {
 
 /// Plays the current song on host.board (a TimedBoard) until its rows run out (at most maxSeconds of wall
 /// time), stopping the run `pauses` times, evenly over trackSeconds, for pauseSeconds each.
-/// A frame is compared only while the run is started and the music plays.
+/// A frame is compared only while the run is started and the music plays; `onCompared` (when
+/// set) is called with the board's play time after each compared frame, `onResumed` right after
+/// the touch that resumes a stopped run.
 inline RealTimeRun playSongInRealTime(StagedBoardWorld& world, BoardHost& host, double trackSeconds, int pauses,
-                                      double pauseSeconds, double maxSeconds) {
+                                      double pauseSeconds, double maxSeconds,
+                                      const std::function<void(double)>& onCompared = {},
+                                      const std::function<void()>& onResumed = {}) {
     using Clock = std::chrono::steady_clock;
     RealTimeRun run;
     eng::Director* director = eng::Director::getInstance();
@@ -82,6 +87,7 @@ inline RealTimeRun playSongInRealTime(StagedBoardWorld& world, BoardHost& host, 
                                                   std::chrono::duration<double>(pauseSeconds));
             while (Clock::now() < until) paceAndStep();
             finger.down();
+            if (onResumed) onResumed();
         }
         const float x = nextTileX(host.board);
         if (x >= 0) finger.aimAt(x);
@@ -101,6 +107,7 @@ inline RealTimeRun playSongInRealTime(StagedBoardWorld& world, BoardHost& host, 
             const double raw = Mix_GetMusicPosition(nullptr) - audio->getAudioOffset();
             const double outside = std::max({0.0, (raw - 3 * chunk) - pt, pt - (raw + chunk)});
             run.outsideRawMs.push_back(1000.0 * outside);
+            if (onCompared) onCompared(pt);
         }
     }
     finger.up();

@@ -15,6 +15,7 @@
 #include "engine/services/Mp3Fixture.h"
 #include "engine/services/TempDir.h"
 #include "services/FileUtils.h"
+#include "support/ClockOutputSession.h"
 
 using eng::AudioEngine;
 
@@ -148,6 +149,34 @@ TEST(SdlAudioEngine, MusicClockIsSmoothMonotonicAndTiedToTheMixer) {
     audio->stopBackgroundMusic();
     EXPECT_EQ(audio->getMusicPosition(), 0.0);
     AudioEngine::useHeadless();
+}
+
+// The truth is what the device was handed: on SDL's disk driver every written frame is found in
+// the track, and the clock must read the frame that is being written, once the frames of a
+// seek, a resume or a seek while paused are heard (the decoder may first hand over frames it
+// made before the move: up to a chunk of the old position). Off by a chunk is the fault.
+TEST(SdlAudioEngine, MusicClockReadsTheWrittenOutputAfterSeeksAndPauses) {
+    trevalon_test::TempDir dir("sdloutput");
+    const trevalon_test::MixerOutputProbe::Result r = trevalon_test::playClockOutputSession(dir.path(), 2);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.unmatchedChunks, 0) << "written sound that is not the track";
+    int moves = 0, afterStale = 0;
+    for (const auto& w : r.windows) {
+        if (w.event == "pause") continue;
+        const std::string where = w.event + " at " + std::to_string(w.atSeconds) + " s (" +
+                                  std::to_string(w.staleMs) + " ms of older frames came first)";
+        EXPECT_GT(w.samples, 50) << where << " was hardly compared";
+        EXPECT_LT(std::fabs(w.clockMedianMs), 1.0) << where;
+        EXPECT_LT(w.clockP90Ms, 2.0) << where;
+        // A reading or two may be blurred by a thread put aside between the stamps; a chunk is not.
+        EXPECT_LT(w.clockMaxMs, 12.0) << where;
+        if (w.event != "resume") ++moves;
+        if (w.staleMs > 0) ++afterStale;
+    }
+    EXPECT_EQ(moves, 2 + 4 * 2);
+    EXPECT_EQ(r.backwardsMs, 0.0) << "the clock went back between two seeks";
+    // Two seeks an odd number of chunks apart: one of them meets decoded frames of the old place.
+    EXPECT_GT(afterStale, 0) << "no move met frames decoded before it; the session no longer checks that case";
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ HeadlessAudioEngine::HeadlessAudioEngine() {
 
 HeadlessAudioEngine::~HeadlessAudioEngine() { Director::getInstance()->removeStepHook(kHookKey); }
 
-const HeadlessAudioEngine::Clip* HeadlessAudioEngine::load(const std::string& path) {
+const HeadlessAudioEngine::Clip* HeadlessAudioEngine::load(const std::string& path, const std::string** requestKey) {
+    if (auto known = byRequest_.find(path); known != byRequest_.end()) {
+        if (requestKey) *requestKey = &known->first;
+        return known->second;
+    }
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(path);
     if (full.empty()) {
@@ -66,6 +70,8 @@ const HeadlessAudioEngine::Clip* HeadlessAudioEngine::load(const std::string& pa
         if (warned_.insert(path).second) ENG_LOGW("Audio: %s cannot be decoded; playing nothing", path.c_str());
         return nullptr;
     }
+    auto kept = byRequest_.emplace(path, &it->second).first;
+    if (requestKey) *requestKey = &kept->first;
     return &it->second;
 }
 
@@ -83,10 +89,11 @@ void HeadlessAudioEngine::advance(float dt) {
         }
     }
     for (auto it = effects_.begin(); it != effects_.end();) {
-        EffectState& e = it->second;
+        Effect& e = it->second;
         if (!e.paused) e.elapsed += dt;
         // An effect whose length is unknown is taken to be over after one frame.
-        bool over = !e.loop && !e.paused && (e.duration < 0 || e.elapsed >= e.duration);
+        const double duration = e.clip->duration;
+        bool over = !e.loop && !e.paused && (duration < 0 || e.elapsed >= duration);
         it = over ? effects_.erase(it) : std::next(it);
     }
 }
@@ -143,18 +150,13 @@ double HeadlessAudioEngine::getMusicDuration() const { return musicLoaded_ ? mus
 void HeadlessAudioEngine::preloadBackgroundMusic(const std::string& path) { load(path); }
 
 unsigned HeadlessAudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    const Clip* clip = load(path);
+    const std::string* key = nullptr;
+    const Clip* clip = load(path, &key);
     if (!clip) return 0;
     unsigned id = nextEffectId_++;
     if (nextEffectId_ == 0) nextEffectId_ = 1;
-    EffectState e;
-    e.path = path;
-    e.loop = loop;
-    e.pitch = pitch;
-    e.pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
-    e.gain = std::isnan(gain) ? 1.0f : std::clamp(gain, 0.0f, 1.0f);
-    e.duration = clip->duration;
-    effects_[id] = e;
+    effects_.insert_or_assign(id, Effect{key, clip, loop, pitch, std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f),
+                                         std::isnan(gain) ? 1.0f : std::clamp(gain, 0.0f, 1.0f)});
     return id;
 }
 
@@ -175,14 +177,32 @@ void HeadlessAudioEngine::resumeAllEffects() {
 void HeadlessAudioEngine::preloadEffect(const std::string& path) { load(path); }
 
 void HeadlessAudioEngine::unloadEffect(const std::string& path) {
-    for (auto it = effects_.begin(); it != effects_.end();) it = it->second.path == path ? effects_.erase(it) : std::next(it);
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    if (!full.empty()) clips_.erase(full);
+    auto clip = clips_.find(full);
+    const Clip* gone = clip == clips_.end() ? nullptr : &clip->second;
+    for (auto it = effects_.begin(); it != effects_.end();)
+        it = *it->second.path == path || it->second.clip == gone ? effects_.erase(it) : std::next(it);
+    if (gone) {
+        for (auto it = byRequest_.begin(); it != byRequest_.end();)
+            it = it->second == gone ? byRequest_.erase(it) : std::next(it);
+        clips_.erase(clip);
+    }
 }
 
 HeadlessAudioEngine::EffectState HeadlessAudioEngine::getEffectState(unsigned id) const {
     auto it = effects_.find(id);
-    return it == effects_.end() ? EffectState{} : it->second;
+    if (it == effects_.end()) return EffectState{};
+    const Effect& e = it->second;
+    EffectState s;
+    s.path = *e.path;
+    s.loop = e.loop;
+    s.pitch = e.pitch;
+    s.pan = e.pan;
+    s.gain = e.gain;
+    s.paused = e.paused;
+    s.elapsed = e.elapsed;
+    s.duration = e.clip->duration;
+    return s;
 }
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core/SmallBlockPool.h"
 #include "services/AudioEngine.h"
 
 namespace eng {
@@ -67,17 +68,29 @@ private:
         bool ok = false;
         double duration = -1.0;
     };
+    // A playing effect. Its path is the key of its byRequest_ entry, so that starting an
+    // effect copies no string.
+    struct Effect {
+        const std::string* path;
+        const Clip* clip;
+        bool loop;
+        float pitch, pan, gain;
+        bool paused = false;
+        double elapsed = 0.0;
+    };
     // Looks path up, reads and measures it once; nullptr (logged once per name) when unusable.
-    const Clip* load(const std::string& path);
+    // *requestKey is set to the lasting copy of path kept by byRequest_.
+    const Clip* load(const std::string& path, const std::string** requestKey = nullptr);
 
     std::map<std::string, Clip> clips_;  // by full path
+    std::map<std::string, const Clip*> byRequest_;  // usable clips by the path they were asked for
     std::set<std::string> warned_;
     std::string musicPath_;
     double musicDuration_ = -1.0;
     double musicPosition_ = 0.0;
     bool musicLoaded_ = false, musicPlaying_ = false, musicPaused_ = false, musicLoop_ = false;
     float musicVolume_ = 1.0f;
-    std::map<unsigned, EffectState> effects_;
+    std::map<unsigned, Effect, std::less<unsigned>, PoolAllocator<std::pair<const unsigned, Effect>>> effects_;
     unsigned nextEffectId_ = 1;
 };
 

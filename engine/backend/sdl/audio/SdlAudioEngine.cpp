@@ -105,6 +105,18 @@ double SdlAudioEngine::leadNow() const {
     return wait + offsetForMixer_ - chunkSeconds_;
 }
 
+double SdlAudioEngine::queuedMusic() const {
+    if (!music_ || !Mix_PlayingMusic()) return 0.0;
+    const double decoded = Mix_GetMusicPosition(music_);
+    if (decoded < 0) return 0.0;
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    double next = mixBase_ + double(mixedFrames_) / rate_;
+    if (mixLoops_ && mixDuration_ > 0) next = std::fmod(next, mixDuration_);
+    const double queued = decoded - next;
+    // Anything else is a count that does not describe this decoder (a wrap, a fresh track).
+    return queued > 0 && queued <= 4 * chunkSeconds_ ? queued : 0.0;
+}
+
 bool SdlAudioEngine::startClockAt(double seconds, const std::function<bool(double)>& moveMixer) {
     const double duration = music_ ? Mix_MusicDuration(music_) : -1.0;
     auto mixerFor = [&](double lead) {
@@ -114,26 +126,25 @@ bool SdlAudioEngine::startClockAt(double seconds, const std::function<bool(doubl
     // No chunk may be mixed between moving the mixer and restarting the count, so the device
     // stays locked (SDL_mixer's own calls and every mixer callback take the same recursive lock).
     if (device_ != 0) SDL_LockAudioDevice(device_);
-    double target = mixerFor(leadNow());
+    // The decoder works in blocks larger than a chunk and a seek keeps what it has decoded but
+    // not yet handed to the mixer: those frames of the old position are mixed first, so the new
+    // ones are heard that much later.
+    const double queued = queuedMusic();
+    double lead = leadNow() + queued;
+    double target = mixerFor(lead);
     bool moved = moveMixer(target);
     // A slow move (opening or seeking the decoder) changes the wait for the next chunk; put the
     // mixer right once more when it matters.
-    double lead = leadNow();
-    if (moved && std::fabs(mixerFor(lead) - target) > 0.002) {
+    if (moved && std::fabs(mixerFor(leadNow() + queued) - target) > 0.002) {
+        lead = leadNow() + queued;
         target = mixerFor(lead);
         moved = Mix_SetMusicPosition(target) == 0;
-        lead = leadNow();
-    }
-    // The decoder may land off the asked-for sample (its seeks are not always exact far into a
-    // stream); where it says it is, is where mixing goes on.
-    if (moved) {
-        const double landed = Mix_GetMusicPosition(music_);
-        if (landed >= 0) target = landed;
     }
     const double clock = std::max(0.0, target - lead);
     if (moved) {
         std::lock_guard<std::mutex> lock(clockMutex_);
-        mixBase_ = target;
+        // The count runs through the queued frames before it reaches the target.
+        mixBase_ = target - queued;
         mixedFrames_ = 0;
         mixDuration_ = duration;
         anchorPos_ = clock;
@@ -246,16 +257,21 @@ bool SdlAudioEngine::setMusicPosition(double seconds) {
     const double duration = Mix_MusicDuration(music_);
     if (duration > 0) seconds = std::min(seconds, duration);
     if (Mix_PausedMusic()) {
-        // Nothing is mixed until the resume, which holds the clock until the mixer moves.
+        // Nothing is mixed until the resume, which holds the clock until the mixer moves; the
+        // frames decoded before the seek still come first.
+        const double queued = queuedMusic();
         if (Mix_SetMusicPosition(seconds) != 0) {
             ENG_LOGW("Audio: cannot seek to %.3f s: %s", seconds, Mix_GetError());
             return false;
         }
-        const double landed = Mix_GetMusicPosition(music_);
-        std::lock_guard<std::mutex> lock(clockMutex_);
-        mixBase_ = landed >= 0 ? landed : seconds;
-        mixedFrames_ = 0;
-        pausedAt_ = mixBase_;
+        {
+            std::lock_guard<std::mutex> lock(clockMutex_);
+            mixBase_ = seconds - queued;
+            mixedFrames_ = 0;
+        }
+        // The clock holds here through the resume until the count passes it.
+        pausedAt_ = seconds;
+        reported_ = seconds;
         return true;
     }
     return startClockAt(seconds, [&](double target) {
@@ -286,6 +302,7 @@ void SdlAudioEngine::preloadBackgroundMusic(const std::string& path) {
 }
 
 Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
+    if (auto known = byRequest_.find(path); known != byRequest_.end()) return known->second;
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(path);
     if (full.empty()) {
@@ -293,7 +310,7 @@ Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
         return nullptr;
     }
     auto it = chunks_.find(full);
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end()) return byRequest_[path] = it->second;
     std::vector<unsigned char> bytes = fu->getDataFromFile(full);
     // The chunk is decoded completely here, so the bytes may go afterwards.
     SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -303,6 +320,7 @@ Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
         return nullptr;
     }
     chunks_[full] = chunk;
+    byRequest_[path] = chunk;
     return chunk;
 }
 
@@ -360,6 +378,7 @@ void SdlAudioEngine::unloadEffect(const std::string& path) {
     if (it == chunks_.end()) return;
     for (int ch = 0; ch < int(channelIds_.size()); ++ch)
         if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+    for (auto r = byRequest_.begin(); r != byRequest_.end();) r = r->second == it->second ? byRequest_.erase(r) : std::next(r);
     Mix_FreeChunk(it->second);
     chunks_.erase(it);
 }

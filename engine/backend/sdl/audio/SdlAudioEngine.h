@@ -6,9 +6,11 @@
 // seek and stamps each chunk with a monotonic time (Mix_GetMusicPosition reports the decoder,
 // which moves in blocks of two chunks ahead of the mix); getMusicPosition runs on from the last
 // stamp (at most a chunk), less the audio offset, never backwards. A start or a seek puts the
-// mixer ahead by the time its new samples take to be heard (the wait for the next chunk plus the
-// offset beyond one chunk), so the clock reads the asked-for position at once and runs on
-// without a stall. Paused, the clock holds where it paused; stopped or finished it reads 0.
+// mixer ahead by the time its new samples take to be heard (the wait for the next chunk, the
+// offset beyond one chunk, and the frames the decoder made before the seek, which a seek does
+// not drop and which are mixed first: up to a chunk), so the clock reads the asked-for position
+// at once and runs on without a stall. Checked against the samples SDL's disk driver writes.
+// Paused, the clock holds where it paused; stopped or finished it reads 0.
 // Effects are decoded
 // chunks on mixer channels: pan by Mix_SetPanning, gain by channel volume; pitch is not
 // supported by SDL2_mixer and is ignored (effects play at their recorded rate). Only one track
@@ -69,6 +71,8 @@ private:
     // Seconds the mixer must run ahead of what is heard for samples moved to now: the wait for
     // the next chunk plus the audio offset, less the chunk that is heard while it plays.
     double leadNow() const;
+    // Seconds of music the decoder has made that the mixer has not taken yet (0 when unknown).
+    double queuedMusic() const;
     // Moves the mixer (moveMixer(position): a start or a seek) so that `seconds` is heard now,
     // and restarts the frame count and the clock there; false when moveMixer fails.
     bool startClockAt(double seconds, const std::function<bool(double)>& moveMixer);
@@ -79,6 +83,9 @@ private:
     std::vector<unsigned char> musicBytes_;  // the music streams from this memory while it plays
     float musicVolume_ = 1.0f;
     std::map<std::string, Mix_Chunk*> chunks_;  // by full path
+    // Loaded chunks by the path they were asked for: an effect played mid-play is found
+    // without resolving (and building) its full path again.
+    std::map<std::string, Mix_Chunk*, std::less<>> byRequest_;
     std::vector<unsigned> channelIds_;          // effect id last started on each channel
     unsigned nextEffectId_ = 1;
     std::set<std::string> warned_;
