@@ -75,10 +75,9 @@ void BlocksLayerClass::preloadPlayArt() {
             textures->addImage(picture);
         }
     }
-    // The hit effects (BlockNodeClass::addGunTx_fuc), the reward's stars, the caught coin's burst.
+    // The hit effects (BlockNodeClass::addGunTx_fuc) and the reward's stars.
     for (const char* plist : {"gameSc/tx/1_tx_bai.plist", "gameSc/tx/1_tx_bai_lianxu.plist",
-                              "gameSc/tx/tx_ck_1/tx_ck_5.plist", "zhUi/jl_xx_texture.plist",
-                              "zhUi/jl_jinbi_texture.plist"}) {
+                              "gameSc/tx/tx_ck_1/tx_ck_5.plist", "zhUi/jl_xx_texture.plist"}) {
         if (const eng::ParticleSystem::Definition* d = eng::ParticleSystemQuad::definitionFromFile(plist)) {
             if (!d->texturePath.empty()) {
                 textures->addImage(d->texturePath);
@@ -94,17 +93,6 @@ void BlocksLayerClass::preloadPlayArt() {
                                         "gameSc/bMove" + c + ".png", "gameSc/bSpeed" + c + ".png"}) {
             pictures.push_back(name);
         }
-    }
-    // What the play scene shows for the first time during a run: the star, each background
-    // change (every background of the cycle shows within one song) with its flash and its hit
-    // flash, the caught coin, the best-score panel.
-    for (const char* picture : {"sorvak/bg/xx1.png", "sorvak/bg/dhtp_pic_2.png", "gameSc/yx_bg_5.png", "gameSc/lan.png",
-                                "gameSc/lv.png", "gameSc/zi.png", "mask9.png", "sorvak/bg/score_di.png"}) {
-        pictures.emplace_back(picture);
-    }
-    for (int i = 1; i <= 5; ++i) {
-        pictures.push_back("zhUi/jinbi_" + std::to_string(i) + ".png");
-        if (i <= 4) pictures.push_back("sorvak/bg/bj_" + std::to_string(i) + ".jpg");
     }
     for (const std::string& picture : pictures) {
         if (eng::FileUtils::getInstance()->isFileExist(picture)) {

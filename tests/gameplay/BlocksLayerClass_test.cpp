@@ -9,8 +9,6 @@
 #include "core/NotificationCenter.h"
 #include "core/Random.h"
 #include "gameplay/BoardTestWorld.h"
-#include "gameplay/PlaySceneTestWorld.h"
-#include "render/TextureCache.h"
 #include "songs/SongNoteModel.h"
 
 namespace {
@@ -505,40 +503,6 @@ TEST(BlocksLayerClassTest, RewardDropsFiftyCoinsWithinItsBandAndFadesTheMusic) {
     EXPECT_FLOAT_EQ(volumes[4], 1.0f) << "five coins leave the music alone";
     EXPECT_NEAR(volumes[5], 0.97f, 1e-4f);
     EXPECT_FLOAT_EQ(volumes.back(), 0.0f) << "never below 0";
-}
-
-// A picture first loaded in a play frame costs that frame its decode (a background 4-6 ms): the
-// board's preload must cover everything the play scene shows from the first touch through the
-// stars, the background changes, the song's end and its coin shower, to endless play.
-TEST(BlocksLayerClassTest, APlayedSongOnThePlaySceneLoadsNoPictureAfterItsFirstTouch) {
-    playscene_test::PlaySceneWorld world;
-    BlocksLayerClass* board = world.board();
-    ASSERT_NE(board, nullptr);
-    world.app().step(0.5f);  // the scene takes touches after its opening
-    board_test::Finger finger(world.app(), board);
-    finger.down();
-    const std::size_t loaded = eng::TextureCache::getInstance()->getTextureCount();
-    bool endless = false, coinCaught = false;
-    const int coinsAtStart = GameDataClass::getInstance()->getGoldNum_n();
-    for (int i = 0; i < 60 * 600 && !endless; ++i) {
-        float x = board_test::nextTileX(board);
-        float lowest = 1e9f;
-        for (eng::Sprite* coin : board->getRewardCoins()) {  // catch the shower's coins too
-            const eng::Vec2 at = playscene_test::worldCentre(coin);
-            if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
-                lowest = at.y;
-                x = at.x;
-            }
-        }
-        if (x >= 0) finger.aimAt(x);
-        world.app().stepFrames(1);
-        ASSERT_EQ(eng::TextureCache::getInstance()->getTextureCount(), loaded) << "a picture loaded in frame " << i;
-        endless = board->getIsEndless() && !board->getIsRewardPending();
-        coinCaught = coinCaught || GameDataClass::getInstance()->getGoldNum_n() > coinsAtStart;
-    }
-    finger.up();
-    EXPECT_TRUE(endless) << "the song did not reach endless play";
-    EXPECT_TRUE(coinCaught) << "no coin was caught, so the coin pictures were not tried";
 }
 
 }  // namespace
