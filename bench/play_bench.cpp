@@ -217,6 +217,18 @@ void report(benchmark::State& state, const SongFrames& f) {
     state.counters["step_max_frame"] = static_cast<double>(f.worstFrame);
     state.counters["draw_med_us"] = board_test::percentile(f.drawUs, 0.5);
     state.counters["draw_p99_us"] = board_test::percentile(f.drawUs, 0.99);
+    // The player waits for step and draw together: the worst draw and the worst whole frame.
+    size_t worstDraw = 0, worstWhole = 0;
+    for (size_t i = 0; i < f.drawUs.size(); ++i) {
+        if (f.drawUs[i] > f.drawUs[worstDraw]) worstDraw = i;
+        if (f.stepUs[i] + f.drawUs[i] > f.stepUs[worstWhole] + f.drawUs[worstWhole]) worstWhole = i;
+    }
+    if (!f.drawUs.empty()) {
+        state.counters["draw_max_us"] = f.drawUs[worstDraw];
+        state.counters["draw_max_frame"] = static_cast<double>(worstDraw);
+        state.counters["frame_max_us"] = f.stepUs[worstWhole] + f.drawUs[worstWhole];
+        state.counters["frame_max_frame"] = static_cast<double>(worstWhole);
+    }
     state.counters["alloc_free_pct"] =
         f.frames ? 100.0 * static_cast<double>(f.quiet) / static_cast<double>(f.frames) : 0;
     state.counters["malloc_free_pct"] =
