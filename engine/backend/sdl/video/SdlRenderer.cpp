@@ -33,6 +33,10 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
     : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()) {
     Texture2D::addUploadTarget(renderer_, serial_);
+    // Room for a busy frame's biggest batch (a coin shower's particles), so that batching
+    // does not grow its lists in the middle of play.
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
 }
 
 SdlRenderer::~SdlRenderer() {
