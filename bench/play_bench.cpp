@@ -289,6 +289,19 @@ void BM_PlayWholeSongOnThePlayScene(benchmark::State& state) {
         }
         world.app().step(0.5f);  // the scene takes touches after its opening
         report(state, playSong(world.app(), scene->getBoard(), target.renderer, true));
+        // The same song again in the same session, as a player starting the next run: what the
+        // first run's busiest moments (the coin shower) made is recycled now.
+        SongRecordManagerClass::getInstance()->setIsGamePlaying(false);  // the run is left, as going home does
+        SongRecordManagerClass::getInstance()->startGamePlay_fuc(playscene_test::kSong, false, true, false);
+        world.app().stepFrames(2);
+        auto* again = dynamic_cast<GameSceneClass*>(eng::Director::getInstance()->getRunningScene());
+        if (again != nullptr && again != scene && again->getBoard() != nullptr) {
+            world.app().step(0.5f);
+            const SongFrames second = playSong(world.app(), again->getBoard(), target.renderer, true);
+            state.counters["second_run_completed"] = second.completed ? 1 : 0;
+            state.counters["second_run_alloc_free_pct"] =
+                second.frames ? 100.0 * static_cast<double>(second.quiet) / static_cast<double>(second.frames) : 0;
+        }
         eng::Director::getInstance()->reset();
     }
 }
