@@ -6,7 +6,7 @@
 // the step and of the draw, and the share of frames without an operator new (alloc_free_pct) and
 // without any C allocation (malloc_free_pct; step_malloc_free_pct for the step alone). The
 // software renderer rasterises on the CPU where a phone draws on its GPU, so the draw figures are
-// its cost, not the game's. Targets: updateOne_fuc p99 <= 20 us; worst step <= 1 ms; 99 % of
+// its cost, not the game's; TREVALON_BENCH_DRAW=null draws to a renderer that rasterises nothing. Targets: updateOne_fuc p99 <= 20 us; worst step <= 1 ms; 99 % of
 // frames allocation-free. The open() of two marker paths brackets the song for
 // `strace -f -e trace=openat` counts.
 #include <SDL.h>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "backend/sdl/video/SdlRenderer.h"
+#include "render/NullRenderer.h"
 #include "gameplay/RealTimeSongRun.h"
 #include "gameplay/PlaySceneTestWorld.h"
 #include "gameplay/TimedBoard.h"
@@ -129,16 +130,23 @@ struct SongFrames {
     bool completed = false;
 };
 
-// SDL's software renderer on a 720 x 1280 surface. Outlive the world's textures with it: the
-// director is reset before it goes.
-struct SoftwareTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    eng::SdlRenderer* renderer = new eng::SdlRenderer(sdl, false);
-    ~SoftwareTarget() {
+// Where frames are drawn: SDL's software renderer on a 720 x 1280 surface, or with
+// TREVALON_BENCH_DRAW=null a renderer that takes the geometry and rasterises nothing (what is left
+// of a frame on the CPU when a GPU draws it). Outlive the world's textures with it: the director
+// is reset before it goes.
+struct DrawTarget {
+    const bool null = [] {
+        const char* mode = std::getenv("TREVALON_BENCH_DRAW");
+        return mode != nullptr && std::string(mode) == "null";
+    }();
+    SDL_Surface* surface = null ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = null ? nullptr : SDL_CreateSoftwareRenderer(surface);
+    eng::Renderer* renderer = null ? static_cast<eng::Renderer*>(new eng::NullRenderer())
+                                   : static_cast<eng::Renderer*>(new eng::SdlRenderer(sdl, false));
+    ~DrawTarget() {
         delete renderer;
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
     }
 };
 
@@ -217,6 +225,18 @@ void report(benchmark::State& state, const SongFrames& f) {
     state.counters["step_max_frame"] = static_cast<double>(f.worstFrame);
     state.counters["draw_med_us"] = board_test::percentile(f.drawUs, 0.5);
     state.counters["draw_p99_us"] = board_test::percentile(f.drawUs, 0.99);
+    // The player waits for step and draw together: the worst draw and the worst whole frame.
+    size_t worstDraw = 0, worstWhole = 0;
+    for (size_t i = 0; i < f.drawUs.size(); ++i) {
+        if (f.drawUs[i] > f.drawUs[worstDraw]) worstDraw = i;
+        if (f.stepUs[i] + f.drawUs[i] > f.stepUs[worstWhole] + f.drawUs[worstWhole]) worstWhole = i;
+    }
+    if (!f.drawUs.empty()) {
+        state.counters["draw_max_us"] = f.drawUs[worstDraw];
+        state.counters["draw_max_frame"] = static_cast<double>(worstDraw);
+        state.counters["frame_max_us"] = f.stepUs[worstWhole] + f.drawUs[worstWhole];
+        state.counters["frame_max_frame"] = static_cast<double>(worstWhole);
+    }
     state.counters["alloc_free_pct"] =
         f.frames ? 100.0 * static_cast<double>(f.quiet) / static_cast<double>(f.frames) : 0;
     state.counters["malloc_free_pct"] =
@@ -236,7 +256,7 @@ void readTraceSetting() {
 void BM_PlayWholeSong(benchmark::State& state) {
     readTraceSetting();
     for (auto _ : state) {
-        SoftwareTarget target;
+        DrawTarget target;
         board_test::StagedBoardWorld world(1, false);
         const int song = board_test::shortestShippedSong().first;
         SongManagerClass::getInstance()->loadSong_fuc(song, false);
@@ -260,7 +280,7 @@ BENCHMARK(BM_PlayWholeSong)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_PlayWholeSongOnThePlayScene(benchmark::State& state) {
     readTraceSetting();
     for (auto _ : state) {
-        SoftwareTarget target;
+        DrawTarget target;
         playscene_test::PlaySceneWorld world;
         auto* scene = dynamic_cast<GameSceneClass*>(eng::Director::getInstance()->getRunningScene());
         if (scene == nullptr || scene->getBoard() == nullptr) {
@@ -269,6 +289,19 @@ void BM_PlayWholeSongOnThePlayScene(benchmark::State& state) {
         }
         world.app().step(0.5f);  // the scene takes touches after its opening
         report(state, playSong(world.app(), scene->getBoard(), target.renderer, true));
+        // The same song again in the same session, as a player starting the next run: what the
+        // first run's busiest moments (the coin shower) made is recycled now.
+        SongRecordManagerClass::getInstance()->setIsGamePlaying(false);  // the run is left, as going home does
+        SongRecordManagerClass::getInstance()->startGamePlay_fuc(playscene_test::kSong, false, true, false);
+        world.app().stepFrames(2);
+        auto* again = dynamic_cast<GameSceneClass*>(eng::Director::getInstance()->getRunningScene());
+        if (again != nullptr && again != scene && again->getBoard() != nullptr) {
+            world.app().step(0.5f);
+            const SongFrames second = playSong(world.app(), again->getBoard(), target.renderer, true);
+            state.counters["second_run_completed"] = second.completed ? 1 : 0;
+            state.counters["second_run_alloc_free_pct"] =
+                second.frames ? 100.0 * static_cast<double>(second.quiet) / static_cast<double>(second.frames) : 0;
+        }
         eng::Director::getInstance()->reset();
     }
 }

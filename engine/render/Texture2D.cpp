@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core/Log.h"
@@ -16,6 +17,12 @@ using Registry = std::unordered_set<Texture2D*, std::hash<Texture2D*>, std::equa
 Registry& registry() {
     static Registry all;
     return all;
+}
+
+// Renderers that want textures uploaded when they are loaded (serial, SDL renderer).
+std::vector<std::pair<uint64_t, SDL_Renderer*>>& uploadTargets() {
+    static std::vector<std::pair<uint64_t, SDL_Renderer*>> targets;
+    return targets;
 }
 
 }  // namespace
@@ -74,7 +81,28 @@ SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer, uint64_t rendererS
     return tex;
 }
 
+bool Texture2D::hasUploadFor(uint64_t rendererSerial) const {
+    for (const auto& upload : uploads_)
+        if (upload.first == rendererSerial) return true;
+    return false;
+}
+
+void Texture2D::uploadToTargets() {
+    for (const auto& [serial, renderer] : uploadTargets()) getSdlTexture(renderer, serial);
+}
+
+void Texture2D::addUploadTarget(SDL_Renderer* renderer, uint64_t rendererSerial) {
+    if (renderer == nullptr) return;
+    for (const auto& target : uploadTargets())
+        if (target.first == rendererSerial) return;
+    uploadTargets().emplace_back(rendererSerial, renderer);
+}
+
 void Texture2D::releaseUploadsFor(uint64_t rendererSerial) {
+    auto& targets = uploadTargets();
+    targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                 [rendererSerial](const auto& t) { return t.first == rendererSerial; }),
+                  targets.end());
     for (Texture2D* t : registry()) {
         auto& ups = t->uploads_;
         for (auto it = ups.begin(); it != ups.end();) {

@@ -43,8 +43,18 @@ public:
     /// The texture uploaded to `renderer`, made on first use (owned by this object). The serial
     /// tells renderers apart even when SDL reuses an address. Null when SDL cannot make it (logged once).
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer, uint64_t rendererSerial);
-    /// Destroys every upload made for the renderer with that serial (the renderer calls this
-    /// before it goes away).
+    /// True when this texture holds an upload for the renderer with that serial.
+    bool hasUploadFor(uint64_t rendererSerial) const;
+    /// Makes the upload for every renderer registered with addUploadTarget that lacks one, so
+    /// that the first draw there does not pay for it. A failed upload is logged once and tried
+    /// again at the next draw.
+    void uploadToTargets();
+    /// Registers `renderer` (not owned; told apart by `rendererSerial`) to get every texture the
+    /// cache loads from now on at load time rather than at its first draw. Loading happens before
+    /// play, drawing during it: a picture first shown in a busy frame then costs that frame nothing.
+    static void addUploadTarget(SDL_Renderer* renderer, uint64_t rendererSerial);
+    /// Forgets the renderer with that serial as an upload target and destroys every upload made
+    /// for it (the renderer calls this before it goes away).
     static void releaseUploadsFor(uint64_t rendererSerial);
 
 private:

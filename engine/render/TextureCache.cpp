@@ -34,6 +34,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     Texture2D* t = Texture2D::createWithData(bytes.data(), bytes.size(), key);
     if (!t) return nullptr;  // the decoder logged why
+    t->uploadToTargets();
     t->retain();
     textures_[key] = t;
     byName_[path] = t;
@@ -48,6 +49,7 @@ Texture2D* TextureCache::addSurface(SDL_Surface* surface, const std::string& key
     Texture2D* t = Texture2D::createWithSurface(surface);
     if (!t) return nullptr;
     t->setPath(key);
+    t->uploadToTargets();
     removeTextureForKey(key);
     byName_.erase(key);
     t->retain();

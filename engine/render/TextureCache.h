@@ -19,7 +19,8 @@ public:
     /// PNG or JPEG by extension), decoded on first use and kept. The cache owns it. Null (logged
     /// once per call) when the file is missing or damaged; a failure is not remembered, so a file
     /// that appears later loads. A name that was answered before is answered from memory, without
-    /// looking at the file system again.
+    /// looking at the file system again. A newly decoded picture is uploaded at once to every
+    /// renderer that asked for it (Texture2D::addUploadTarget).
     Texture2D* addImage(const std::string& path);
     /// Stores a texture made from `surface` (ownership taken) under `key`, replacing an older one.
     /// Returns it (owned by the cache) or null for a null surface.

@@ -204,8 +204,8 @@ void GameSceneClass::preloadRecourses_fuc() {
     for (const char* picture : kPictures) textures->addImage(picture);
     SongManagerClass::getInstance()->preloadEffect_fuc("sorvak/mp3/coinTx.mp3");
     // The shower at the end of a song lands a coin every 0.08 s and each burst lasts up to
-    // 2.3 s: about 30 run at once.
-    eng::ParticleSystemQuad::warmUp(coinBurstPlist(), 32);
+    // 2.3 s: about 30 run at once, beside the tiles' own effects.
+    eng::ParticleSystemQuad::warmUp(coinBurstPlist(), 48);
 }
 
 void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {

@@ -11,6 +11,7 @@
 #include "gameplay/TopBarLayerClass.h"
 #include "render/Label.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "gameplay/BoardTestWorld.h"
 #include "gameplay/GameOverClass.h"
 #include "gameplay/GameReliveDialogClass.h"
@@ -440,6 +441,40 @@ TEST(GameSceneClassTest, ACollectedHeartRefillsTheEmptiedSlotAndACoinCountsOne) 
     eng::Node* bar = scene->getChildByName("mTopBarLayer_n");
     EXPECT_EQ(static_cast<TopBarLayerClass*>(bar)->getGoldLabel()->getString(), "43");
     eng::NotificationCenter::getInstance()->removeAllObservers(&posted);
+}
+
+// A picture first loaded in a play frame costs that frame its decode (a background 4-6 ms): the
+// play scene's preload must cover everything it shows from the first touch through the
+// stars, the background changes, the song's end and its coin shower, to endless play.
+TEST(GameSceneClassTest, APlayedSongOnThePlaySceneLoadsNoPictureAfterItsFirstTouch) {
+    playscene_test::PlaySceneWorld world;
+    BlocksLayerClass* board = world.board();
+    ASSERT_NE(board, nullptr);
+    world.app().step(0.5f);  // the scene takes touches after its opening
+    board_test::Finger finger(world.app(), board);
+    finger.down();
+    const std::size_t loaded = eng::TextureCache::getInstance()->getTextureCount();
+    bool endless = false, coinCaught = false;
+    const int coinsAtStart = GameDataClass::getInstance()->getGoldNum_n();
+    for (int i = 0; i < 60 * 600 && !endless; ++i) {
+        float x = board_test::nextTileX(board);
+        float lowest = 1e9f;
+        for (eng::Sprite* coin : board->getRewardCoins()) {  // catch the shower's coins too
+            const eng::Vec2 at = playscene_test::worldCentre(coin);
+            if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
+                lowest = at.y;
+                x = at.x;
+            }
+        }
+        if (x >= 0) finger.aimAt(x);
+        world.app().stepFrames(1);
+        ASSERT_EQ(eng::TextureCache::getInstance()->getTextureCount(), loaded) << "a picture loaded in frame " << i;
+        endless = board->getIsEndless() && !board->getIsRewardPending();
+        coinCaught = coinCaught || GameDataClass::getInstance()->getGoldNum_n() > coinsAtStart;
+    }
+    finger.up();
+    EXPECT_TRUE(endless) << "the song did not reach endless play";
+    EXPECT_TRUE(coinCaught) << "no coin was caught, so the coin pictures were not tried";
 }
 
 }  // namespace

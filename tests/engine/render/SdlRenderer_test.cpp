@@ -69,6 +69,37 @@ TEST_F(SdlRendererTest, EveryOrientationOfAPictureComesOutUpright) {
             }
 }
 
+TEST_F(SdlRendererTest, APictureReachingPastTheCanvasShowsTheSamePartsWhereTheyWere) {
+    // 400 x 400 on screen with its centre near the top-left corner, so that three quarters of
+    // it lie outside: the part inside is what an upright picture is cut down to.
+    png("upright.png", 40, 40, [](int x, int y) { return kQuad[(y >= 20) * 2 + (x >= 20)]; });
+    for (int flips = 0; flips < 4; ++flips)
+        for (float angle : {0.0f, 90.0f}) {
+            Sprite* s = Sprite::create("upright.png");
+            s->setFlippedX(flips & 1);
+            s->setFlippedY(flips & 2);
+            s->setRotation(angle);
+            s->setPosition(103, 1280 - 103);
+            s->setScale(10);
+            Scene* scene = Scene::create();
+            scene->addChild(s);
+            SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
+            ASSERT_NE(shot, nullptr);
+            for (int q = 0; q < 4; ++q) {
+                const float lx = (q % 2) ? 30.0f : 10.0f, ly = (q / 2) ? 10.0f : 30.0f;
+                const Vec2 world = s->convertToWorldSpace(Vec2(lx, ly));
+                const int shown = ((flips & 2) ? 1 - q / 2 : q / 2) * 2 + ((flips & 1) ? 1 - q % 2 : q % 2);
+                const int px = static_cast<int>(world.x), py = static_cast<int>(1280 - world.y);
+                // The quadrant's centre, and a point 12 px (about a texel) from its inner corner.
+                const int ix = px < 103 ? 91 : 115, iy = py < 103 ? 91 : 115;
+                for (auto [x, y] : {std::pair{px, py}, std::pair{ix, iy}})
+                    EXPECT_PRED3(near, pixelAt(shot, x, y), kQuad[shown], 8)
+                        << "flips " << flips << " angle " << angle << " quadrant " << q << " at " << x << "," << y;
+            }
+            SDL_FreeSurface(shot);
+        }
+}
+
 TEST_F(SdlRendererTest, BlendFunctionsAndClipsReachThePixels) {
     const Color4B back(100, 0, 0, 255);
     solid("grey.png", 20, 20, Color4B(100, 100, 100, 255));
@@ -125,6 +156,52 @@ TEST_F(SdlRendererTest, TexturesOutliveTheRenderersThatDrewThem) {
         EXPECT_PRED3(near, pixelAt(shot, 5, 1275), Color4B(0, 255, 0, 255), 0) << round;
         SDL_FreeSurface(shot);
     }
+}
+
+TEST_F(SdlRendererTest, PicturesLoadedWhileARendererLivesAreUploadedAheadAndSurviveANewRenderer) {
+    png("quads.png", 40, 40, [](int x, int y) { return kQuad[(y >= 20) * 2 + (x >= 20)]; });
+    Scene* scene = Scene::create();
+    const Color4B back(10, 20, 30, 255);
+    scene->addChild(LayerColor::create(back), -1);
+    auto quadrantsAsDrawn = [&](SDL_Surface* shot, const char* when) {
+        // The sprite's 40 x 40 picture sits with its top-left corner at output pixel (100, 100).
+        for (int q = 0; q < 4; ++q)
+            EXPECT_PRED3(near, pixelAt(shot, 110 + 20 * (q % 2), 110 + 20 * (q / 2)), kQuad[q], 0) << when << " " << q;
+        EXPECT_PRED3(near, pixelAt(shot, 300, 300), back, 0) << when;
+    };
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* first = new SdlRenderer(SDL_CreateSoftwareRenderer(target), true);
+    const uint64_t firstSerial = first->getSerial();
+    Texture2D* picture = TextureCache::getInstance()->addImage("quads.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->hasUploadFor(firstSerial)) << "not uploaded when it was loaded";
+    // A missing picture next to a live renderer: no texture, one log line, a sprite that draws nothing.
+    EXPECT_EQ(TextureCache::getInstance()->addImage("gone.png"), nullptr);
+    EXPECT_EQ(logLinesWith("gone.png"), 1);
+    Sprite* missing = Sprite::create("gone.png");
+    missing->setPosition(300, 980);
+    scene->addChild(missing);
+
+    Sprite* s = Sprite::create("quads.png");
+    s->setPosition(120, 1280 - 120);
+    scene->addChild(s);
+    first->renderScene(scene);
+    SDL_RenderPresent(first->getSdlRenderer());
+    quadrantsAsDrawn(target, "first renderer");
+    delete first;
+    EXPECT_FALSE(picture->hasUploadFor(firstSerial));
+    // Loading after the renderer went must not reach for it (it would be a freed SDL renderer).
+    solid("later.png", 8, 8, Color4B(0, 0, 255, 255));
+    EXPECT_NE(TextureCache::getInstance()->addImage("later.png"), nullptr);
+
+    // A renderer made later uploads on first draw and shows the same pixels.
+    SDL_Surface* again = renderSceneToSurface(scene, 720, 1280);
+    ASSERT_NE(again, nullptr);
+    quadrantsAsDrawn(again, "second renderer");
+    EXPECT_EQ(SDL_memcmp(again->pixels, target->pixels, static_cast<size_t>(target->pitch) * 1280), 0);
+    SDL_FreeSurface(again);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace

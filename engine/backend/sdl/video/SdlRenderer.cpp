@@ -31,7 +31,13 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
-    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()) {}
+    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()) {
+    Texture2D::addUploadTarget(renderer_, serial_);
+    // Room for a busy frame's biggest batch (a coin shower's particles), so that batching
+    // does not grow its lists in the middle of play.
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
 
 SdlRenderer::~SdlRenderer() {
     Texture2D::releaseUploadsFor(serial_);
@@ -55,12 +61,19 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     const SDL_Rect area{static_cast<int>(std::lround(canvas_.origin.x)), static_cast<int>(std::lround(canvas_.origin.y)),
                         static_cast<int>(std::lround(cw)), static_cast<int>(std::lround(ch))};
-    SDL_RenderFillRect(renderer_, &area);
+    if (area.x <= 0 && area.y <= 0 && area.x + area.w >= w && area.y + area.h >= h) {
+        // No bars: one clear in the canvas colour (the software renderer pays ~170 us per pass
+        // over a 720 x 1280 output, so clearing to black first would cost a second one).
+        SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderFillRect(renderer_, &area);
+    }
     batchClipped_ = true;  // forces the first batch to set its clip
     batchClip_ = Rect(-1, -1, 0, 0);
 }
@@ -87,6 +100,64 @@ void SdlRenderer::applyClip(const Rect* clip) {
     const SDL_Rect r{ix0, iy0, std::max(0, static_cast<int>(std::lround(x1)) - ix0),
                      std::max(0, static_cast<int>(std::lround(y1)) - iy0)};
     SDL_RenderSetClipRect(renderer_, &r);
+    clipPx_ = r;
+}
+
+bool SdlRenderer::touchesClip(const SDL_Vertex* v, int count) const {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    return x1 > static_cast<float>(clipPx_.x) && x0 < static_cast<float>(clipPx_.x + clipPx_.w) &&
+           y1 > static_cast<float>(clipPx_.y) && y0 < static_cast<float>(clipPx_.y + clipPx_.h);
+}
+
+void SdlRenderer::cropToClip(SDL_Vertex* v) const {
+    // SDL's software path draws an upright picture as one scaled blit, and one that reaches past
+    // the output is first scaled whole into a scratch surface of its full size (a glow grown to
+    // 3500 pixels square took 80 ms). Cut to the clip, with its picture coordinates moved along,
+    // it is scaled only where it shows. Only a plain rectangle of one colour whose u follows x
+    // and v follows y can be cut this way. SDL starts the blit at a whole texel, so the cut part
+    // may sit up to one texel (times the scale) off where the uncut one sat.
+    const float xa = v[0].position.x, ya = v[0].position.y;
+    float xb = xa, yb = ya;
+    for (int i = 1; i < 4; ++i) {
+        if (v[i].position.x != xa) xb = v[i].position.x;
+        if (v[i].position.y != ya) yb = v[i].position.y;
+    }
+    if (xb == xa || yb == ya) return;  // not an upright rectangle (or an empty one)
+    // Each vertex on its own corner; the picture coordinate u per column and v per row.
+    float u[2] = {0, 0}, w[2] = {0, 0};
+    bool haveU[2] = {false, false}, haveW[2] = {false, false}, corner[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& p = v[i];
+        const int c = p.position.x == xa ? 0 : (p.position.x == xb ? 1 : -1);
+        const int r = p.position.y == ya ? 0 : (p.position.y == yb ? 1 : -1);
+        if (c < 0 || r < 0 || corner[r * 2 + c]) return;
+        corner[r * 2 + c] = true;
+        if (p.color.r != v[0].color.r || p.color.g != v[0].color.g || p.color.b != v[0].color.b ||
+            p.color.a != v[0].color.a)
+            return;
+        if ((haveU[c] && u[c] != p.tex_coord.x) || (haveW[r] && w[r] != p.tex_coord.y)) return;
+        u[c] = p.tex_coord.x;
+        w[r] = p.tex_coord.y;
+        haveU[c] = haveW[r] = true;
+    }
+    const float cx0 = static_cast<float>(clipPx_.x), cx1 = static_cast<float>(clipPx_.x + clipPx_.w);
+    const float cy0 = static_cast<float>(clipPx_.y), cy1 = static_cast<float>(clipPx_.y + clipPx_.h);
+    if (std::min(xa, xb) >= cx0 && std::max(xa, xb) <= cx1 && std::min(ya, yb) >= cy0 && std::max(ya, yb) <= cy1)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        SDL_Vertex& p = v[i];
+        const float x = std::clamp(p.position.x, cx0, cx1), y = std::clamp(p.position.y, cy0, cy1);
+        p.tex_coord.x = u[0] + (x - xa) / (xb - xa) * (u[1] - u[0]);
+        p.tex_coord.y = w[0] + (y - ya) / (yb - ya) * (w[1] - w[0]);
+        p.position.x = x;
+        p.position.y = y;
+    }
 }
 
 void SdlRenderer::flush() {
@@ -141,6 +212,11 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
         o.tex_coord.y = clamp01(v.v);
         vertices_.push_back(o);
     }
+    if (!touchesClip(&vertices_[base], vertexCount)) {
+        vertices_.resize(base);  // nothing of it would show
+        return;
+    }
+    if (vertexCount == 4) cropToClip(&vertices_[base]);
     const int texW = texture ? texture->getPixelsWide() : 1, texH = texture ? texture->getPixelsHigh() : 1;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         int tri[3];

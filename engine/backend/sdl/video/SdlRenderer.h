@@ -4,7 +4,8 @@
 // The design canvas (Director's design resolution) is shown whole: scaled by
 // min(outputW / designW, outputH / designH), centred, with black bars (show-all), y flipped.
 // Nothing is drawn outside the canvas. Consecutive draws with the same texture, blend and clip
-// go to SDL in one SDL_RenderGeometry call.
+// go to SDL in one SDL_RenderGeometry call. Draws wholly outside the clip are dropped, and an
+// upright picture reaching past it is cut to it first (see cropToClip).
 #include <SDL.h>
 
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace eng {
 class SdlRenderer : public Renderer {
 public:
     /// Draws through `renderer`; when `takeOwnership` it is destroyed with this object.
-    /// Destroy this object before an SDL renderer it does not own.
+    /// Destroy this object before an SDL renderer it does not own. While it lives, pictures the
+    /// texture cache loads are uploaded to it as they load (see Texture2D::addUploadTarget).
     explicit SdlRenderer(SDL_Renderer* renderer, bool takeOwnership = false);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -45,6 +47,8 @@ private:
     void flush();
     bool safePair(const int* prev, const int* next, int texW, int texH) const;
     void applyClip(const Rect* clip);
+    bool touchesClip(const SDL_Vertex* v, int count) const;
+    void cropToClip(SDL_Vertex* v) const;
 
     SDL_Renderer* renderer_ = nullptr;
     bool owned_ = false;
@@ -62,6 +66,9 @@ private:
     int batchMode_ = 0;
     bool batchClipped_ = false;
     Rect batchClip_;
+    // What SDL draws into, in output pixels: the canvas or the clip set last (unbounded before
+    // the first beginFrame).
+    SDL_Rect clipPx_{-(1 << 28), -(1 << 28), 1 << 29, 1 << 29};
 };
 
 }  // namespace eng
