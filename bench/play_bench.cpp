@@ -43,23 +43,20 @@ bool g_traceAll = false;  // TREVALON_ALLOC_TRACE=all: every allocation, not onl
 bool g_traceC = false;    // TREVALON_ALLOC_TRACE=c: every C allocation not made by operator new
 thread_local bool t_inTrace = false;
 thread_local bool t_inNew = false;
-void printBacktrace() {
+// Leaves out itself, its caller and the allocation function, so the first frame printed is
+// what asked for the memory.
+__attribute__((noinline)) void printBacktrace() {
     t_inTrace = true;
-    void* frames[12];
-    const int n = backtrace(frames, 12);
-    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    void* frames[14];
+    const int n = backtrace(frames, 14);
+    if (n > 3) backtrace_symbols_fd(frames + 3, n - 3, 2);
     std::fputs("--\n", stderr);
     t_inTrace = false;
 }
-void traceAllocation() {
+__attribute__((noinline)) void traceAllocation() {
     if (!g_trace || g_traceC || t_inTrace) return;
     if (!g_traceAll && g_allocations.load(std::memory_order_relaxed) != 1) return;
-    t_inTrace = true;
-    void* frames[12];
-    const int n = backtrace(frames, 12);
-    backtrace_symbols_fd(frames + 2, n - 2, 2);
-    std::fputs("--\n", stderr);
-    t_inTrace = false;
+    printBacktrace();
 }
 }  // namespace
 
@@ -70,7 +67,7 @@ void* __libc_realloc(void*, std::size_t);
 void __libc_free(void*);
 
 // The C allocator of the whole process (SDL's and the C++ library's own included), counted.
-static void countC() {
+__attribute__((noinline)) static void countC() {
     if (!g_counting.load(std::memory_order_relaxed)) return;
     g_cAllocations.fetch_add(1, std::memory_order_relaxed);
     if (g_traceC && !t_inNew && !t_inTrace) printBacktrace();
@@ -170,17 +167,7 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng
             out.completed = true;
             break;
         }
-        float x = board_test::nextTileX(board);
-        if (followCoins) {
-            float lowest = 1e9f;
-            for (eng::Sprite* coin : board->getRewardCoins()) {
-                const eng::Vec2 at = playscene_test::worldCentre(coin);
-                if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
-                    lowest = at.y;
-                    x = at.x;
-                }
-            }
-        }
+        const float x = followCoins ? playscene_test::aimX(board) : board_test::nextTileX(board);
         if (x >= 0) finger.aimAt(x);
         g_allocations = 0;
         g_cAllocations = 0;

@@ -325,16 +325,8 @@ TEST(GameSceneClassTest, AWholeRunShowsItsScoreStarsCoinsAndTheEndlessBanner) {
     float glowMax = 0.0f;
     const int coinsBefore = GameDataClass::getInstance()->getGoldNum_n();
     for (int frame = 0; frame < 60 * 600 && !(board->getIsEndless() && !board->getIsRewardPending()); ++frame) {
-        float x = board_test::nextTileX(board);
         // During the coin shower the finger follows the lowest coin.
-        float lowest = 1e9f;
-        for (eng::Sprite* coin : board->getRewardCoins()) {
-            const eng::Vec2 at = playscene_test::worldCentre(coin);
-            if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
-                lowest = at.y;
-                x = at.x;
-            }
-        }
+        const float x = playscene_test::aimX(board);
         if (x >= 0) finger.aimAt(x);
         world.app().stepFrames(1);
         banner = banner || scene->getChildByName("endlessBanner") != nullptr;
@@ -457,15 +449,7 @@ TEST(GameSceneClassTest, APlayedSongOnThePlaySceneLoadsNoPictureAfterItsFirstTou
     bool endless = false, coinCaught = false;
     const int coinsAtStart = GameDataClass::getInstance()->getGoldNum_n();
     for (int i = 0; i < 60 * 600 && !endless; ++i) {
-        float x = board_test::nextTileX(board);
-        float lowest = 1e9f;
-        for (eng::Sprite* coin : board->getRewardCoins()) {  // catch the shower's coins too
-            const eng::Vec2 at = playscene_test::worldCentre(coin);
-            if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
-                lowest = at.y;
-                x = at.x;
-            }
-        }
+        const float x = playscene_test::aimX(board);  // catch the shower's coins too
         if (x >= 0) finger.aimAt(x);
         world.app().stepFrames(1);
         ASSERT_EQ(eng::TextureCache::getInstance()->getTextureCount(), loaded) << "a picture loaded in frame " << i;

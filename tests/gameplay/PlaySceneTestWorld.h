@@ -25,6 +25,7 @@
 #include "core/Scene.h"
 #include "data/MultiLanguageManagerClass.h"
 #include "gameplay/BlocksLayerClass.h"
+#include "gameplay/BoardTestWorld.h"
 #include "gameplay/GameSceneClass.h"
 #include "data/CStrinCfgClass.h"
 #include "gameplay/TopBarManagerClass.h"
@@ -95,6 +96,21 @@ inline Player noRun(int coins = 0) {
 inline eng::Vec2 worldCentre(const eng::Node* n) {
     const eng::Size s = n->getContentSize();
     return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
+}
+
+/// Where a player's finger goes: under the next tile, or during the coin shower under the lowest
+/// coin not yet past the crosshair line; -1 when there is nothing to aim at.
+inline float aimX(const BlocksLayerClass* board) {
+    float x = board_test::nextTileX(board);
+    float lowest = 1e9f;
+    for (eng::Sprite* coin : board->getRewardCoins()) {
+        const eng::Vec2 at = worldCentre(coin);
+        if (at.y > board->getCrosshairLine() - 40.0f && at.y < lowest) {
+            lowest = at.y;
+            x = at.x;
+        }
+    }
+    return x;
 }
 
 class PlaySceneWorld {
