@@ -83,7 +83,7 @@ void BM_MusicSync(benchmark::State& state, const char* driver) {
             state.counters["out_p99_ms"] = out.playedP99Ms;
             state.counters["out_median_ms"] = out.playedMedianMs;
             state.counters["clock_out_max_ms"] = out.clockMaxMs;
-        state.counters["clock_out_p99_ms"] = out.clockP99Ms;
+            state.counters["clock_out_p99_ms"] = out.clockP99Ms;
             state.counters["out_compared"] = out.samples;
             state.counters["out_unmatched_chunks"] = out.unmatchedChunks;
         }
