@@ -13,32 +13,41 @@ constexpr size_t kKeep = 1000;
 // must not allocate, so the ring's strings are made once and then only overwritten.
 constexpr size_t kLineRoom = 160;
 
-std::mutex g_mutex;
-std::vector<std::string> g_ring;  // kKeep slots once the first line came; oldest at g_first
-size_t g_first = 0, g_count = 0;
-bool g_toStderr = true;
+// Never destroyed: a worker thread may still log while the process exits, after static
+// destructors have run.
+struct Kept {
+    std::mutex mutex;
+    std::vector<std::string> ring;  // kKeep slots once the first line came; oldest at first
+    size_t first = 0, count = 0;
+    bool toStderr = true;
+};
+Kept& kept() {
+    static Kept* k = new Kept();
+    return *k;
+}
 
-void keep(const char* prefix, const char* text, size_t length) {
-    if (g_ring.empty()) {
-        g_ring.resize(kKeep);
-        for (std::string& s : g_ring) s.reserve(kLineRoom);
+void keep(Kept& k, const char* prefix, const char* text, size_t length) {
+    if (k.ring.empty()) {
+        k.ring.resize(kKeep);
+        for (std::string& s : k.ring) s.reserve(kLineRoom);
     }
-    const size_t slot = (g_first + g_count) % kKeep;
-    if (g_count < kKeep) {
-        ++g_count;
+    const size_t slot = (k.first + k.count) % kKeep;
+    if (k.count < kKeep) {
+        ++k.count;
     } else {
-        g_first = (g_first + 1) % kKeep;
+        k.first = (k.first + 1) % kKeep;
     }
-    std::string& s = g_ring[slot];
+    std::string& s = k.ring[slot];
     s.assign(prefix);
     s.append(text, length);
 }
 
 void logText(LogLevel level, const char* text, size_t length) {
     const char* prefix = level == LogLevel::Info ? "I " : level == LogLevel::Warning ? "W " : "E ";
-    std::lock_guard<std::mutex> lock(g_mutex);
-    keep(prefix, text, length);
-    if (g_toStderr) std::fprintf(stderr, "[trevalon] %s%.*s\n", prefix, static_cast<int>(length), text);
+    Kept& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    keep(k, prefix, text, length);
+    if (k.toStderr) std::fprintf(stderr, "[trevalon] %s%.*s\n", prefix, static_cast<int>(length), text);
 }
 }  // namespace
 
@@ -54,21 +63,24 @@ void logf(LogLevel level, const char* format, ...) {
 }
 
 std::vector<std::string> recentLogLines() {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    Kept& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
     std::vector<std::string> out;
-    out.reserve(g_count);
-    for (size_t i = 0; i < g_count; ++i) out.push_back(g_ring[(g_first + i) % kKeep]);
+    out.reserve(k.count);
+    for (size_t i = 0; i < k.count; ++i) out.push_back(k.ring[(k.first + i) % kKeep]);
     return out;
 }
 
 void clearRecentLogLines() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_first = g_count = 0;
+    Kept& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    k.first = k.count = 0;
 }
 
 void setLogToStderr(bool on) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_toStderr = on;
+    Kept& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    k.toStderr = on;
 }
 
 }  // namespace eng
