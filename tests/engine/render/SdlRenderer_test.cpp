@@ -27,6 +27,20 @@ const Color4B kQuad[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Colo
 
 class SdlRendererTest : public rendertest::RenderWorld {};
 
+// Where the centre of quadrant q (the order of kQuad) of the 40 x 40 test picture shown by s
+// lands on screen (y down, 1280 high), and which quadrant's colour the flips put there.
+struct QuadrantOnScreen {
+    int x, y;
+    int shown;
+};
+QuadrantOnScreen quadrantOnScreen(const Sprite* s, int q, int flips) {
+    // The centre in the sprite's own space (y up), then where a flip sends it.
+    const float lx = (q % 2) ? 30.0f : 10.0f, ly = (q / 2) ? 10.0f : 30.0f;
+    const Vec2 world = s->convertToWorldSpace(Vec2(lx, ly));
+    const int shown = ((flips & 2) ? 1 - q / 2 : q / 2) * 2 + ((flips & 1) ? 1 - q % 2 : q % 2);
+    return {static_cast<int>(world.x), static_cast<int>(1280 - world.y), shown};
+}
+
 TEST_F(SdlRendererTest, EveryOrientationOfAPictureComesOutUpright) {
     // The 40 x 40 picture upright in "upright.png" and turned clockwise in a sheet.
     png("upright.png", 40, 40, [](int x, int y) { return kQuad[(y >= 20) * 2 + (x >= 20)]; });
@@ -57,12 +71,8 @@ TEST_F(SdlRendererTest, EveryOrientationOfAPictureComesOutUpright) {
                 SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
                 ASSERT_NE(shot, nullptr);
                 for (int q = 0; q < 4; ++q) {
-                    // The centre of quadrant q in the sprite's own space (y up), then where a flip sends it.
-                    const float lx = (q % 2) ? 30.0f : 10.0f, ly = (q / 2) ? 10.0f : 30.0f;
-                    const Vec2 world = s->convertToWorldSpace(Vec2(lx, ly));
-                    const int shown = ((flips & 2) ? 1 - q / 2 : q / 2) * 2 + ((flips & 1) ? 1 - q % 2 : q % 2);
-                    const Color4B got = pixelAt(shot, static_cast<int>(world.x), static_cast<int>(1280 - world.y));
-                    EXPECT_PRED3(near, got, kQuad[shown], 8)
+                    const QuadrantOnScreen at = quadrantOnScreen(s, q, flips);
+                    EXPECT_PRED3(near, pixelAt(shot, at.x, at.y), kQuad[at.shown], 8)
                         << "turned " << turned << " flips " << flips << " angle " << angle << " quadrant " << q;
                 }
                 SDL_FreeSurface(shot);
@@ -86,14 +96,11 @@ TEST_F(SdlRendererTest, APictureReachingPastTheCanvasShowsTheSamePartsWhereTheyW
             SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
             ASSERT_NE(shot, nullptr);
             for (int q = 0; q < 4; ++q) {
-                const float lx = (q % 2) ? 30.0f : 10.0f, ly = (q / 2) ? 10.0f : 30.0f;
-                const Vec2 world = s->convertToWorldSpace(Vec2(lx, ly));
-                const int shown = ((flips & 2) ? 1 - q / 2 : q / 2) * 2 + ((flips & 1) ? 1 - q % 2 : q % 2);
-                const int px = static_cast<int>(world.x), py = static_cast<int>(1280 - world.y);
+                const QuadrantOnScreen at = quadrantOnScreen(s, q, flips);
                 // The quadrant's centre, and a point 12 px (about a texel) from its inner corner.
-                const int ix = px < 103 ? 91 : 115, iy = py < 103 ? 91 : 115;
-                for (auto [x, y] : {std::pair{px, py}, std::pair{ix, iy}})
-                    EXPECT_PRED3(near, pixelAt(shot, x, y), kQuad[shown], 8)
+                const int ix = at.x < 103 ? 91 : 115, iy = at.y < 103 ? 91 : 115;
+                for (auto [x, y] : {std::pair{at.x, at.y}, std::pair{ix, iy}})
+                    EXPECT_PRED3(near, pixelAt(shot, x, y), kQuad[at.shown], 8)
                         << "flips " << flips << " angle " << angle << " quadrant " << q << " at " << x << "," << y;
             }
             SDL_FreeSurface(shot);
