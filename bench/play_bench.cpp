@@ -123,8 +123,11 @@ void marker(const char* path) {
 struct SongFrames {
     std::vector<double> stepUs, drawUs;
     long quiet = 0, cQuiet = 0, stepCQuiet = 0, frames = 0;
-    size_t worstFrame = 0;
     bool completed = false;
+    /// Percent of the frames that count is of.
+    double share(long count) const {
+        return frames ? 100.0 * static_cast<double>(count) / static_cast<double>(frames) : 0;
+    }
 };
 
 // Where frames are drawn: SDL's software renderer on a 720 x 1280 surface, or with
@@ -182,7 +185,6 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng
         g_counting = false;
         out.stepUs.push_back(micros(t1 - t0));
         out.drawUs.push_back(micros(t2 - t1));
-        if (out.stepUs.back() > out.stepUs[out.worstFrame]) out.worstFrame = out.stepUs.size() - 1;
         out.quiet += g_allocations == 0 ? 1 : 0;
         out.cQuiet += g_cAllocations == 0 ? 1 : 0;
         out.stepCQuiet += stepC == 0 ? 1 : 0;
@@ -209,7 +211,8 @@ void report(benchmark::State& state, const SongFrames& f) {
     state.counters["step_med_us"] = board_test::percentile(f.stepUs, 0.5);
     state.counters["step_p99_us"] = board_test::percentile(f.stepUs, 0.99);
     state.counters["step_max_us"] = board_test::percentile(f.stepUs, 1.0);
-    state.counters["step_max_frame"] = static_cast<double>(f.worstFrame);
+    state.counters["step_max_frame"] =
+        static_cast<double>(std::max_element(f.stepUs.begin(), f.stepUs.end()) - f.stepUs.begin());
     state.counters["draw_med_us"] = board_test::percentile(f.drawUs, 0.5);
     state.counters["draw_p99_us"] = board_test::percentile(f.drawUs, 0.99);
     // The player waits for step and draw together: the worst draw and the worst whole frame.
@@ -224,12 +227,9 @@ void report(benchmark::State& state, const SongFrames& f) {
         state.counters["frame_max_us"] = f.stepUs[worstWhole] + f.drawUs[worstWhole];
         state.counters["frame_max_frame"] = static_cast<double>(worstWhole);
     }
-    state.counters["alloc_free_pct"] =
-        f.frames ? 100.0 * static_cast<double>(f.quiet) / static_cast<double>(f.frames) : 0;
-    state.counters["malloc_free_pct"] =
-        f.frames ? 100.0 * static_cast<double>(f.cQuiet) / static_cast<double>(f.frames) : 0;
-    state.counters["step_malloc_free_pct"] =
-        f.frames ? 100.0 * static_cast<double>(f.stepCQuiet) / static_cast<double>(f.frames) : 0;
+    state.counters["alloc_free_pct"] = f.share(f.quiet);
+    state.counters["malloc_free_pct"] = f.share(f.cQuiet);
+    state.counters["step_malloc_free_pct"] = f.share(f.stepCQuiet);
 }
 
 void readTraceSetting() {
@@ -286,8 +286,7 @@ void BM_PlayWholeSongOnThePlayScene(benchmark::State& state) {
             world.app().step(0.5f);
             const SongFrames second = playSong(world.app(), again->getBoard(), target.renderer, true);
             state.counters["second_run_completed"] = second.completed ? 1 : 0;
-            state.counters["second_run_alloc_free_pct"] =
-                second.frames ? 100.0 * static_cast<double>(second.quiet) / static_cast<double>(second.frames) : 0;
+            state.counters["second_run_alloc_free_pct"] = second.share(second.quiet);
         }
         eng::Director::getInstance()->reset();
     }
