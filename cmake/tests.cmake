@@ -54,3 +54,11 @@ set(TREVALON_REALTIME_TESTS
 file(WRITE ${PROJECT_BINARY_DIR}/realtime_tests.cmake
   "set_tests_properties(${TREVALON_REALTIME_TESTS} PROPERTIES RUN_SERIAL TRUE)\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/realtime_tests.cmake)
+
+# The folders of src/ stand in floors (src/README.md): every include runs down. The second test
+# checks the check itself on a small tree with includes that run up.
+add_test(NAME IncludeFloors.EveryIncludeOfTheGameAndEngineRunsDown
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tools/check_include_floors.sh ${PROJECT_SOURCE_DIR})
+add_test(NAME IncludeFloors.AnUpwardIncludeFailsTheCheckAndIsNamed
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/layout/include_floors_test.sh
+          ${PROJECT_SOURCE_DIR}/tools/check_include_floors.sh)

@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/CSceneExClass.h"
 #include "app/DataDecodeFun.h"
 #include "app/FirstScene.h"
 #include "app/GameConfigClass.h"
@@ -8,6 +7,7 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "gameplay/GameSceneClass.h"
+#include "kit/CSceneExClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "services/AudioEngine.h"
 #include "services/UserDefault.h"

@@ -7,6 +7,8 @@
 #include "data/MultiLangLabelTTF.h"
 #include "data/MultiLanguageManagerClass.h"
 #include "data/MySelfLabelTTF.h"
+#include "kit/tukUIKit.h"
+#include "kit/tukUIProgressBarClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
@@ -17,8 +19,6 @@
 #include "state/SongRecordManagerClass.h"
 #include "ui/HomeSceneClass.h"
 #include "ui/showSongDownload_fuc.h"
-#include "ui/tukUIKit.h"
-#include "ui/tukUIProgressBarClass.h"
 
 namespace {
 constexpr const char* kProgressKey = "SplashSceneClass_progress";

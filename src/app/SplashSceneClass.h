@@ -6,7 +6,7 @@
 // key is ignored while it runs.
 #include <string>
 
-#include "app/CSceneExClass.h"
+#include "kit/CSceneExClass.h"
 
 namespace eng {
 class Label;

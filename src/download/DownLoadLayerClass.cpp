@@ -11,13 +11,13 @@
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
 #include "download/HttpDownLoadingHelperClass.h"
+#include "kit/MySprite.h"
+#include "kit/tukUIKit.h"
+#include "kit/tukUIProgressBarClass.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "state/GameDataClass.h"
 #include "state/SongRecordManagerClass.h"
-#include "ui/MySprite.h"
-#include "ui/tukUIKit.h"
-#include "ui/tukUIProgressBarClass.h"
 
 namespace {
 

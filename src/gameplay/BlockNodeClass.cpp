@@ -6,10 +6,10 @@
 #include "core/Random.h"
 #include "gameplay/CurrentMilliSeconds.h"
 #include "gameplay/TilePictureNames.h"
+#include "kit/tukUIKit.h"
 #include "render/ParticleSystemQuad.h"
 #include "songs/SongNoteModel.h"
 #include "state/GameDataClass.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

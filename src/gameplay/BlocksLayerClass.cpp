@@ -17,6 +17,7 @@
 #include "gameplay/BlockNodeClass.h"
 #include "gameplay/BlockRowClass.h"
 #include "gameplay/TilePictureNames.h"
+#include "kit/tukUIKit.h"
 #include "render/Armature.h"
 #include "render/ArmatureDataManager.h"
 #include "render/ParticleSystemQuad.h"
@@ -26,7 +27,6 @@
 #include "songs/DifficultyModel.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "gameplay/BlockRowClass.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/BoardSceneDelegate.h"
+#include "kit/tukUIKit.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Armature.h"
 #include "render/ArmatureAnimation.h"
@@ -18,7 +19,6 @@
 #include "render/Sprite.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "gameplay/BlockRowClass.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/BoardSceneDelegate.h"
+#include "kit/tukUIKit.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "render/ParticleSystemQuad.h"
@@ -18,7 +19,6 @@
 #include "services/AudioEngine.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 // Below this the board and the music agree (float sums of frame times part by far less).

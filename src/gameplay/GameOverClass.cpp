@@ -10,7 +10,10 @@
 #include "core/Scene.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
-#include "gameplay/StarCrownViewClass.h"
+#include "hud/CollectRewardDialogClass.h"
+#include "hud/StarCrownViewClass.h"
+#include "kit/MySprite.h"
+#include "kit/tukUIKit.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "render/Armature.h"
 #include "render/ArmatureAnimation.h"
@@ -22,10 +25,7 @@
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 #include "state/SongRecordManagerClass.h"
-#include "ui/CollectRewardDialogClass.h"
 #include "ui/HomeSceneClass.h"
-#include "ui/MySprite.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "core/Director.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
+#include "kit/MySprite.h"
+#include "kit/tukUIKit.h"
 #include "render/ProgressTimer.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
-#include "ui/MySprite.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 const char* const kCountKey = "reliveCountdown";

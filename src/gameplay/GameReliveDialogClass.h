@@ -3,7 +3,7 @@
 // (placement "revive") that continues the run. It revives nothing itself: a rewarded video runs
 // the confirm callback once; declining or the end of the countdown runs the dismiss callback
 // once. A failed video brings the countdown back with the time that was left.
-#include "ui/NinePNGBaseDialog.h"
+#include "kit/NinePNGBaseDialog.h"
 
 namespace eng {
 class Label;

@@ -9,9 +9,9 @@
 // board's calls: score, stars, hearts, coins and effects), GameSceneClass_guide.cpp (guide).
 #include <cstdint>
 
-#include "app/CSceneExClass.h"
 #include "gameplay/BoardSceneDelegate.h"
 #include "gameplay/BoardTypes.h"
+#include "kit/CSceneExClass.h"
 
 namespace eng {
 class Label;

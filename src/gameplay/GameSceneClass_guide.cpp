@@ -7,9 +7,9 @@
 #include "core/Director.h"
 #include "data/MultiLangLabelTTF.h"
 #include "gameplay/GameSceneClass.h"
+#include "kit/tukUIKit.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
-#include "ui/tukUIKit.h"
 
 void GameSceneClass::fadeGuide(uint8_t opacity, float seconds, float delay) {
     if (guideBg_ == nullptr) return;

@@ -15,17 +15,17 @@
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/GameSceneClass.h"
 #include "gameplay/GameSceneFade.h"
+#include "kit/MySprite.h"
+#include "kit/tukUIKit.h"
+#include "kit/tukUIProgressBarClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/ParticleSystemQuad.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
 #include "render/SpriteFrame.h"
+#include "render/TextureCache.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
-#include "ui/MySprite.h"
-#include "ui/tukUIKit.h"
-#include "ui/tukUIProgressBarClass.h"
 
 using gamescene::fadeTree;
 

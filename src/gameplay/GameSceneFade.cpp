@@ -2,8 +2,8 @@
 
 #include "core/ActionInterval.h"
 #include "core/Node.h"
+#include "kit/tukUIProgressBarClass.h"
 #include "render/ProgressTimer.h"
-#include "ui/tukUIProgressBarClass.h"
 
 namespace gamescene {
 

@@ -7,13 +7,13 @@
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
 #include "data/MultiLangLabelTTF.h"
+#include "kit/MySprite.h"
+#include "kit/create_9scale_mask.h"
+#include "kit/tukUIKit.h"
 #include "render/Scale9Sprite.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 #include "state/SongRecordManagerClass.h"
-#include "ui/MySprite.h"
-#include "ui/create_9scale_mask.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

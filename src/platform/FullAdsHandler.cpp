@@ -4,8 +4,8 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "core/Scheduler.h"
+#include "kit/FullTouchDialog.h"
 #include "platform/CPlatformDelegateClass.h"
-#include "ui/FullTouchDialog.h"
 
 namespace {
 constexpr const char* kBlockerName = "dialog_banLayer";

@@ -4,11 +4,11 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "data/CStrinCfgClass.h"
+#include "kit/ProgressTouchDialogClass.h"
 #include "platform/CAdsDelegateClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
-#include "ui/ProgressTouchDialogClass.h"
 
 namespace {
 constexpr const char* kProgressDialogName = "dialog_progress";

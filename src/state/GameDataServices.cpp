@@ -10,6 +10,8 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
+#include "kit/MySprite.h"
+#include "kit/tukUIKit.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/VideoAdsHandler.h"
 #include "render/Armature.h"
@@ -18,8 +20,6 @@
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 #include "state/GameDataClass.h"
-#include "ui/MySprite.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 constexpr const char* kOverlayName = "mVideoMcSp";

@@ -5,13 +5,13 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "data/MultiLangLabelTTF.h"
+#include "kit/MySprite.h"
+#include "kit/create_9scale_mask.h"
+#include "kit/tukUIKit.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Scale9Sprite.h"
 #include "state/GameDataClass.h"
 #include "ui/HomeDialogKit.h"
-#include "ui/MySprite.h"
-#include "ui/create_9scale_mask.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "data/MultiLangLabelTTF.h"
+#include "kit/MySprite.h"
+#include "kit/create_9scale_mask.h"
+#include "kit/tukUIKit.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
 #include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 #include "ui/HomeDialogKit.h"
-#include "ui/MySprite.h"
-#include "ui/create_9scale_mask.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

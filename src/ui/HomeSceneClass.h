@@ -8,7 +8,7 @@
 // create(); main thread only.
 #include <string>
 
-#include "app/CSceneExClass.h"
+#include "kit/CSceneExClass.h"
 
 namespace eng {
 class EventListenerTouchOneByOne;

@@ -9,9 +9,9 @@
 #include "core/Touch.h"
 #include "data/MultiLanguageManagerClass.h"
 #include "data/MySelfLabelTTF.h"
+#include "kit/tukUIKit.h"
 #include "render/ScrollView.h"
 #include "songs/SongManagerClass.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

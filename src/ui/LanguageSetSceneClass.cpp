@@ -7,6 +7,8 @@
 #include "core/Touch.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MultiLanguageManagerClass.h"
+#include "kit/MySprite.h"
+#include "kit/tukUITableViewClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
@@ -14,8 +16,6 @@
 #include "state/GameDataClass.h"
 #include "ui/HomeDialogKit.h"
 #include "ui/LanguageListItemClass.h"
-#include "ui/MySprite.h"
-#include "ui/tukUITableViewClass.h"
 
 LanguageSetSceneClass* LanguageSetSceneClass::create() {
     auto* l = new LanguageSetSceneClass();

@@ -3,14 +3,14 @@
 #include "core/ActionInstant.h"
 #include "core/ActionInterval.h"
 #include "core/Director.h"
+#include "kit/tukUIKit.h"
+#include "kit/tukUITableViewClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/VideoAdsHandler.h"
 #include "render/TableViewCell.h"
 #include "state/GameDataClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "ui/SongSelectItemClass.h"
-#include "ui/tukUIKit.h"
-#include "ui/tukUITableViewClass.h"
 
 namespace {
 constexpr float kNoOffsetStored = 99999.0f;

@@ -1,8 +1,8 @@
 #include "ui/SettingItemClass.h"
 
+#include "kit/tukUIKit.h"
 #include "render/Label.h"
 #include "render/Sprite.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 const eng::Color3B kTitlePictureColour(177, 255, 236);

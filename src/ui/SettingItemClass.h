@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Types.h"
-#include "ui/MySprite.h"
+#include "kit/MySprite.h"
 
 namespace eng {
 class Label;

@@ -6,16 +6,16 @@
 #include "core/EventListenerTouchOneByOne.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
+#include "kit/MySprite.h"
+#include "kit/create_9scale_mask.h"
+#include "kit/tukUIKit.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Scale9Sprite.h"
 #include "render/ScrollView.h"
 #include "state/GameDataClass.h"
 #include "ui/EvaluationDialog.h"
 #include "ui/HomeDialogKit.h"
-#include "ui/MySprite.h"
 #include "ui/SettingItemClass.h"
-#include "ui/create_9scale_mask.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 constexpr float kContainerHeight = 635.0f;

@@ -13,17 +13,17 @@
 #include "data/CStrinCfgClass.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
+#include "hud/CollectRewardDialogClass.h"
+#include "hud/RewardCoinsClass.h"
+#include "kit/MySprite.h"
+#include "kit/create_9scale_mask.h"
+#include "kit/tukUIKit.h"
 #include "render/ParticleSystemQuad.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
-#include "ui/CollectRewardDialogClass.h"
 #include "ui/HomeDialogKit.h"
-#include "ui/MySprite.h"
-#include "ui/RewardCoinsClass.h"
-#include "ui/create_9scale_mask.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

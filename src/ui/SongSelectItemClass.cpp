@@ -11,16 +11,16 @@
 #include "data/CStrinCfgClass.h"
 #include "data/MultiLangLabelTTF.h"
 #include "data/MySelfLabelTTF.h"
-#include "gameplay/StarCrownViewClass.h"
+#include "hud/RewardCoinsClass.h"
+#include "hud/StarCrownViewClass.h"
+#include "kit/tukUIKit.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "render/Scale9Sprite.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "state/SongRecordModel.h"
-#include "ui/RewardCoinsClass.h"
 #include "ui/showSongDownload_fuc.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 constexpr const char* kVideoCheckKey = "SongSelectItem_video";

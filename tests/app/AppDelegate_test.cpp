@@ -1,23 +1,24 @@
 // Start-up, background and foreground of the application delegate on the headless world.
+#include "app/AppDelegate.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/AppDelegate.h"
-#include "app/CSceneExClass.h"
 #include "app/GameConfigClass.h"
 #include "app/SplashSceneClass.h"
 #include "backend/headless/audio/HeadlessAudioEngine.h"
 #include "core/Director.h"
 #include "core/NotificationCenter.h"
+#include "kit/CSceneExClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
-#include "testing/HeadlessApp.h"
 #include "support/TestDataDir.h"
+#include "testing/HeadlessApp.h"
 
 namespace {
 

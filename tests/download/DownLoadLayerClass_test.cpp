@@ -1,6 +1,8 @@
 // The download screen over the real content server: what it shows for a good download and for
 // every way the server or the network can fail, the 15 s notice, the close button, and that it
 // swallows touches.
+#include "download/DownLoadLayerClass.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,15 +10,14 @@
 #include "core/EventDispatcher.h"
 #include "data/CStrinCfgClass.h"
 #include "data/MultiLangLabelTTF.h"
-#include "download/DownLoadLayerClass.h"
 #include "download/DownloadWorld.h"
+#include "kit/MySprite.h"
+#include "kit/tukUIProgressBarClass.h"
 #include "render/Label.h"
 #include "render/Screenshot.h"
 #include "state/GameDataClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "support/TouchBelow.h"
-#include "ui/MySprite.h"
-#include "ui/tukUIProgressBarClass.h"
 
 namespace {
 

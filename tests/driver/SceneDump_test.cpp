@@ -1,25 +1,24 @@
 // The JSON picture of the world: classes, transforms, pictures, texts and settings.
-#include <gtest/gtest.h>
+#include "testing/SceneDump.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 
-#include <rapidjson/document.h>
-
-#include "app/CSceneExClass.h"
 #include "core/Director.h"
 #include "core/LayerColor.h"
 #include "core/Scene.h"
+#include "kit/CSceneExClass.h"
 #include "render/ImageDecoder.h"
 #include "render/Label.h"
 #include "render/ProgressTimer.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "services/UserDefault.h"
-#include "testing/HeadlessApp.h"
-#include "testing/SceneDump.h"
 #include "support/TestDataDir.h"
+#include "testing/HeadlessApp.h"
 
 namespace {
 

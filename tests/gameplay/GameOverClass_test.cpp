@@ -1,17 +1,18 @@
 // The settlement at the end of a run on the play scene: which buttons it shows, what each path
 // pays (exact coins in the store), when the home scene replaces the play scene, and the
 // analytics of a new player's first settlement.
+#include "gameplay/GameOverClass.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/Director.h"
 #include "gameplay/BoardTestWorld.h"
-#include "gameplay/GameOverClass.h"
 #include "gameplay/PlaySceneTestWorld.h"
+#include "kit/MySprite.h"
 #include "render/Label.h"
 #include "ui/HomeSceneClass.h"
-#include "ui/MySprite.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The revive dialog's countdown, its decline button and its video outcomes.
+#include "gameplay/GameReliveDialogClass.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,11 +8,10 @@
 #include <vector>
 
 #include "core/Director.h"
-#include "gameplay/GameReliveDialogClass.h"
 #include "gameplay/PlaySceneTestWorld.h"
+#include "kit/MySprite.h"
 #include "render/Label.h"
 #include "render/ProgressTimer.h"
-#include "ui/MySprite.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "core/Integer.h"
 #include "core/NotificationCenter.h"
-#include "gameplay/TopBarLayerClass.h"
-#include "render/Label.h"
-#include "render/Sprite.h"
-#include "render/TextureCache.h"
 #include "gameplay/BoardTestWorld.h"
 #include "gameplay/GameOverClass.h"
 #include "gameplay/GameReliveDialogClass.h"
 #include "gameplay/PlaySceneTestWorld.h"
+#include "hud/TopBarLayerClass.h"
+#include "render/Label.h"
+#include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "services/UserDefault.h"
 #include "ui/HomeSceneClass.h"
 

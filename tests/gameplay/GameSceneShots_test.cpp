@@ -3,9 +3,8 @@
 // must lie inside the window and every button's text inside its button. The pictures are
 // written under $TREVALON_SHOT_DIR when it is set (for looking at them), else to a scratch
 // folder that is removed.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +15,9 @@
 #include "data/LanguageType.h"
 #include "gameplay/BoardTestWorld.h"
 #include "gameplay/PlaySceneTestWorld.h"
+#include "kit/MySprite.h"
 #include "render/Label.h"
 #include "render/Screenshot.h"
-#include "ui/MySprite.h"
 
 namespace {
 

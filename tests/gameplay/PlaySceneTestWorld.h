@@ -4,6 +4,7 @@
 // run started through SongRecordManagerClass so that GameSceneClass is the running scene.
 // Scripts of inputs under tests/gameplay/scripts drive it through the headless input runner.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,20 +16,18 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "app/DataDecodeFun.h"
 #include "app/GameConfigClass.h"
 #include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
+#include "data/CStrinCfgClass.h"
 #include "data/MultiLanguageManagerClass.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/BoardTestWorld.h"
 #include "gameplay/GameSceneClass.h"
-#include "data/CStrinCfgClass.h"
-#include "gameplay/TopBarManagerClass.h"
+#include "hud/TopBarManagerClass.h"
 #include "platform/CAdsDelegateClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
@@ -37,6 +36,7 @@
 #include "platform/PlatformBridge.h"
 #include "platform/RemoteConfigLibraryClass.h"
 #include "platform/VideoAdsHandler.h"
+#include "render/RenderCaches.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
@@ -46,7 +46,6 @@
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
 #include "testing/SceneDump.h"
-#include "render/RenderCaches.h"
 
 namespace playscene_test {
 

@@ -14,6 +14,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
+#include "kit/MySprite.h"
 #include "platform/CAdsDelegateClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
@@ -21,9 +22,8 @@
 #include "render/ArmatureDataManager.h"
 #include "render/TextureCache.h"
 #include "state/GameDataFixture.h"
-#include "testing/HeadlessApp.h"
-#include "ui/MySprite.h"
 #include "support/TouchBelow.h"
+#include "testing/HeadlessApp.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "data/MultiLangLabelTTF.h"
+#include "kit/MySprite.h"
 #include "platform/PlatformBridge.h"
 #include "platform/RecordingJava.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "support/TouchBelow.h"
-#include "ui/MySprite.h"
 #include "ui/StagedUiWorld.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "data/MultiLangLabelTTF.h"
+#include "kit/MySprite.h"
 #include "render/Sprite.h"
-#include "support/TouchBelow.h"
-#include "ui/MySprite.h"
 #include "support/TestDataDir.h"
+#include "support/TouchBelow.h"
 #include "ui/HomeBinaryRun.h"
 #include "ui/StagedUiWorld.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/NotificationCenter.h"
 #include "download/DownLoadLayerClass.h"
+#include "kit/BgMaskDialogClass.h"
 #include "render/Label.h"
 #include "services/AudioEngine.h"
-#include "ui/BgMaskDialogClass.h"
 #include "ui/ExitDialogClass.h"
 #include "ui/HomeTestWorld.h"
 #include "ui/SignInDialogClass.h"

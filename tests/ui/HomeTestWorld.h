@@ -19,9 +19,12 @@
 #include "core/NotificationCenter.h"
 #include "core/Scene.h"
 #include "data/MultiLanguageManagerClass.h"
+#include "kit/tukUIKit.h"
+#include "kit/tukUITableViewClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "platform/VideoAdsHandler.h"
+#include "render/RenderCaches.h"
 #include "render/Sprite.h"
 #include "render/TableView.h"
 #include "render/TableViewCell.h"
@@ -39,9 +42,6 @@
 #include "ui/HomeSceneClass.h"
 #include "ui/LevelLayerClass.h"
 #include "ui/SongSelectItemClass.h"
-#include "ui/tukUIKit.h"
-#include "ui/tukUITableViewClass.h"
-#include "render/RenderCaches.h"
 
 namespace home_test {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "app/GameConfigClass.h"
+#include "kit/MySprite.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/TableView.h"
 #include "ui/HomeTestWorld.h"
-#include "ui/MySprite.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/tukUIKit.h"
 #include "render/Label.h"
 #include "render/Sprite.h"
 #include "ui/StagedUiWorld.h"
-#include "ui/tukUIKit.h"
 
 namespace {
 

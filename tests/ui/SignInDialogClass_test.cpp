@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/MySelfLabelTTF.h"
+#include "hud/CollectRewardDialogClass.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
-#include "ui/CollectRewardDialogClass.h"
 #include "support/TestDataDir.h"
 #include "ui/HomeBinaryRun.h"
 #include "ui/StagedUiWorld.h"

@@ -5,12 +5,12 @@
 #include "core/NotificationCenter.h"
 #include "data/LanguageType.h"
 #include "data/MultiLanguageManagerClass.h"
-#include "gameplay/StarCrownViewClass.h"
+#include "hud/RewardCoinsClass.h"
+#include "hud/StarCrownViewClass.h"
+#include "kit/MySprite.h"
 #include "render/Label.h"
 #include "services/AudioEngine.h"
 #include "ui/HomeTestWorld.h"
-#include "ui/MySprite.h"
-#include "ui/RewardCoinsClass.h"
 
 namespace {
 

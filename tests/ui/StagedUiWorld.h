@@ -23,12 +23,12 @@
 #include "core/Scene.h"
 #include "data/CStrinCfgClass.h"
 #include "data/MultiLanguageManagerClass.h"
-#include "gameplay/TopBarManagerClass.h"
+#include "hud/TopBarManagerClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/DesktopToolkit.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "platform/VideoAdsHandler.h"
-#include "gameplay/TopBarManagerClass.h"
+#include "render/RenderCaches.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
@@ -36,7 +36,6 @@
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "testing/HeadlessApp.h"
-#include "render/RenderCaches.h"
 
 namespace uitest {
 
