@@ -106,9 +106,17 @@ class SongManagerClass {
     /// Playing position of the background music in seconds (not gated).
     float getCurrentTime_fuc() const;
     void setCurrentTime_fuc(float seconds);
-    /// Music volume 0..1 (not gated).
-    float getBackgroundMusicVolume_fuc() const;
+    /// The game's music level 0..1 (not gated; fades and the full level 1 of a song). The engine
+    /// plays the music at this level times the player's music volume ("music_volume"), so a
+    /// song at full level sounds at the player's volume.
+    float getBackgroundMusicVolume_fuc() const { return musicLevel_; }
     void setBackgroundMusicVolume_fuc(float volume);
+    /// Puts the engine's music volume at the game's level times the player's volume again (at
+    /// start-up, and when the player changes the volume).
+    void applyPlayerMusicVolume_fuc();
+    /// The player's sound switch: stores "voice_enable"; switched off, every effect and the
+    /// music stop at once (and the gate keeps new ones from starting).
+    void setIsVoiceEnable_fuc(bool on);
     /// Gated. Plays an effect (pitch 1, pan 0, gain 1); answers its id, or -1 when gated.
     int playEffect_fuc(const std::string& path, bool loop);
     /// Gated. Stops one effect / every effect.
@@ -134,6 +142,7 @@ class SongManagerClass {
     bool voiceEnabled() const;
     void parseSongFile(SongModel* song, const std::string& fileName);
 
+    float musicLevel_ = 1.0f;
     std::array<SongModel*, kMaxSongs> mSongs{};
     int mSongCount = 0;
     std::array<DifficultyModel*, kMaxDifficulties> mDifficulties{};
