@@ -85,6 +85,16 @@ class SongManagerClass {
     /// Sets the finished flag by hand (a set flag makes nextTile_fuc answer null).
     void setIsSongFinished(bool finished) { mIsSongFinished = finished; }
 
+    // ---- The audio-sync click track (settings, calibration) -------------------------------------
+
+    /// The click track's song file and its audio (rendered from it by the content tools).
+    static constexpr const char* kClickTrackFile = "song/click_all";
+    static constexpr const char* kClickTrackMusic = "cv/click.mp3";
+    /// When each click of the track sounds, seconds from the track's start, in order: the starts
+    /// of the sounding notes of its main track at the tempo of its own first chapter. Empty
+    /// (logged) when the file is missing, damaged or has no tempo.
+    std::vector<double> getClickTrackBeats_fuc();
+
     // ---- Music and effects (gated: nothing happens while the voice setting is off) -----------
 
     /// Gated. Plays the song's audio ("mp3/<id>.mp3" in the writable directory for a downloaded
@@ -140,6 +150,8 @@ class SongManagerClass {
     void readSongList();
     void readDifficultyTable();
     bool voiceEnabled() const;
+    // The text of a song file (decoded when song data is encrypted); false when it is missing.
+    static bool readSongText(const std::string& fileName, std::string* text);
     void parseSongFile(SongModel* song, const std::string& fileName);
 
     float musicLevel_ = 1.0f;
