@@ -40,10 +40,11 @@ foreach(d ${TREVALON_TEST_DIRS})
   if(TARGET stage_assets)
     add_dependencies(${name} stage_assets)
   endif()
-  # The soak and kill runs keep a game process busy beside the test itself: ctest counts two
-  # processors for them, so they do not crowd the timing-sensitive tests.
+  # The soak and kill runs keep a game process busy beside the test itself, and the song server's
+  # load test two nginx workers: ctest counts two processors for them, so they do not crowd the
+  # timing-sensitive tests.
   set(processors 1)
-  if(name STREQUAL "test_soak")
+  if(name STREQUAL "test_soak" OR name STREQUAL "test_deploy")
     set(processors 2)
   endif()
   gtest_discover_tests(${name}
