@@ -6,7 +6,6 @@
 #include "core/ActionInterval.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
-#include "core/EventListenerKeyboard.h"
 #include "core/EventListenerTouchOneByOne.h"
 #include "core/Touch.h"
 #include "data/CStrinCfgClass.h"
@@ -14,6 +13,7 @@
 #include "data/MySelfLabelTTF.h"
 #include "kit/MySprite.h"
 #include "kit/create_9scale_mask.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUIKit.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
@@ -64,24 +64,10 @@ int CalibrationLayerClass::getProposedOffsetMs() const {
 
 void CalibrationLayerClass::onEnter() {
     eng::Layer::onEnter();
-    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
     if (!built_) {
         built_ = true;
         initView_fuc();
         start();
-    }
-    if (keyListener_ == nullptr) {
-        // Above the scene's own key handling: Back closes this screen and goes no further.
-        keyListener_ = eng::EventListenerKeyboard::create();
-        keyListener_->onKeyPressed = [](eng::KeyCode key, eng::Event* e) {
-            if (key == eng::KeyCode::KEY_BACK) e->stopPropagation();
-        };
-        keyListener_->onKeyReleased = [this](eng::KeyCode key, eng::Event* e) {
-            if (key != eng::KeyCode::KEY_BACK) return;
-            e->stopPropagation();
-            onClose();
-        };
-        events->addEventListenerWithSceneGraphPriority(keyListener_, this);
     }
     scheduleUpdate();
 }
@@ -89,11 +75,6 @@ void CalibrationLayerClass::onEnter() {
 void CalibrationLayerClass::onExit() {
     stopClicks();
     unscheduleUpdate();
-    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
-    if (keyListener_ != nullptr) events->removeEventListener(keyListener_);
-    if (touchListener_ != nullptr) events->removeEventListener(touchListener_);
-    keyListener_ = nullptr;
-    touchListener_ = nullptr;
     eng::Layer::onExit();
 }
 
@@ -102,11 +83,17 @@ void CalibrationLayerClass::initView_fuc() {
     eng::Scale9Sprite* mask = create_9scale_mask(this);
     mask->setOpacity(235);
     mask->setName("mBgLayer");
-    // Every touch on the screen is a tap on the beat (the buttons above it take their own).
-    touchListener_ = eng::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event*) { return onTap(t); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, mask);
+    // Every touch on the screen is a tap on the beat (the buttons above it take their own); the
+    // listener goes with the mask.
+    auto* taps = eng::EventListenerTouchOneByOne::create();
+    taps->setSwallowTouches(true);
+    taps->onTouchBegan = [this](eng::Touch* t, eng::Event*) { return onTap(t); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(taps, mask);
+    // Back closes this screen and goes no further.
+    tuk_AddBackKeyHandler_fuc(this, [this] {
+        onClose();
+        return true;
+    });
 
     if (MySprite* close = tuk_CreateMySprite(
             "sorvak/language/guanbi.png", [this](MySprite*) { onClose(); }, kClickEffectNone)) {

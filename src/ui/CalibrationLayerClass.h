@@ -23,8 +23,6 @@
 #include "ui/AudioSyncMeasureClass.h"
 
 namespace eng {
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
 }  // namespace eng
@@ -65,7 +63,7 @@ class CalibrationLayerClass : public eng::Layer {
 
     /// Builds the view on the first entry and starts the clicks.
     void onEnter() override;
-    /// Stops the clicks, puts the stored offset back in force and drops the listeners.
+    /// Stops the clicks and puts the stored offset back in force.
     void onExit() override;
     /// Follows the music clock: the ring, the warm-up and the end of the track, the check's tiles.
     void update(float dt) override;
@@ -94,8 +92,6 @@ class CalibrationLayerClass : public eng::Layer {
     Phase phase_ = Phase::Listening;
     AudioSyncMeasureClass measure_;
     double offsetWhileMeasuringMs_ = 0.0;
-    eng::EventListenerTouchOneByOne* touchListener_ = nullptr;
-    eng::EventListenerKeyboard* keyListener_ = nullptr;
     MultiLangLabelTTF* hint_ = nullptr;
     MySelfLabelTTF* status_ = nullptr;
     MySelfLabelTTF* spread_ = nullptr;
