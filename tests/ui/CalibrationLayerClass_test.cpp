@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -20,6 +24,8 @@
 #include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
+#include "support/MixerOutputProbe.h"
+#include "support/ScopedEnv.h"
 #include "support/TestDataDir.h"
 #include "ui/HomeBinaryRun.h"
 #include "ui/StagedUiWorld.h"
@@ -222,6 +228,59 @@ TEST_F(CalibrationWorld, ATrackThatRunsOutTheSoundOffOrNoClickTrackMeasureNothin
     EXPECT_EQ(layer->getPhase(), Phase::Unavailable);
     layer->removeFromParent();
     EXPECT_FALSE(store()->hasKey(eng::AudioEngine::kAudioOffsetKey));
+}
+
+// ---- On the real mixer ------------------------------------------------------------------------
+
+// The shipped track's clicks sound on the beats the screen times taps against, and on the real
+// mixer writing to SDL's disk driver each click is heard when the music clock reads its beat:
+// what a player's taps measure is the player's own delay, not the game's.
+TEST(CalibrationOnTheMixer, ClicksAreHeardWhereTheMusicClockSaysTheyAre) {
+    uitest::StagedUiWorld world;
+    const std::string disk = (world.writable() / "output.raw").string();
+    trevalon_test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    trevalon_test::ScopedEnv file("SDL_DISKAUDIOFILE", disk);
+    if (!eng::AudioEngine::useSdlMixer()) GTEST_SKIP() << "SDL's disk audio driver did not open";
+    trevalon_test::MixerOutputProbe probe;
+    ASSERT_TRUE(probe.loadReference(std::string(TREVALON_STAGED_ASSETS) + "/" + SongManagerClass::kClickTrackMusic));
+    const std::vector<double> beats = SongManagerClass::getInstance()->getClickTrackBeats_fuc();
+    constexpr double kRate = 44100.0;
+    const std::vector<long long> inTrack = trevalon_test::MixerOutputProbe::onsets(probe.reference(), 0.3, 2000);
+    ASSERT_EQ(inTrack.size(), beats.size());
+    for (size_t i = 0; i < beats.size(); ++i) EXPECT_NEAR(double(inTrack[i]) / kRate, beats[i], 0.001) << "click " << i;
+
+    ASSERT_TRUE(probe.attach());
+    auto* layer = CalibrationLayerClass::create();
+    world.scene()->addChild(layer, 1000, "CalibrationLayerClass");
+    world.app().stepFrames(1);
+    ASSERT_EQ(layer->getPhase(), Phase::Listening);
+    probe.mark("clicks", true);
+    // The screen runs at 60 frames a second of real time; the clocks are read in between.
+    for (int frame = 0; frame < 7 * 60; ++frame) {
+        world.app().stepFrames(1);
+        probe.sampleFor(1.0 / 60 - 0.0005);
+    }
+    probe.detach();
+    layer->removeFromParent();
+    eng::AudioEngine::useHeadless();  // closes the device: the driver's file is complete
+    const trevalon_test::MixerOutputProbe::Result analysis = probe.analyse(disk);
+    ASSERT_TRUE(analysis.ok) << analysis.error;
+
+    std::ifstream in(disk, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> output(bytes.size() / 2);
+    std::memcpy(output.data(), bytes.data(), output.size() * 2);
+    int checked = 0;
+    for (long long frame : trevalon_test::MixerOutputProbe::onsets(output, 0.3, 2000)) {
+        const double clock = probe.clockWhenHeard(frame);
+        if (std::isnan(clock)) continue;
+        const auto nearest = std::min_element(beats.begin(), beats.end(), [clock](double a, double b) {
+            return std::fabs(a - clock) < std::fabs(b - clock);
+        });
+        EXPECT_NEAR(clock, *nearest, 0.002) << "the click of beat " << (nearest - beats.begin());
+        ++checked;
+    }
+    EXPECT_GE(checked, 9) << "clicks heard in 7 s of the track (from 0.6 s, one every 0.6 s)";
 }
 
 }  // namespace

@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/MySelfLabelTTF.h"
@@ -16,6 +25,8 @@
 #include "render/ScrollView.h"
 #include "services/AudioEngine.h"
 #include "ui/CalibrationLayerClass.h"
+#include "support/MixerOutputProbe.h"
+#include "support/ScopedEnv.h"
 #include "support/TouchBelow.h"
 #include "ui/EvaluationDialog.h"
 #include "ui/SettingItemClass.h"
@@ -271,6 +282,74 @@ TEST(SettingSoundRows, SyncRowShowsTheOffsetAndOpensTheCalibration) {
     EXPECT_TRUE(s.layer->getRowList()->isVisible());
     EXPECT_EQ(s.musicCalls, 1);
     EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey(eng::AudioEngine::kAudioOffsetKey), 85);
+}
+
+// On the real mixer writing to SDL's disk driver: switching the sound off silences the music and
+// a looping effect at once (the written samples are zero from the chunk after the switch on), and
+// after a new start of the program the switch is still off and nothing sounds.
+TEST(SettingsOnTheMixer, SoundSwitchSilencesTheOutputAtOnceAndStaysOff) {
+    uitest::StagedUiWorld world;
+    auto seconds = [] { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); };
+    auto readOutput = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    };
+    double switchedAt = 0;
+    trevalon_test::MixerOutputProbe probe;
+    const std::string first = (world.writable() / "before.raw").string();
+    {
+        trevalon_test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        trevalon_test::ScopedEnv file("SDL_DISKAUDIOFILE", first);
+        if (!eng::AudioEngine::useSdlMixer()) GTEST_SKIP() << "SDL's disk audio driver did not open";
+        ASSERT_TRUE(probe.loadReference(std::string(TREVALON_STAGED_ASSETS) + "/cv/1.mp3"));
+        ASSERT_TRUE(probe.attach());
+        SettingsOnStage s(world);
+        SongManagerClass* songs = SongManagerClass::getInstance();
+        songs->playNewBgMusic(1, true);
+        ASSERT_GT(songs->playEffect_fuc("sorvak/mp3/btn1.mp3", true), 0);
+        probe.sampleFor(0.5);
+        world.tapOn(s.row("soundRow"));
+        world.app().step(0.1f);
+        switchedAt = seconds();
+        ASSERT_FALSE(GameDataClass::getInstance()->getIsVoiceEnable());
+        probe.sampleFor(0.5);
+        probe.detach();
+        eng::AudioEngine::useHeadless();  // closes the device: the driver's file is complete
+    }
+    probe.analyse(first);  // places the stamped chunks in the file
+    const std::vector<int16_t> before = readOutput(first);
+    ASSERT_GT(before.size(), 44100u);
+    double lastSound = -1, firstWritten = NAN;
+    for (size_t i = 0; i < before.size(); i += 2) {
+        const double at = probe.writtenAt(static_cast<long long>(i / 2));
+        if (std::isnan(at)) continue;
+        if (std::isnan(firstWritten)) firstWritten = at;
+        if (before[i] != 0 || before[i + 1] != 0) lastSound = at;
+    }
+    ASSERT_FALSE(std::isnan(firstWritten)) << "no written chunk was stamped";
+    EXPECT_GT(lastSound, switchedAt - 0.1) << "it sounded up to the switch";
+    // The switch stops both at once; the chunk being mixed then may still carry them.
+    EXPECT_LT(lastSound, switchedAt + 2 * 1024.0 / 44100) << "silent from the chunk after the switch";
+
+    world.restart();
+    const std::string second = (world.writable() / "after.raw").string();
+    {
+        trevalon_test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        trevalon_test::ScopedEnv file("SDL_DISKAUDIOFILE", second);
+        ASSERT_TRUE(eng::AudioEngine::useSdlMixer());
+        SettingsOnStage s(world);
+        EXPECT_FALSE(s.switchShowsOn("soundRow"));
+        SongManagerClass::getInstance()->playNewBgMusic(1, true);
+        SongManagerClass::getInstance()->playBtn_Music();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        eng::AudioEngine::useHeadless();
+    }
+    const std::vector<int16_t> after = readOutput(second);
+    ASSERT_GT(after.size(), 4096u);
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int16_t v) { return v == 0; })) << "nothing sounds";
 }
 
 }  // namespace
