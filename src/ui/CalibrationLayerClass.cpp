@@ -30,7 +30,7 @@ constexpr float kPulseGrowth = 0.25f;
 // The check: tiles fall from here (window heights) onto the line at 0.3 (as on the board) in
 // this many seconds, and fade out just after it.
 constexpr float kLineY = 0.3f;
-constexpr float kTileTopY = 0.76f;
+constexpr float kTileTopY = 0.62f;
 constexpr double kTileFallSeconds = 1.2;
 constexpr double kTileFadeSeconds = 0.12;
 constexpr int kTiles = 4;
@@ -105,7 +105,7 @@ void CalibrationLayerClass::initView_fuc() {
     title->setPosition(eng::Vec2(win.width / 2, win.height - 90));
     addChild(title, 1, "title");
 
-    hint_ = MultiLangLabelTTF::create("sync_hint", 30, eng::Size(win.width * 0.8f, 130), eng::TextHAlignment::CENTER,
+    hint_ = MultiLangLabelTTF::create("sync_hint", 30, eng::Size(win.width * 0.8f, 110), eng::TextHAlignment::CENTER,
                                       eng::TextVAlignment::CENTER);
     hint_->setColor(kTextColour);
     hint_->setPosition(eng::Vec2(win.width / 2, win.height * 0.8f));
@@ -243,13 +243,14 @@ void CalibrationLayerClass::showPhase(Phase phase) {
     }
     status_->updateView_fuc(status);
     spread_->updateView_fuc(spread);
-    // The check shows its tiles where the result stood; the result moves above them.
+    // The check drops its tiles where the result stood: the offset moves up under its hint, the
+    // spread gives way.
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
-    const float statusY = phase == Phase::Checking ? win.height * 0.86f - 70 : win.height * 0.36f;
-    status_->setPositionY(statusY);
-    spread_->setPositionY(statusY - 56);
-    if (phase == Phase::Checking) hint_->setPositionY(win.height * 0.86f + 10);
-    else hint_->setPositionY(win.height * 0.8f);
+    const bool checking = phase == Phase::Checking;
+    hint_->setPositionY(win.height * (checking ? 0.86f : 0.8f));
+    status_->setPositionY(checking ? win.height * 0.86f - 100 : win.height * 0.36f);
+    spread_->setPositionY(win.height * 0.36f - 56);
+    spread_->setVisible(!checking);
 }
 
 void CalibrationLayerClass::update(float /*dt*/) {

@@ -188,7 +188,7 @@ TEST_F(CalibrationWorld, TheCheckTriesTheProposalAndBackUndoesIt) {
     float nearest = 1e9f;
     for (eng::Node* n : layer->getChildren())
         if (n->getName() == "tile" && n->isVisible()) nearest = std::min(nearest, n->getPositionY() - lineY);
-    const float fallSpeed = eng::Director::getInstance()->getVisibleSize().height * (0.76f - 0.3f) / 1.2f;
+    const float fallSpeed = eng::Director::getInstance()->getVisibleSize().height * (0.62f - 0.3f) / 1.2f;
     EXPECT_NEAR(nearest, 0.0f, fallSpeed / 60 + 0.5f) << "a tile is on the line at the beat";
     EXPECT_TRUE(layer->getChildByName("apply")->isVisible());
     EXPECT_FALSE(layer->getChildByName("check")->isVisible());

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,9 +28,11 @@
 #include "ui/CalibrationLayerClass.h"
 #include "support/MixerOutputProbe.h"
 #include "support/ScopedEnv.h"
+#include "support/TestDataDir.h"
 #include "support/TouchBelow.h"
 #include "ui/EvaluationDialog.h"
 #include "ui/SettingItemClass.h"
+#include "ui/HomeBinaryRun.h"
 #include "ui/StagedUiWorld.h"
 
 namespace {
@@ -350,6 +353,36 @@ TEST(SettingsOnTheMixer, SoundSwitchSilencesTheOutputAtOnceAndStaysOff) {
     const std::vector<int16_t> after = readOutput(second);
     ASSERT_GT(after.size(), 4096u);
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int16_t v) { return v == 0; })) << "nothing sounds";
+}
+
+// The game binary: hits vibrate the device (the desktop toolkit logs each call) until the
+// vibration row switches it off; a new start of the program keeps it off.
+TEST(SettingsThroughTheDriver, VibrationSwitchStopsTheDevicesVibrateCallsAndIsKept) {
+    const std::filesystem::path root = trevalon_test::testDataDir();
+    auto vibrations = [](const std::string& output) {
+        int n = 0;
+        for (size_t at = output.find("vibrate (shake)"); at != std::string::npos; at = output.find("vibrate (shake)", at + 1)) ++n;
+        return n;
+    };
+    auto seed = [](eng::UserDefault* store) {
+        store->setBoolForKey("mSignInState_n", false);  // collected today: the home opens no dialog
+        store->setIntegerForKey("mCurDay_n", 12);
+    };
+    const std::vector<std::string> day = {"--day", "12"};
+    rapidjson::Document doc;
+    uitest::HomeBinaryRun on(root / "on", seed);
+    ASSERT_EQ(on.play("vibration_run.script", day, {{"$TOGGLE", "wait 0"}}), 0) << on.output();
+    ASSERT_TRUE(on.read("run.json", &doc));
+    ASSERT_STREQ(doc["scene"]["class"].GetString(), "GameSceneClass") << "the song was played";
+    EXPECT_GT(vibrations(on.output()), 5);
+
+    uitest::HomeBinaryRun off(root / "off", seed);
+    ASSERT_EQ(off.play("vibration_run.script", day, {{"$TOGGLE", "tap 410 880"}}), 0) << off.output();
+    ASSERT_TRUE(off.read("settings.json", &doc));
+    EXPECT_EQ(uitest::HomeBinaryRun::setting(doc, "EnableShake"), "false");
+    EXPECT_EQ(vibrations(off.output()), 0);
+    ASSERT_EQ(off.play("vibration_run.script", day, {{"$TOGGLE", "wait 0"}}), 0) << off.output();
+    EXPECT_EQ(vibrations(off.output()), 0) << "still off after a new start";
 }
 
 }  // namespace
