@@ -25,9 +25,15 @@ Vec2 toDesign(SDL_Window* window, SDL_Renderer* renderer, int x, int y) {
 }
 
 // Touches carry SDL's event time (milliseconds of SDL_GetTicks), so a tap is dated when SDL saw
-// it, not when the frame handles it; the dispatcher's input clock reads the same ticks.
-double eventTime(const SDL_Event& e) { return e.common.timestamp / 1000.0; }
+// it, not when the frame handles it; the dispatcher's input clock reads the same ticks. The
+// event's stamp is the 32-bit tick count, which wraps after 49 days: it is read as an age, so the
+// wrap cannot throw it off.
 double inputClockNow() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+double eventTime(const SDL_Event& e) {
+    const Uint64 now = SDL_GetTicks64();
+    const Uint32 age = static_cast<Uint32>(now) - e.common.timestamp;
+    return static_cast<double>(now - age) / 1000.0;
+}
 
 void resized(SdlWindow& window, const std::function<void()>& onResize) {
     if (window.syncFrameSize() && onResize) onResize();
