@@ -79,7 +79,7 @@ TEST(CalibrationThroughTheDriver, TapsOnTheBeatStoreTheirOffsetAndNothingElseDoe
         {"late by 60 ms", [](int) { return 60.0; }, apply, "60", "Offset: +60 ms", true},
         {"early by 30 ms", [](int) { return -30.0; }, apply, "-30", "Offset: -30 ms", true},
         {"80 ms of jitter", [](int k) { return 20.0 + (k % 2 ? 80.0 : -80.0); }, apply, "",
-         "Your taps were too uneven (±80 ms). Try again.", false},
+         "Your taps were too uneven (±80\u00a0ms). Try again.", false},
         {"Back after a good measurement", [](int) { return 60.0; }, "key back\n", "", "Offset: +60 ms", true},
     };
     const std::filesystem::path root = trevalon_test::testDataDir();
