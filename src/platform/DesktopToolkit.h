@@ -14,11 +14,10 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/JavaCallInterface.h"
+#include "platform/JavaMethodKey.h"
 #include "platform/JavaSignature.h"
 
 /// What the next rewarded video does.
@@ -95,9 +94,9 @@ class DesktopToolkit : public platform::JavaCallInterface {
         Handler handler;
         platform::JavaSignature signature;
     };
-    using Key = std::tuple<std::string, std::string, std::string>;
-    using KeyView = std::tuple<std::string_view, std::string_view, std::string_view>;
-    std::map<Key, Entry, std::less<>> handlers_;
+    using Key = platform::JavaMethodKey;
+    using KeyView = platform::JavaMethodKeyView;
+    std::map<Key, Entry, platform::JavaMethodKeyLess> handlers_;
     // The text of the last logged call, kept with its capacity.
     std::string logBuffer_;
 
