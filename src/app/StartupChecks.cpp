@@ -28,8 +28,9 @@ int claimDataFolder(const std::string& folder, DataFolderLock* lock) {
                      store->getFilePath().c_str(), store->getOpenProblem().c_str());
         return 3;
     }
-    // Half files of a download the last process did not live to finish.
-    eng::Downloader::removeStaleTemporaryFiles(eng::FileUtils::getInstance()->getWritablePath() + "mp3/");
+    // Half files of a download an earlier game did not live to finish: with the folder locked no
+    // other game writes there, so every one is stale, whatever process its pid names now.
+    eng::Downloader::removeAllTemporaryFiles(eng::FileUtils::getInstance()->getWritablePath() + "mp3/");
     return 0;
 }
 

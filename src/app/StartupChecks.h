@@ -8,7 +8,7 @@ class DataFolderLock;
 /// Takes *lock on folder (one game process per data folder), points the writable path there and
 /// opens the settings store, which must be the file. Answers 0 when the game may start;
 /// otherwise prints the reason, naming the folder or file, to stderr and answers 3. The store
-/// stays open for the game, and temporary download files a killed process left in "mp3/" are
+/// stays open for the game, and every temporary download file an earlier game left in "mp3/" is
 /// removed.
 int claimDataFolder(const std::string& folder, DataFolderLock* lock);
 
