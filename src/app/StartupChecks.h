@@ -12,10 +12,12 @@ class DataFolderLock;
 /// removed.
 int claimDataFolder(const std::string& folder, DataFolderLock* lock);
 
-/// Loads assetRoot's manifest into AssetManifest::shared() and logs, as an error, every listed
-/// file that is missing or of another size. Answers how many are damaged (0 without a manifest).
+/// Loads assetRoot's manifest into AssetManifest::shared() and reports to DamagedAssets (logged
+/// as errors) every listed file that is missing or of another size and every file it does not
+/// list, or the manifest itself when it fails its own check. Answers how many were reported.
 int checkAssetSizesAtStart(const std::string& assetRoot);
 
-/// `trevalon --verify-assets`: compares every listed file's size and SHA-256, prints each damaged
-/// one and a summary to stdout. Answers the exit code: 0 all whole, 1 damage found or no manifest.
+/// `trevalon --verify-assets`: checks the manifest itself, then every listed file's size and
+/// SHA-256 and that no unlisted file lies beside them; prints each damaged one and a summary to
+/// stdout. Answers the exit code: 0 all whole, 1 damage found or no whole manifest.
 int verifyAssetsCommand(const std::string& assetRoot);
