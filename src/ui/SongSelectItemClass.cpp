@@ -186,6 +186,13 @@ void SongSelectItemClass::refreshTexts() {
     authorLabel_->setString(r->getAuthor());
     authorLabel_->setTextColor(eng::Color4B(255, 255, 255, 255));
     authorLabel_->setOpacity(125);
+    // A song that cannot be played says why in place of its author.
+    const auto problem = SongManagerClass::getInstance()->getSongProblem_fuc(r->getID());
+    if (problem != SongManagerClass::SongProblem::None) {
+        authorLabel_->setString(getLocalString_fuc(SongManagerClass::songProblemTextKey_fuc(problem)));
+        authorLabel_->setTextColor(eng::Color4B(255, 150, 110, 255));
+        authorLabel_->setOpacity(255);
+    }
     if (starText_ != nullptr) {
         starText_->setString(getLocalString_fuc("Star_Unlock"));
         layoutStarText();
@@ -419,6 +426,11 @@ void SongSelectItemClass::onUnlockClick_fuc(MySprite*) {
     SongRecordModel* r = getRecord_fuc();
     if (r == nullptr) return;
     SongManagerClass* songs = SongManagerClass::getInstance();
+    // Nothing is paid for, watched for or started with a song that cannot be played.
+    if (!songs->isSongPlayable_fuc(r->getID())) {
+        songs->playErrorEffect_fuc();
+        return;
+    }
     GameDataClass* data = GameDataClass::getInstance();
     songs->stopMusicBg_fuc();
     switch (getLockState()) {
