@@ -15,6 +15,14 @@ namespace {
 
 std::string withSlash(const std::string& dir) { return dir.empty() || dir.back() == '/' ? dir : dir + "/"; }
 
+// The name of a file found under base, relative to it as listed (a linked file keeps its own
+// name: installed fonts are links to the system's files).
+std::string listedName(const fs::path& file, const fs::path& base) {
+    fs::path root = base.lexically_normal();
+    if (!root.has_filename()) root = root.parent_path();
+    return file.lexically_normal().lexically_relative(root).generic_string();
+}
+
 }  // namespace
 
 namespace {
@@ -75,7 +83,7 @@ bool AssetManifest::writeFor(const std::string& root, std::string* error) {
     for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::string rel = fs::relative(it->path(), base, ec).generic_string();
+        std::string rel = listedName(it->path(), base);
         if (rel == fileName()) continue;
         Entry e;
         e.path = rel;
@@ -184,7 +192,7 @@ std::vector<std::string> AssetManifest::findDamage(bool withHashes) const {
     for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (it->is_directory(ec)) continue;
-        const std::string rel = fs::relative(it->path(), base, ec).generic_string();
+        const std::string rel = listedName(it->path(), base);
         if (rel != fileName() && !std::binary_search(listed.begin(), listed.end(), rel))
             damage.push_back(rel + ": not in the manifest");
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "DataTestDir.h"
@@ -26,6 +27,17 @@ TEST(AssetManifestTest, ListsEveryFileAndFindsEachKindOfDamage) {
     EXPECT_EQ(manifest.entries()[2].sha256, "2cea274d0bedc39ec4ab6ba9e59ec889e3ed6fb56a1cf088a64d9b383378dc97");
     EXPECT_EQ(manifest.expectedSize("cv/1.mp3"), 5000);
     EXPECT_EQ(manifest.expectedSize("cv/2.mp3"), -1);
+    EXPECT_TRUE(manifest.findDamage(true).empty());
+
+    // A file that is a link out of the tree (an installed font, linked to the system's own) is
+    // listed and checked under its own name.
+    datatest::DataTestDir system;
+    const std::string font = system.write("fonts/font.ttf", "glyphs");
+    std::filesystem::create_directories(dir.path() + "fonts");
+    std::filesystem::create_symlink(font, dir.path() + "fonts/font.ttf");
+    ASSERT_TRUE(AssetManifest::writeFor(dir.path(), &error)) << error;
+    ASSERT_TRUE(manifest.load(dir.path(), &error)) << error;
+    EXPECT_EQ(manifest.expectedSize("fonts/font.ttf"), 6);
     EXPECT_TRUE(manifest.findDamage(true).empty());
 
     dir.write("cv/1.mp3", std::string(2500, '\x55'));      // half a song

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
-#include "support/ContentServerProcess.h"
 #include "support/JourneyRun.h"
+#include "support/NginxSongServer.h"
 
 namespace {
 
@@ -24,8 +26,8 @@ std::string sceneClassOf(const rapidjson::Value& doc) {
 }
 
 TEST(BrokenSongAudio, EachKindOfBrokenFileIsFetchedAgainAndPlayed) {
-    ContentServerProcess server;
-    ASSERT_TRUE(server.ok()) << "the content server did not start";
+    NginxSongServer server;
+    ASSERT_TRUE(server.ok()) << "the song server did not start: " << server.startOutput();
     JourneyRun journey("broken song audio");
     const ChildResult first = journey.launch("first_launch.script", {"--day", "3"});
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -53,7 +55,11 @@ TEST(BrokenSongAudio, EachKindOfBrokenFileIsFetchedAgainAndPlayed) {
 
         EXPECT_NE(findClass(journey.dump("downloading.json")["scene"], "DownLoadLayerClass"), nullptr)
             << "the broken file was taken for the song";
-        EXPECT_EQ(server.requestCount("/mp3/12.mp3"), ++requests) << server.log();
+        ++requests;
+        // nginx may write the log line a moment after the reply.
+        for (int i = 0; i < 50 && server.requestCount("/mp3/12.mp3") < requests; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(server.requestCount("/mp3/12.mp3"), requests) << server.log();
         EXPECT_TRUE(readBytes(song) == served) << "the song in mp3/ is not the served one";
         EXPECT_TRUE(readBytes(song.string() + ".damaged") == b.bytes) << "the broken copy was not kept aside";
         const auto playing = journey.dump("playing.json");
