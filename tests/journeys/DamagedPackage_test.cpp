@@ -116,6 +116,23 @@ TEST_P(DamagedPackage, StartsTellsThePlayerNeverPlaysAnEmptyRunAndFailsVerificat
                                          : nullptr;
     ASSERT_NE(notice, nullptr) << "the player is not told";
     EXPECT_TRUE((*notice)["visible"].GetBool());
+
+    // Launched again, the song list marks the damaged song and says why.
+    if (std::string(c.file).rfind("song/", 0) == 0) {
+        std::ofstream(root / "home.script") << "wait 3\ndump " << (out / "home.json").string() << "\n";
+        const ChildResult again = runChild(trevalonBinary(),
+                                           {"--headless", "--assets", assets.string(), "--data", (root / "data").string(),
+                                            "--size", "360x640", "--seed", "7", "--day", "4", "--script",
+                                            (root / "home.script").string()},
+                                           {"LANG=en_US.UTF-8", "-LC_ALL", "-LC_MESSAGES"}, 120.0);
+        ASSERT_EQ(again.exitCode, 0) << again.output;
+        rapidjson::Document home;
+        home.Parse(readBytes(out / "home.json").c_str());
+        ASSERT_EQ(sceneClassOf(home), "HomeSceneClass");
+        const rapidjson::Value* author = findNamed(home["scene"], "author");  // the first row's
+        ASSERT_NE(author, nullptr);
+        EXPECT_STREQ((*author)["text"].GetString(), "Unavailable: damaged song file");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFileAndDamage, DamagedPackage,
