@@ -9,6 +9,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Integer.h"
+#include "core/Log.h"
 #include "data/CStrinCfgClass.h"
 #include "data/MySelfLabelTTF.h"
 #include "download/DownLoadLayerClass.h"
@@ -35,6 +36,7 @@
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "ui/EvaluationDialog.h"
+#include "ui/HomeSceneClass.h"
 
 using gamescene::fadeInLikeHud;
 using gamescene::fadeTree;
@@ -66,6 +68,14 @@ void GameSceneClass::onEnter() {
     CSceneExClass::onEnter();
     if (!built_) {
         built_ = true;
+        // A run with nothing to play (no song loaded, or one without a tile) would wait for ever:
+        // it ends at once, into home.
+        if (!SongManagerClass::getInstance()->hasTilesToPlay_fuc()) {
+            ENG_LOGW("song %d has no tile to play; back to home", SongManagerClass::getInstance()->getCurSongID_fuc());
+            SongRecordManagerClass::getInstance()->setIsGamePlaying(false);
+            eng::Director::getInstance()->replaceScene(HomeSceneClass::create());
+            return;
+        }
         preloadRecourses_fuc();
         initView_fuc();
     }

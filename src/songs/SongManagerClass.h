@@ -7,6 +7,7 @@
 // SongManagerClass_stream.cpp (tile stream) and SongManagerClass_sound.cpp (music and effects).
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,23 @@ class SongManagerClass {
     /// the same file name is only reset. A missing or unparsable file leaves the song as it was
     /// (logged). `flag` has no effect.
     void loadSong_fuc(int id, bool flag);
+
+    // ---- Whether a song can be played --------------------------------------------------------
+
+    enum class SongProblem {
+        None,          ///< the song can be played
+        CatalogueRow,  ///< no such song, or its row lacks fields, an ID or a tempo above 0
+        SongFile,      ///< its song file is missing, does not read as one, or holds no tile
+    };
+    /// Why the song with ID `id` cannot be played (None when it can). Found once per song, the
+    /// file read and parsed then; a damaged file or row is reported to DamagedAssets.
+    SongProblem getSongProblem_fuc(int id);
+    /// getSongProblem_fuc(id) == None.
+    bool isSongPlayable_fuc(int id) { return getSongProblem_fuc(id) == SongProblem::None; }
+    /// The text key that tells a player why a song cannot be played ("" for None).
+    static const char* songProblemTextKey_fuc(SongProblem problem);
+    /// True when the current song is loaded and has at least one tile to play.
+    bool hasTilesToPlay_fuc() const;
 
     // ---- Tile stream --------------------------------------------------------------------------
 
@@ -150,9 +168,11 @@ class SongManagerClass {
     void readSongList();
     void readDifficultyTable();
     bool voiceEnabled() const;
-    // The text of a song file (decoded when song data is encrypted); false when it is missing.
-    static bool readSongText(const std::string& fileName, std::string* text);
     void parseSongFile(SongModel* song, const std::string& fileName);
+    // The text of a song file as the parser takes it (decoded when the configuration says so);
+    // false when there is no such file.
+    static bool readSongFileText(const std::string& fileName, std::string* text);
+    static std::string songFileName(int id);
 
     float musicLevel_ = 1.0f;
     std::array<SongModel*, kMaxSongs> mSongs{};
@@ -165,4 +185,6 @@ class SongManagerClass {
     bool mIsInListen = false;
     bool mIsSongFinished = false;
     std::string mLoadedFileName;  // file name of the last parse
+    std::vector<const SongModel*> mDamagedRows;  // catalogue rows that cannot be read
+    std::map<int, SongProblem> mProblems;        // by song ID, once found
 };

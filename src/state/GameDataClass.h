@@ -6,6 +6,7 @@
 // Coins ("golds_sec") and the protected battle points ("battle_points_sec") are stored as the
 // Base64 text of their decimal number (state/LumoDataCodec.h).
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -312,10 +313,14 @@ class GameDataClass : public eng::Ref {
     void onVideoMc_fuc(eng::Node* sender);
     /// Whether id is one of the downloadable songs.
     bool getSongIdIsDownLoadingList_fuc(int id) const;
-    /// Whether writable-path + "mp3/" + fileName exists and can be read; when it can and preload is
-    /// true, the audio engine preloads it as background music.
+    /// Whether writable-path + "mp3/" + fileName holds a whole song: the check every download
+    /// passes (SongAudioCheck). A file that fails it is moved aside to "<name>.damaged" (replacing
+    /// an older one) and answers false, so the song is fetched again. A file found whole is not
+    /// read again while its size and time stay. When whole and preload is true, the audio engine
+    /// preloads it as background music.
     bool isHaveFileData_fuc(const std::string& fileName, bool preload);
-    /// True for a downloadable song whose "%d.mp3" is not in the writable directory yet.
+    /// True for a downloadable song whose "%d.mp3" is not in the writable directory yet, or is
+    /// there but no whole song.
     bool IsNeedDownLoad_fuc(int id);
     /// Preloads the downloaded audio of every downloadable song, in list order.
     void loadingAllSong_fuc();
@@ -336,6 +341,9 @@ class GameDataClass : public eng::Ref {
 
   private:
     void initKey_fuc();
+
+    // Song files of mp3/ found whole: path -> (size, modification time in ns) when checked.
+    std::map<std::string, std::pair<long long, long long>> wholeSongFiles_;
 
     // Persistent values (one per settings key).
     bool isFirstTowStar_ = true;
