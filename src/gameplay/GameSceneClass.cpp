@@ -229,7 +229,10 @@ void GameSceneClass::onGameOver_fuc(eng::Ref* stars) {
     const auto* boxed = dynamic_cast<eng::Integer*>(stars);
     bool offer = boxed != nullptr && reviveCount_ < GameInitManagerClass::getInstance()->getReviveMAXTimes() &&
                  CAdsDelegateClass::getInstance()->isRewardedAdLoaded(0);
-    if (offer && data->getIsFirstGame_fuc()) offer = boxed->getValue() <= 2 && data->getFirstGameFirbase();
+    // The first-game phase is the one this run started in: star 2 ends the phase in the store
+    // mid-run, while the board plays the run to its end as a first game (no lost lives, the
+    // run ends after the shower).
+    if (offer && firstGame_) offer = boxed->getValue() <= 2 && data->getFirstGameFirbase();
     if (offer) {
         scheduleOnce([this](float) { addGameReliveDialog_fuc(); }, 0.1f, "addGameReliveDialog_fuc");
         return;
@@ -247,15 +250,19 @@ void GameSceneClass::addGameReliveDialog_fuc() {
         GameDataClass* data = GameDataClass::getInstance();
         track_firebase_event(data->getIsFirstGame_fuc() ? "NewPlayer_AD_Revive" : "Player_Click_AD_Revive");
         data->setBannterAdsVisible_fuc(false);
+        ++reviveCount_;
+        // A revive gives the hearts back; a run that did not end by losing them has nothing to
+        // go on with, and would leave the player on an empty board. It is settled instead.
+        if (board_ == nullptr || board_->getLifeVal_fuc() > 0) {
+            gameOverCallBack_fuc();
+            return;
+        }
         if (sender != nullptr) {
             SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/unlock.mp3", false);
-            if (board_ != nullptr) {
-                board_->rectifyBlocks_fuc();
-                board_->updateLowerBpmNew();
-                board_->reliveGame_fuc(true);
-            }
+            board_->rectifyBlocks_fuc();
+            board_->updateLowerBpmNew();
+            board_->reliveGame_fuc(true);
         }
-        ++reviveCount_;
     });
     dialog->setDismissCallback([this](NinePNGBaseDialog*) {
         if (GameDataClass::getInstance()->getIsFirstGame_fuc()) track_firebase_event("NewPlayer_GiveUp_Revive");
@@ -327,7 +334,9 @@ void GameSceneClass::gameOverCallBack_fuc() {
 
 void GameSceneClass::addRatingPrompt(int crowns) {
     GameDataClass* data = GameDataClass::getInstance();
-    const bool firstGame = data->getIsFirstGame_fuc();
+    // As for the revive: a first game is one to its end, though star 2 ended the phase in the
+    // store.
+    const bool firstGame = firstGame_;
     if (data->getIsFirstTowStar()) {
         if (crowns < 2 || firstGame) return;
         data->setIsFirstTowStar(false);

@@ -34,14 +34,72 @@ GameOverClass* settlement(PlaySceneWorld& world) {
                                     : nullptr;
 }
 
-// Starts the run with the first touch (the video has had time to load) and waits until the
-// board reports it lost and the scene either offers the revive or settles.
-void loseTheRun(PlaySceneWorld& world) {
+bool atHome() {
+    return dynamic_cast<HomeSceneClass*>(eng::Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+// Starts the run with the first touch (the video has had time to load, unless videoLoaded is
+// false) and waits until the board reports it lost and the scene either offers the revive or
+// settles.
+void loseTheRun(PlaySceneWorld& world, bool videoLoaded = true) {
     world.app().step(1.5f);
+    if (!videoLoaded) {
+        ASSERT_TRUE(world.app().video("unavailable"));
+    }
     std::string error;
     ASSERT_TRUE(world.runScript("start_run.script", &error)) << error;
     ASSERT_TRUE(world.stepUntil([&] { return reviveDialog(world) != nullptr || settlement(world) != nullptr; }, 60))
         << "the run was never lost";
+}
+
+// After a revive: the next touch resumes the run, and without further input it is lost again.
+void playOnUntilLost(PlaySceneWorld& world) {
+    ASSERT_TRUE(world.stepUntil([&] { return reviveDialog(world) == nullptr; }, 1));
+    world.app().tap(360, 200);
+    ASSERT_TRUE(world.board()->getIsStarted()) << "the touch did not resume the run";
+    ASSERT_TRUE(world.stepUntil([&] { return reviveDialog(world) != nullptr || settlement(world) != nullptr; }, 60))
+        << "the revived run was never lost";
+}
+
+// The y of the highest row on the board (0 without rows).
+float topRowY(const BlocksLayerClass* board) {
+    float top = 0.0f;
+    for (const BlockRowClass* row : board->getRows()) top = std::max(top, row->getPositionY());
+    return top;
+}
+
+// A new player's first song as a player plays it: the finger follows the tiles and then the
+// coin shower's coins, until the run ends. False (with the frame named) when a revive is offered
+// at any frame or the song never ends.
+bool playTheFirstSongThrough(PlaySceneWorld& world) {
+    world.app().step(0.5f);
+    BlocksLayerClass* board = world.board();
+    board_test::Finger finger(world.app(), board);
+    finger.down();
+    for (int frame = 0; frame < 60 * 300 && settlement(world) == nullptr; ++frame) {
+        const float x = playscene_test::aimX(board);
+        if (x >= 0) finger.aimAt(x);
+        world.app().stepFrames(1);
+        if (reviveDialog(world) != nullptr) {
+            ADD_FAILURE() << "a revive was offered at frame " << frame;
+            return false;
+        }
+    }
+    finger.up();
+    return settlement(world) != nullptr;
+}
+
+// The settlement takes input: its plain button (which pops in 2.2 s after it opens when there are
+// crowns) pays and leads home.
+bool settlementLeadsHome(PlaySceneWorld& world) {
+    GameOverClass* over = settlement(world);
+    if (over == nullptr) return false;
+    world.app().step(2.8f);
+    eng::Node* button = playscene_test::findNamed(over, "goldReceiveSp");
+    if (button == nullptr) button = playscene_test::findNamed(over, "homeReceiveSp");
+    if (button == nullptr) return false;
+    world.tapNode(button);
+    return world.stepUntil(atHome, 8.0f);
 }
 
 std::string picture(const rapidjson::Value& doc, const std::string& name) {
@@ -110,19 +168,15 @@ TEST(GameSceneClassTest, NoReviveDialogWhereTheRulesWithholdIt) {
         const char* what;
         bool firstGame;
         bool firstGameAnalytics;
-        int revivesUsed;
         int stars;
         bool videoLoaded;
         bool offered;
     };
     const Case cases[] = {
-        {"a plain loss", false, false, 0, 1, true, true},
-        {"one revive used", false, false, 1, 1, true, true},
-        {"revive limit reached", false, false, 2, 1, true, false},
-        {"no video loaded", false, false, 0, 1, false, false},
-        {"first game, two stars", true, true, 0, 2, true, true},
-        {"first game, three stars", true, true, 0, 3, true, false},
-        {"first game, its events already sent", true, false, 0, 1, true, false},
+        {"a plain loss", false, false, 1, true, true},
+        {"no video loaded", false, false, 1, false, false},
+        {"first game, two stars", true, true, 2, true, true},
+        {"first game, its events already sent", true, false, 1, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,22 +188,103 @@ TEST(GameSceneClassTest, NoReviveDialogWhereTheRulesWithholdIt) {
         if (!c.videoLoaded) {
             ASSERT_TRUE(world.app().video("unavailable"));
         }
-        GameSceneClass* scene = world.scene();
-        for (int i = 0; i < c.revivesUsed; ++i) {
-            // What a watched revive video does to the scene.
-            scene->onGameOver_fuc(eng::Integer::create(1));
-            world.app().step(0.2f);
-            ASSERT_NE(reviveDialog(world), nullptr);
-            world.app().video("viewed");
-            reviveDialog(world)->onVideoBtnCallback_fuc(nullptr);
-            world.app().step(4.0f);
-            ASSERT_EQ(reviveDialog(world), nullptr);
-        }
-        ASSERT_EQ(scene->getReviveCount(), c.revivesUsed);
-        scene->onGameOver_fuc(eng::Integer::create(c.stars));
+        world.scene()->onGameOver_fuc(eng::Integer::create(c.stars));
         world.app().step(0.2f);
         EXPECT_EQ(reviveDialog(world) != nullptr, c.offered);
         EXPECT_EQ(settlement(world) == nullptr, c.offered);
+    }
+}
+
+// Revives are counted per run: two watched videos bring the run back twice, each time with three
+// hearts and falling tiles, and the loss after the second goes straight to the settlement.
+TEST(GameSceneClassTest, ReviveUpToTheLimitThenTheNextLossSettles) {
+    PlaySceneWorld world;
+    loseTheRun(world);
+    std::string error;
+    for (int revive = 1; revive <= 2; ++revive) {
+        SCOPED_TRACE(revive);
+        ASSERT_NE(reviveDialog(world), nullptr) << "a lost run with revives left offers one";
+        EXPECT_EQ(world.board()->getLifeVal_fuc(), 0);
+        ASSERT_TRUE(world.runScript("revive_video_viewed.script", &error)) << error;
+        EXPECT_EQ(world.scene()->getReviveCount(), revive);
+        EXPECT_EQ(world.board()->getLifeVal_fuc(), 3);
+        const float top = topRowY(world.board());
+        playOnUntilLost(world);
+        EXPECT_NE(topRowY(world.board()), top) << "the tiles did not fall after the revive";
+    }
+    EXPECT_EQ(reviveDialog(world), nullptr);
+    EXPECT_NE(settlement(world), nullptr) << "the limit is reached: the loss settles at once";
+    EXPECT_EQ(world.count("Player_Click_AD_Revive"), 2);
+}
+
+// Whatever ends a run, the player is left on a screen that takes input: the settlement's button
+// leads home, or (revived) the next touch plays on.
+TEST(GameSceneClassTest, EveryEndOfARunReachesAScreenThatTakesInput) {
+    enum class End { Lost, Won, Revived, Declined, TimedOut, PauseHome, RevivedWithNothingLeft };
+    const struct Case {
+        const char* what;
+        End end;
+    } cases[] = {
+        {"lost, no video to offer", End::Lost},
+        {"a new player's first song won", End::Won},
+        {"revived by a video", End::Revived},
+        {"revive declined", End::Declined},
+        {"revive timed out", End::TimedOut},
+        {"pause, then game over", End::PauseHome},
+        {"a revive watched when nothing is left to play", End::RevivedWithNothingLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player player;
+        player.firstGame = player.firstGameAnalytics = c.end == End::Won;
+        player.newDay = c.end == End::Won;  // a day the rating prompt is due, but not for a first game
+        PlaySceneWorld world(player);
+        std::string error;
+        switch (c.end) {
+            case End::Lost:
+                loseTheRun(world, false);
+                break;
+            case End::Won:
+                if (!playTheFirstSongThrough(world)) continue;
+                EXPECT_EQ(settlement(world)->getCrownCount(), 3);
+                world.app().step(1.5f);
+                EXPECT_EQ(world.scene()->getChildByName("mEvaluationDialog"), nullptr);
+                break;
+            case End::Revived:
+                loseTheRun(world);
+                ASSERT_TRUE(world.runScript("revive_video_viewed.script", &error)) << error;
+                break;
+            case End::Declined:
+                loseTheRun(world);
+                ASSERT_TRUE(world.runScript("revive_declined.script", &error)) << error;
+                break;
+            case End::TimedOut:
+                loseTheRun(world);
+                world.app().step(5.5f);
+                break;
+            case End::PauseHome:
+                ASSERT_TRUE(world.runScript("pause_then_game_over.script", &error)) << error;
+                break;
+            case End::RevivedWithNothingLeft:
+                // The offer over a board whose run did not end by losing its hearts.
+                world.app().step(1.5f);
+                world.scene()->onGameOver_fuc(eng::Integer::create(1));
+                world.app().step(0.2f);
+                ASSERT_NE(reviveDialog(world), nullptr);
+                ASSERT_TRUE(world.runScript("revive_video_viewed.script", &error)) << error;
+                break;
+        }
+        EXPECT_EQ(reviveDialog(world), nullptr);
+        if (c.end == End::Revived) {
+            EXPECT_EQ(settlement(world), nullptr);
+            const float top = topRowY(world.board());
+            world.app().tap(360, 200);
+            world.app().step(0.5f);
+            EXPECT_TRUE(world.board()->getIsStarted()) << "the touch did not resume the run";
+            EXPECT_LT(topRowY(world.board()), top) << "the tiles did not fall";
+            continue;
+        }
+        EXPECT_TRUE(settlementLeadsHome(world)) << "the settlement never led home";
     }
 }
 

@@ -97,6 +97,16 @@ inline eng::Vec2 worldCentre(const eng::Node* n) {
     return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
 }
 
+/// The first descendant of node (drawing order) named name, or null.
+inline eng::Node* findNamed(eng::Node* node, const std::string& name) {
+    if (node == nullptr) return nullptr;
+    for (eng::Node* child : node->getChildren()) {
+        if (child->getName() == name) return child;
+        if (eng::Node* deeper = findNamed(child, name)) return deeper;
+    }
+    return nullptr;
+}
+
 /// Where a player's finger goes: under the next tile, or during the coin shower under the lowest
 /// coin not yet past the crosshair line; -1 when there is nothing to aim at.
 inline float aimX(const BlocksLayerClass* board) {
@@ -223,6 +233,13 @@ class PlaySceneWorld {
         int n = 0;
         for (const std::string& e : events()) n += e == event ? 1 : 0;
         return n;
+    }
+
+    /// Taps the centre of node where the window shows it (nothing for a null node).
+    void tapNode(const eng::Node* node) {
+        if (node == nullptr) return;
+        const eng::Vec2 at = worldCentre(node);
+        app_->tap(at.x, at.y);
     }
 
     /// Steps frames until pred holds (at most maxSeconds); answers whether it held.

@@ -94,7 +94,14 @@ TEST(Journeys, ANewPlayersFirstLaunchPlaysTheFirstSongToTheSettlementAndHome) {
     const auto* score = findNamed(run["scene"], "scoredLable_n");
     ASSERT_NE(score, nullptr);
     EXPECT_GT(std::stoi((*score)["text"].GetString()), 0) << "the aimed crosshair shot tiles";
-    // The settlement over the play scene, three stars lit, the record written.
+    // The shower ends the first game: the settlement follows, never a revive offer (the run was
+    // won), nor the rating prompt over a new player's first result.
+    for (const char* name : {"shower.json", "after.json", "settlement.json"}) {
+        SCOPED_TRACE(name);
+        const auto doc = journey.dump(name);
+        EXPECT_EQ(findNamed(doc["scene"], "GameReliveDialogClass"), nullptr);
+        EXPECT_EQ(findNamed(doc["scene"], "mEvaluationDialog"), nullptr);
+    }
     const auto settlement = journey.dump("settlement.json");
     EXPECT_EQ(sceneClass(settlement), "GameSceneClass");
     EXPECT_NE(findNamed(settlement["scene"], "overPrompt"), nullptr);
@@ -173,28 +180,59 @@ TEST(Journeys, EightDaysOfSignInThenQuitAndRelaunchWithEverythingKept) {
     expectTheWindowShowsTheSame(journey, "eight days", later, afterFirst);
 }
 
-// A lost run revived by a rewarded video: the offer comes up, the watched video brings the
-// hearts back and the run goes on where it was.
-TEST(Journeys, ALostRunIsRevivedByAWatchedVideo) {
-    const std::vector<Launch> launches = {{"revive.script", {"--day", "3"}}};
+// A returning player's run lost for real (hearts gone, short of three stars) is revived by a
+// watched video and plays on with three hearts; revived twice, the third loss settles at once.
+TEST(Journeys, ALostRunIsRevivedByAWatchedVideoUpToTheLimit) {
     JourneyRun journey("revive");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = snapshot(journey);
+    const std::vector<Launch> launches = {{"revive.script", {"--day", "3"}}};
     play(journey, launches);
-    const auto offer = journey.dump("offer.json");
-    ASSERT_NE(findNamed(offer["scene"], "GameReliveDialogClass"), nullptr) << "the lost run offers the revive";
+
+    auto hearts = [](const rapidjson::Value& doc) {
+        std::string pictures;
+        for (int i = 0; i < 3; ++i) {
+            const auto* heart = findNamed(doc["scene"], "Life" + std::to_string(i));
+            pictures += heart != nullptr ? std::string((*heart)["picture"].GetString()) + " " : "none ";
+        }
+        return pictures;
+    };
+    const std::string full = "sorvak/bg/aixin1.png sorvak/bg/aixin1.png sorvak/bg/aixin1.png ";
+    const std::string empty = "sorvak/bg/aixin2.png sorvak/bg/aixin2.png sorvak/bg/aixin2.png ";
+    auto scoreOf = [](const rapidjson::Value& doc) {
+        const auto* label = findNamed(doc["scene"], "scoredLable_n");
+        return label != nullptr ? std::stoi((*label)["text"].GetString()) : -1;
+    };
+    for (const char* name : {"offer.json", "offer2.json"}) {
+        SCOPED_TRACE(name);
+        const auto offer = journey.dump(name);
+        EXPECT_EQ(sceneClass(offer), "GameSceneClass");
+        EXPECT_NE(findNamed(offer["scene"], "GameReliveDialogClass"), nullptr) << "the lost run offers the revive";
+        EXPECT_EQ(hearts(offer), empty) << "the hearts are gone";
+        EXPECT_EQ(findNamed(offer["scene"], "newStar3"), nullptr) << "short of three stars";
+    }
     const auto revived = journey.dump("revived.json");
-    EXPECT_EQ(sceneClass(revived), "GameSceneClass");
     EXPECT_EQ(findNamed(revived["scene"], "GameReliveDialogClass"), nullptr);
     EXPECT_EQ(findNamed(revived["scene"], "overPrompt"), nullptr) << "no settlement: the run goes on";
-    for (int i = 0; i < 3; ++i) {
-        const auto* heart = findNamed(revived["scene"], "Life" + std::to_string(i));
-        ASSERT_NE(heart, nullptr);
-        EXPECT_STREQ((*heart)["picture"].GetString(), "sorvak/bg/aixin1.png") << "heart " << i << " is full";
-    }
+    EXPECT_EQ(hearts(revived), full);
+    // The next touch plays on: tiles fall to the crosshair and are shot.
+    const auto playing = journey.dump("playing.json");
+    EXPECT_EQ(hearts(playing), full);
+    EXPECT_GT(scoreOf(playing), scoreOf(revived)) << "no tile reached the crosshair after the revive";
+    // Both revives used: the next loss settles without an offer.
+    const auto settled = journey.dump("settled.json");
+    EXPECT_NE(findNamed(settled["scene"], "overPrompt"), nullptr);
+    EXPECT_EQ(findNamed(settled["scene"], "GameReliveDialogClass"), nullptr);
     std::ifstream analytics(journey.data() + "/analytics.log");
     const std::string events((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
-    EXPECT_NE(events.find("Player_Click_AD_Revive"), std::string::npos) << events;
+    size_t revives = 0;
+    for (size_t at = events.find("Player_Click_AD_Revive"); at != std::string::npos;
+         at = events.find("Player_Click_AD_Revive", at + 1))
+        ++revives;
+    EXPECT_EQ(revives, 2u) << events;
+    EXPECT_EQ(events.find("NewPlayer_AD_Revive"), std::string::npos) << "a returning player's revives";
 
-    expectTheWindowShowsTheSame(journey, "revive", launches);
+    expectTheWindowShowsTheSame(journey, "revive", launches, afterFirst);
 }
 
 // A returning player unlocks a song with coins (topped up by the free-coins video when short),
