@@ -79,7 +79,7 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     void updateBackBtnIdel(eng::Ref* flag);
     /// Background change: the current one fades out, the next index fades in.
     void changeNewBg(eng::Ref* sender);
-    /// The endless-play banner (not in the first game).
+    /// The endless-play banner (not in the first game): in 1.5 s after the call, gone 2.5 s after.
     void addWujinModelTitle(eng::Ref* sender);
     /// The "miss" sprite.
     void addMissAtcFuc(eng::Ref* sender);

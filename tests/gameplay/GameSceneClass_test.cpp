@@ -505,6 +505,68 @@ TEST(GameSceneClassTest, AWholeRunShowsItsScoreStarsCoinsAndTheEndlessBanner) {
     EXPECT_EQ(findDumped(doc["scene"], "overPrompt"), nullptr);
 }
 
+// What the board shows of a song's completion ("CLEAR!" from the reward on, "PERFECT" from the
+// end of the shower), or null when nothing is left of it.
+eng::Node* songCompleteAnimation(BlocksLayerClass* board) {
+    for (const char* name : {"fa_gameover", "perfect", "songCompleteLeaving"}) {
+        if (eng::Node* n = board->getChildByName(name)) return n;
+    }
+    return nullptr;
+}
+
+// Endless play and the settlement are not played under a wall of text: the song-complete
+// animation leaves as endless play starts (and as the settlement opens), the endless banner
+// after its entrance.
+TEST(GameSceneClassTest, NothingOfTheSongsCompletionStaysOverEndlessPlayOrTheSettlement) {
+    {
+        SCOPED_TRACE("endless play");
+        PlaySceneWorld world;
+        world.app().step(0.5f);
+        BlocksLayerClass* board = world.board();
+        board_test::Finger finger(world.app(), board);
+        finger.down();
+        bool celebrated = false;
+        for (int frame = 0; frame < 60 * 300 && !(board->getIsEndless() && !board->getIsRewardPending()); ++frame) {
+            const float x = playscene_test::aimX(board);
+            if (x >= 0) finger.aimAt(x);
+            world.app().stepFrames(1);
+            celebrated = celebrated || songCompleteAnimation(board) != nullptr;
+        }
+        ASSERT_TRUE(board->getIsEndless());
+        EXPECT_TRUE(celebrated) << "the song's completion was never shown";
+        struct Moment {
+            float after;  // seconds into endless play
+            bool banner;
+        };
+        float at = 0.0f;
+        for (const Moment m : {Moment{1.0f, false}, Moment{2.0f, true}, Moment{2.6f, false}, Moment{10.0f, false}}) {
+            SCOPED_TRACE(::testing::Message() << m.after << " s into endless play");
+            for (; at < m.after; at += 1.0f / 60.0f) {
+                const float x = playscene_test::aimX(board);
+                if (x >= 0) finger.aimAt(x);
+                world.app().stepFrames(1);
+            }
+            const eng::Node* banner = world.scene()->getChildByName("endlessBanner");
+            EXPECT_EQ(banner != nullptr && banner->getOpacity() > 0, m.banner);
+            if (m.after >= 2.0f) {
+                EXPECT_EQ(songCompleteAnimation(board), nullptr);
+            }
+        }
+        EXPECT_TRUE(board->getIsStarted()) << "endless play was lost under the text";
+        finger.up();
+    }
+    {
+        SCOPED_TRACE("the first game's settlement");
+        Player player;
+        player.firstGame = player.firstGameAnalytics = true;
+        PlaySceneWorld world(player);
+        ASSERT_TRUE(playTheFirstSongThrough(world));
+        world.app().step(0.4f);
+        EXPECT_EQ(songCompleteAnimation(world.board()), nullptr);
+        EXPECT_EQ(world.board()->getChildByName("p3"), nullptr) << "the reward's stars over the settlement";
+    }
+}
+
 TEST(GameSceneClassTest, MissesShowTheMissSpriteAndEmptyTheHearts) {
     PlaySceneWorld world;
     world.app().step(1.5f);
