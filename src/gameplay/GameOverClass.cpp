@@ -66,9 +66,11 @@ MySprite* GameOverClass::addButton(const std::string& name, const std::string& p
         tuk_CreateMySprite(picture, [this](MySprite* b) { onHomeCallback_fuc(b); }, kClickEffectScale);
     if (button == nullptr) return nullptr;
     button->setName(name);
-    button->setPosition(at);
+    // On the mask beside the content, not in it: leaving moves the content up and the buttons
+    // down, and a button inside the content would take both moves and stay where it is.
+    button->setPosition(content_->getPosition() + at);
     button->setScale(0.0f);
-    content_->addChild(button, z, name);
+    mask_->addChild(button, z + 1, name);
     return button;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/Director.h"
 #include "gameplay/BoardTestWorld.h"
@@ -29,10 +30,7 @@ bool atHome() {
     return dynamic_cast<HomeSceneClass*>(eng::Director::getInstance()->getRunningScene()) != nullptr;
 }
 eng::Node* button(PlaySceneWorld& world, const char* name) {
-    GameOverClass* over = settlement(world);
-    if (over == nullptr) return nullptr;
-    eng::Node* content = over->getChildByName("overPrompt")->getChildByName("sNode");
-    return content->getChildByName(name);
+    return playscene_test::findNamed(settlement(world), name);
 }
 std::string buttonLabel(PlaySceneWorld& world, const char* name) {
     eng::Node* b = button(world, name);
@@ -145,6 +143,41 @@ TEST(GameOverClassTest, ButtonsFollowScoreAndCrowns) {
             world.app().step(0.6f);
             EXPECT_NEAR(button(world, "goldReceiveSp")->getScale(), 1.0f, 0.01f);
             EXPECT_TRUE(static_cast<MySprite*>(button(world, "goldReceiveSp"))->isEnabled());
+        }
+    }
+}
+
+// Leaving, the content goes up and every button down, so that nothing of the settlement hangs
+// on the screen while the home scene is made.
+TEST(GameOverClassTest, LeavingTakesTheContentUpAndEachButtonDown) {
+    struct Case {
+        int crowns;
+        std::vector<const char*> buttons;
+    };
+    const Case cases[] = {{0, {"homeReceiveSp", "goldReceiveSpAd"}}, {2, {"adReceiveSp", "goldReceiveSp"}}};
+    const float height = eng::Director::getInstance()->getVisibleSize().height;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.crowns) + " crowns");
+        PlaySceneWorld world;
+        settle(world, 10, c.crowns);
+        world.app().step(3.0f);  // every button has popped in
+        GameOverClass* over = settlement(world);
+        eng::Node* content = playscene_test::findNamed(over, "sNode");
+        ASSERT_NE(content, nullptr);
+        const float contentFrom = playscene_test::worldCentre(content).y;
+        std::vector<float> from;
+        for (const char* name : c.buttons) {
+            ASSERT_NE(button(world, name), nullptr) << name;
+            from.push_back(playscene_test::worldCentre(button(world, name)).y);
+        }
+        over->delayHomeCallback_fuc(0.0f);
+        world.app().step(0.6f);  // the home scene comes at 0.7 s
+        ASSERT_EQ(settlement(world), over);
+        EXPECT_GT(playscene_test::worldCentre(content).y, contentFrom + height * 0.5f);
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            SCOPED_TRACE(c.buttons[i]);
+            const float y = playscene_test::worldCentre(button(world, c.buttons[i])).y;
+            EXPECT_LT(y, from[i] - height * 0.5f) << "the button hangs on the screen";
         }
     }
 }
