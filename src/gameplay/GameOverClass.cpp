@@ -264,19 +264,30 @@ void GameOverClass::onHomeCallback_fuc(eng::Node* sender) {
     }
     // The home button (or any other sender): the plain reward without the flight.
     leaving_ = true;
-    data->setGoldNum_fuc(data->getGoldNum_n() + plainReward_);
+    payReward(plainReward_);
     eng::NotificationCenter::getInstance()->postNotification("gold_up");
     delayHomeCallback_fuc(0.0f);
 }
 
 void GameOverClass::addGold_fuc(int amount, const eng::Vec2& fromPosition) {
+    // The coins are the player's from the press: the flight only shows them arriving (and
+    // announces them when they land), so a window closed or a process killed meanwhile loses
+    // nothing.
+    payReward(amount);
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     CollectRewardDialogClass* payout = CollectRewardDialogClass::create(kLotteryRewardCoins, amount);
     payout->setHasBgMarsk(true);
     payout->setInitPos(fromPosition);
-    payout->setNeedSaveRewardResult(true);
+    payout->setNeedSaveRewardResult(false);
     scene->addChild(payout, 1000, std::string("collectReward"));
+}
+
+void GameOverClass::payReward(int amount) {
+    if (paid_) return;
+    paid_ = true;
+    GameDataClass* data = GameDataClass::getInstance();
+    data->setGoldNum_fuc(data->getGoldNum_n() + amount);
 }
 
 void GameOverClass::updateVideoGameCallBack_fuc(float /*dt*/) {
@@ -349,5 +360,8 @@ void GameOverClass::delayHomeCallbackNew_fuc(float /*dt*/) {
 
 void GameOverClass::onExit() {
     unscheduleAllCallbacks();
+    // Left without a choice (the window closed on it, the game ended): it pays what its home
+    // button pays.
+    payReward(plainReward_);
     eng::Layer::onExit();
 }

@@ -312,7 +312,13 @@ void GameSceneClass::gameOverCallBack_fuc() {
                 best = score;
             }
             if (crowns > 2) data->setPassGameNumber(data->getPassGameNumber() + 1);
-            data->setGetNewStarCount(std::max(0, record->getNormalCorwnCount() - starsAtStart_));
+            // The stars the stored record has earned count in the total (which unlocks songs)
+            // now, whatever becomes of the settlement; the home scene's flight shows them
+            // arriving. A restart on this scene counts from here.
+            const int newStars = std::max(0, record->getNormalCorwnCount() - starsAtStart_);
+            data->setGetNewStarCount(newStars);
+            data->setSaveGetStarCount(newStars);
+            starsAtStart_ = std::max(starsAtStart_, record->getNormalCorwnCount());
         }
     }
     if (guideBg_ != nullptr) guideBg_->setVisible(false);

@@ -182,6 +182,43 @@ TEST(GameOverClassTest, LeavingTakesTheContentUpAndEachButtonDown) {
     }
 }
 
+// The coins of a choice are the player's from the press, and a settlement that leaves the stage
+// without a choice (the window closed on it) pays what its home button pays: whenever the game
+// ends, the store holds the settlement's payment exactly once.
+TEST(GameOverClassTest, WhenTheGameEndsOnTheSettlementItsPaymentIsInTheStoreOnce) {
+    struct Case {
+        const char* what;
+        int score, crowns;
+        const char* script;  // before the game ends; null: no choice made
+        float afterScript;   // seconds between the script and the end
+        int paid;
+    };
+    const Case cases[] = {
+        {"no choice, two crowns", 10, 2, nullptr, 0.0f, 60},
+        {"no choice, no crown", 10, 0, nullptr, 0.0f, 0},
+        {"average reward, its coins still flying", 10, 2, "settle_plain_reward.script", 0.3f, 60},
+        {"rewarded video, its coins still flying", 10, 2, "settle_video_reward.script", 3.6f, 200},
+        {"a canceled video, then no choice", 10, 2, "settle_video_reward_canceled.script", 4.0f, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player player;
+        player.coins = kStartCoins;
+        PlaySceneWorld world(player);
+        settle(world, c.score, c.crowns);
+        std::string error;
+        if (c.script != nullptr) {
+            ASSERT_TRUE(world.runScript(c.script, &error)) << error;
+        }
+        world.app().step(c.afterScript);
+        ASSERT_FALSE(atHome());
+        // The game ends: the play scene (with the settlement) leaves the stage.
+        eng::Director::getInstance()->replaceScene(eng::Scene::create());
+        world.app().step(3.0f);
+        EXPECT_EQ(GameDataClass::getInstance()->getGoldNum_n(), kStartCoins + c.paid);
+    }
+}
+
 TEST(GameOverClassTest, AFailedVideoLeavesThePlainRewardToChoose) {
     Player player;
     player.coins = kStartCoins;

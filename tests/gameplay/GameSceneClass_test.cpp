@@ -396,6 +396,32 @@ TEST(GameSceneClassTest, ANewBestScoreIsStoredBeforeTheSettlementWhichShowsIt) {
     EXPECT_EQ(GameDataClass::getInstance()->getGetNewStarCount(), 1);
 }
 
+// The star total (which unlocks songs) counts the stars a stored record earns as the run ends,
+// not when the home scene shows them arriving: a settlement left any way keeps them. A run
+// played again on the same scene counts only what it adds.
+TEST(GameSceneClassTest, TheStarsARunEarnsCountInTheTotalAsItEnds) {
+    PlaySceneWorld world;
+    world.app().step(1.0f);
+    GameDataClass* data = GameDataClass::getInstance();
+    SongRecordModel* record = SongRecordManagerClass::getInstance()->getCurPlaySong();
+    const int n = record->getTilesNum();
+    struct Run {
+        int score, tiles;
+        int total;  // stars in the store after the run
+    };
+    int score = 100;
+    for (const Run r : {Run{score, 2 * (n / 3), 2}, Run{score += 100, 2 * (n / 3), 2}, Run{score += 100, n, 3}}) {
+        SCOPED_TRACE(::testing::Message() << r.tiles << " tiles");
+        BoardAccess::setLevelAndScore(world.board(), 0, r.score);
+        BoardAccess::setProgress(world.board(), r.tiles, n);
+        world.scene()->gameOverCallBack_fuc();
+        ASSERT_NE(settlement(world), nullptr);
+        EXPECT_EQ(data->getSaveGetStarCount(), r.total);
+        EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("mSaveGetStarCount"), r.total);
+        world.scene()->startCallback_fuc(nullptr);
+    }
+}
+
 TEST(GameSceneClassTest, TheRatingPromptOpensAfterTheSettlementOnlyByItsRule) {
     struct Case {
         const char* what;

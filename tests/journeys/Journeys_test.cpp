@@ -4,12 +4,17 @@
 // must match the headless ones byte for byte and whose pictures must be close to them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "support/ContentServerProcess.h"
 #include "support/JourneyRun.h"
+#include "support/XWindowEvents.h"
 #include "support/XvfbDisplay.h"
 
 namespace {
@@ -235,6 +240,60 @@ TEST(Journeys, ALostRunIsRevivedByAWatchedVideoUpToTheLimit) {
     expectTheWindowShowsTheSame(journey, "revive", launches, afterFirst);
 }
 
+// A dump written by a game still running, once it is whole (at most `seconds` of waiting).
+bool waitForDump(const JourneyRun& journey, const std::string& name, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
+        if (journey.dump(name).IsObject()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The settlement left as it shows: a killed game keeps the stars it counted as the run ended, a
+// closed window also the coins its home button pays. The next launch opens home with them.
+TEST(Journeys, ASettlementLeftByAKillOrAClosedWindowKeepsWhatItSettled) {
+    {
+        SCOPED_TRACE("killed");
+        JourneyRun journey("settlement killed");
+        ChildProcess game;
+        ASSERT_TRUE(journey.start(game, "settlement_left.script", {"--day", "3"}));
+        ASSERT_TRUE(waitForDump(journey, "settlement.json", 120)) << game.wait(1).output;
+        const auto settlement = journey.dump("settlement.json");
+        ASSERT_NE(findNamed(settlement["scene"], "overPrompt"), nullptr);
+        EXPECT_EQ(setting(settlement, "mSaveGetStarCount"), "3") << "counted as the run ended";
+        ASSERT_EQ(::kill(game.pid(), SIGKILL), 0);
+        EXPECT_EQ(game.wait(30).exitCode, -1) << "the game was not killed";
+        ASSERT_EQ(journey.launch("kept.script", {"--day", "3"}).exitCode, 0);
+        const auto kept = journey.dump("kept.json");
+        EXPECT_EQ(sceneClass(kept), "HomeSceneClass");
+        EXPECT_EQ(setting(kept, "mSaveGetStarCount"), "3");
+        EXPECT_EQ(setting(kept, "song_record_1"), setting(settlement, "song_record_1"));
+    }
+    {
+        SCOPED_TRACE("window closed");
+        XvfbDisplay x;
+        std::string reason;
+        if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no window to close: " << reason;
+        if (!programOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (./run installs it)";
+        JourneyRun journey("settlement closed");
+        ChildProcess game;
+        ASSERT_TRUE(journey.start(game, "settlement_left.script", {"--day", "3"}, x.windowEnv()));
+        ASSERT_TRUE(waitForDump(journey, "settlement.json", 120)) << game.wait(1).output;
+        const auto settlement = journey.dump("settlement.json");
+        ASSERT_NE(findNamed(settlement["scene"], "overPrompt"), nullptr);
+        const unsigned long window = findWindow(x.name(), "Trevalon");
+        ASSERT_NE(window, 0ul);
+        ASSERT_TRUE(sendCloseButton(x.name(), window, &reason)) << reason;
+        const ChildResult closed = game.wait(60);
+        ASSERT_EQ(closed.exitCode, 0) << closed.output;
+        ASSERT_EQ(journey.launch("kept.script", {"--day", "3"}).exitCode, 0);
+        const auto kept = journey.dump("kept.json");
+        EXPECT_EQ(sceneClass(kept), "HomeSceneClass");
+        EXPECT_EQ(setting(kept, "mSaveGetStarCount"), "3");
+        EXPECT_EQ(coins(kept), coins(settlement) + 90) << "three crowns pay 90 on the home button";
+    }
+}
+
 // A returning player unlocks a song with coins (topped up by the free-coins video when short),
 // plays it to three stars and sees the new stars fly to the top bar at home.
 TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheStarsFly) {
@@ -257,11 +316,12 @@ TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheS
     EXPECT_EQ(setting(unlocked, "curr_play_song"), "4");
     const std::string record = setting(journey.dump("settlement.json"), "song_record_4");
     EXPECT_EQ(record.substr(record.size() - 4), ";0;1") << record << ": unlocked, played once";
-    // Home: the three new stars are in flight, then counted.
+    // The settlement counted the three new stars; home shows them flying into the top bar.
+    EXPECT_EQ(setting(journey.dump("settlement.json"), "mSaveGetStarCount"), "6");
     const auto flight = journey.dump("flight.json");
     EXPECT_EQ(sceneClass(flight), "HomeSceneClass");
     ASSERT_NE(findNamed(flight["scene"], "newStar"), nullptr) << "the new-star flight";
-    EXPECT_EQ(setting(flight, "mSaveGetStarCount"), "3");
+    EXPECT_EQ(setting(flight, "mSaveGetStarCount"), "6");
     const auto home = journey.dump("home.json");
     EXPECT_EQ(findNamed(home["scene"], "newStar"), nullptr) << "the flight landed";
     EXPECT_EQ(setting(home, "mSaveGetStarCount"), "6");
