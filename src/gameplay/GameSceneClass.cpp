@@ -160,9 +160,22 @@ void GameSceneClass::onDelayBlockEnable_fuc(float /*dt*/) {
 void GameSceneClass::onPauseButton(MySprite* /*sender*/) {
     if (GameDataClass::getInstance()->getIsVoiceEnable()) SongManagerClass::getInstance()->playBtn_Music();
     if (board_ != nullptr) board_->stopGame_fuc(nullptr);
-    GameSetLayerClass* pause = GameSetLayerClass::create();
-    pause->setHomeCallback_fuc([this](eng::Node*) { gameOverCallBack_fuc(); });
-    addChild(pause, 100, std::string("GameSetLayerClass"));
+    // The layer of an earlier pause has nothing left on the scene (its mask went with a button).
+    if (pauseLayer_ != nullptr) pauseLayer_->removeFromParent();
+    pauseLayer_ = GameSetLayerClass::create();
+    pauseLayer_->setHomeCallback_fuc([this](eng::Node*) { gameOverCallBack_fuc(); });
+    addChild(pauseLayer_, 100, std::string("GameSetLayerClass"));
+}
+
+void GameSceneClass::onkeyBack() {
+    if (pauseLayer_ != nullptr && pauseLayer_->isShowing()) {
+        pauseLayer_->onJixuCallback_fuc(nullptr);
+        return;
+    }
+    // In play: the board is up, the run neither lost nor ended, no dialog or download over it.
+    const bool inPlay = board_ != nullptr && board_->isVisible() && !board_->getisGameOver() && !gameOverHandled_ &&
+                        getChildByName("GameReliveDialogClass") == nullptr && getChildByName("download") == nullptr;
+    if (inPlay) onPauseButton(nullptr);
 }
 
 void GameSceneClass::addScoredLable_fuc() {

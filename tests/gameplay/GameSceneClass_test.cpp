@@ -16,6 +16,7 @@
 #include "render/Label.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
+#include "services/AudioEngine.h"
 #include "services/UserDefault.h"
 #include "ui/HomeSceneClass.h"
 
@@ -286,6 +287,59 @@ TEST(GameSceneClassTest, EveryEndOfARunReachesAScreenThatTakesInput) {
         }
         EXPECT_TRUE(settlementLeadsHome(world)) << "the settlement never led home";
     }
+}
+
+// The pause layer's mask on the play scene (the rating prompt's blocker has the name too, but
+// only over a settlement, whose own test is apart).
+bool pauseLayerShowing(PlaySceneWorld& world) { return world.scene()->getChildByName("mBgLayer") != nullptr; }
+
+// On a computer Back (Escape) stands for the pause button during a run, and in the pause layer
+// for "Continue"; the next touch resumes the run where it stopped, with the music.
+TEST(GameSceneClassTest, BackDuringARunPausesItAndBackInThePauseLayerContinues) {
+    PlaySceneWorld world;
+    world.app().step(0.5f);
+    BlocksLayerClass* board = world.board();
+    auto* audio = eng::AudioEngine::getInstance();
+    board_test::Finger finger(world.app(), board);
+    auto play = [&](float seconds) {  // the finger down, following the tiles
+        finger.down();
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            const float x = playscene_test::aimX(board);
+            if (x >= 0) finger.aimAt(x);
+            world.app().stepFrames(1);
+        }
+        finger.up();
+    };
+    play(1.0f);
+    ASSERT_TRUE(board->getIsStarted());
+    for (int pause = 1; pause <= 2; ++pause) {
+        SCOPED_TRACE(pause);
+        ASSERT_TRUE(world.app().key("back"));
+        EXPECT_TRUE(pauseLayerShowing(world));
+        EXPECT_FALSE(board->getIsStarted());
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+        const float stoppedAt = board->getPlayTime();
+        world.app().step(1.0f);
+        EXPECT_FLOAT_EQ(board->getPlayTime(), stoppedAt) << "the board moved on under the pause layer";
+        ASSERT_TRUE(world.app().key("back"));  // "Continue"
+        EXPECT_FALSE(pauseLayerShowing(world));
+        EXPECT_FALSE(board->getIsStarted()) << "the board waits for a touch";
+        play(0.5f);
+        EXPECT_TRUE(board->getIsStarted());
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        EXPECT_NEAR(board->getPlayTime(), stoppedAt + 0.5f, 0.05f) << "resumed where it stopped";
+        EXPECT_NEAR(audio->getMusicPosition(), board->getPlayTime(), 0.02) << "the music is with the tiles";
+    }
+    EXPECT_EQ(board->getLifeVal_fuc(), 3);
+    // Where the run is over or a dialog is up, Back opens no pause layer.
+    loseTheRun(world);
+    ASSERT_NE(reviveDialog(world), nullptr);
+    world.app().key("back");
+    EXPECT_FALSE(pauseLayerShowing(world));
+    world.app().step(5.5f);
+    ASSERT_NE(settlement(world), nullptr);
+    world.app().key("back");
+    EXPECT_FALSE(pauseLayerShowing(world));
 }
 
 TEST(GameSceneClassTest, GameOverFromThePauseLayerEndsTheRunOnceAndTheFirstGame) {
