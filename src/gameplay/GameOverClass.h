@@ -66,8 +66,9 @@ class GameOverClass : public eng::Layer {
     void initView_fuc();
 
   private:
-    // A button on the mask at `at` from its centre, drawn above the content.
+    // Puts amount coins in the store, once per settlement (later calls do nothing).
     void payReward(int amount);
+    // A button on the mask at `at` from the content's centre, drawn above the content.
     MySprite* addButton(const std::string& name, const std::string& picture, const eng::Vec2& at, int z);
 
     int score_ = 0;
