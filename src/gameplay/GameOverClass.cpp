@@ -283,11 +283,12 @@ void GameOverClass::addGold_fuc(int amount, const eng::Vec2& fromPosition) {
     scene->addChild(payout, 1000, std::string("collectReward"));
 }
 
-void GameOverClass::payReward(int amount) {
-    if (paid_) return;
+bool GameOverClass::payReward(int amount) {
+    if (paid_) return false;
     paid_ = true;
     GameDataClass* data = GameDataClass::getInstance();
     data->setGoldNum_fuc(data->getGoldNum_n() + amount);
+    return true;
 }
 
 void GameOverClass::updateVideoGameCallBack_fuc(float /*dt*/) {
@@ -360,8 +361,8 @@ void GameOverClass::delayHomeCallbackNew_fuc(float /*dt*/) {
 
 void GameOverClass::onExit() {
     unscheduleAllCallbacks();
-    // Left without a choice (the window closed on it, the game ended): it pays what its home
-    // button pays.
-    payReward(plainReward_);
+    // Left without a choice (the window closed on it, another run started over it): it pays what
+    // its home button pays, and says so as the home button does.
+    if (payReward(plainReward_)) eng::NotificationCenter::getInstance()->postNotification("gold_up");
     eng::Layer::onExit();
 }

@@ -66,8 +66,9 @@ class GameOverClass : public eng::Layer {
     void initView_fuc();
 
   private:
-    // Puts amount coins in the store, once per settlement (later calls do nothing).
-    void payReward(int amount);
+    // Puts amount coins in the store, once per settlement: false (and nothing done) when it has
+    // paid already.
+    bool payReward(int amount);
     // A button on the mask at `at` from the content's centre, drawn above the content.
     MySprite* addButton(const std::string& name, const std::string& picture, const eng::Vec2& at, int z);
 
