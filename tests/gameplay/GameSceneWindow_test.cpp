@@ -137,6 +137,17 @@ TEST(GameSceneWindow, EscapePausesAndContinuesOnTheBeatAndAFocusLossPausesUntilT
             pause(1.0);
             tap("180", "540");
             pause(1.5);
+            // Paused, then away and back: the pause layer is still up, the music still paused.
+            xdo({"key", "Escape"});
+            pause(0.7);
+            if (!setInputFocus(x.name(), 0, &why)) handErrors.push_back(why);
+            pause(1.0);
+            xdo({"windowfocus", "--sync", w});
+            pause(0.7);
+            xdo({"key", "Escape"});
+            pause(0.5);
+            tap("180", "540");
+            pause(1.5);
             handDone = true;
         });
         return true;
@@ -151,7 +162,7 @@ TEST(GameSceneWindow, EscapePausesAndContinuesOnTheBeatAndAFocusLossPausesUntilT
     for (const Sample& s : samples) {
         if (phases.empty() || phases.back() != s.what) phases += s.what;
     }
-    EXPECT_EQ(phases, "SPLSPLSPbfSP") << "S stopped, P playing, L pause layer, b background, f foreground";
+    EXPECT_EQ(phases, "SPLSPLSPbfSPLbfLSP") << "S stopped, P playing, L pause layer, b background, f foreground";
 
     // Stopped, in the pause layer, in the background and back: the music is paused. Playing: it
     // plays, and a resumed run goes on from where it stopped with the music on its beat.
@@ -182,7 +193,7 @@ TEST(GameSceneWindow, EscapePausesAndContinuesOnTheBeatAndAFocusLossPausesUntilT
     std::printf("phases %s; %d frames on the music clock, the worst %.1f ms off it\n", phases.c_str(), compared,
                 worst * 1000.0);
     EXPECT_GT(compared, 60 * 5) << "too little play was compared";
-    EXPECT_EQ(resumes, 3);
+    EXPECT_EQ(resumes, 4);
     EXPECT_EQ(board->getLifeVal_fuc(), 3) << "the aim kept every tile";
 }
 
