@@ -43,6 +43,7 @@
 #include "state/GameDataClass.h"
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
+#include "support/FindNamed.h"
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
 #include "testing/SceneDump.h"
@@ -97,15 +98,7 @@ inline eng::Vec2 worldCentre(const eng::Node* n) {
     return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
 }
 
-/// The first descendant of node (drawing order) named name, or null.
-inline eng::Node* findNamed(eng::Node* node, const std::string& name) {
-    if (node == nullptr) return nullptr;
-    for (eng::Node* child : node->getChildren()) {
-        if (child->getName() == name) return child;
-        if (eng::Node* deeper = findNamed(child, name)) return deeper;
-    }
-    return nullptr;
-}
+using trevalon_test::findNamed;
 
 /// Where a player's finger goes: under the next tile, or during the coin shower under the lowest
 /// coin not yet past the crosshair line; -1 when there is nothing to aim at.
