@@ -194,10 +194,14 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
 }
 
 void applyAudioOffsetOption(const AppOptions& options) {
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
     if (options.audioOffsetGiven) {
         eng::UserDefault::getInstance()->setIntegerForKey(eng::AudioEngine::kAudioOffsetKey, options.audioOffsetMs);
+        // The option wins for this run, even over an offset the player calibrates meanwhile.
+        audio->pinAudioOffset(options.audioOffsetMs / 1000.0);
+        return;
     }
-    eng::AudioEngine::getInstance()->useStoredAudioOffset();
+    audio->useStoredAudioOffset();
 }
 
 std::string defaultAssetDir(const std::string& binaryDir, const std::string& installedRelative) {

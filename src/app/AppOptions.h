@@ -34,8 +34,9 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
 /// and a file can be written in it; a script, when given, is a readable file of text. dataDir
 /// must be resolved (not ""). False with one line that names the offending path once in *error.
 bool checkAppPaths(const AppOptions& options, std::string* error);
-/// Keeps a given --audio-offset in the settings store, then makes the active audio engine use
-/// the stored offset (the device's latency when none was ever given). Call once the writable
+/// Keeps a given --audio-offset in the settings store and pins it on the active audio engine for
+/// this run (it wins over an offset stored meanwhile); without the option the engine uses the
+/// stored offset (the device's latency when none was ever stored). Call once the writable
 /// directory and the audio engine are set up.
 void applyAudioOffsetOption(const AppOptions& options);
 

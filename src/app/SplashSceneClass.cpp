@@ -123,6 +123,8 @@ void SplashSceneClass::loadedCallback_fuc(void*) {
     for (const char* clip : kVoiceClips) eng::AudioEngine::getInstance()->preloadBackgroundMusic(clip);
     GameDataClass::getInstance()->loadingAllSong_fuc();
     for (const char* effect : kEffects) SongManagerClass::getInstance()->preloadEffect_fuc(effect);
+    // The player's music volume from the store, before any music plays.
+    SongManagerClass::getInstance()->applyPlayerMusicVolume_fuc();
 }
 
 void SplashSceneClass::startLoadAds_fuc() {

@@ -85,6 +85,16 @@ class SongManagerClass {
     /// Sets the finished flag by hand (a set flag makes nextTile_fuc answer null).
     void setIsSongFinished(bool finished) { mIsSongFinished = finished; }
 
+    // ---- The audio-sync click track (settings, calibration) -------------------------------------
+
+    /// The click track's song file and its audio (rendered from it by the content tools).
+    static constexpr const char* kClickTrackFile = "song/click_all";
+    static constexpr const char* kClickTrackMusic = "cv/click.mp3";
+    /// When each click of the track sounds, seconds from the track's start, in order: the starts
+    /// of the sounding notes of its main track at the tempo of its own first chapter. Empty
+    /// (logged) when the file is missing, damaged or has no tempo.
+    std::vector<double> getClickTrackBeats_fuc();
+
     // ---- Music and effects (gated: nothing happens while the voice setting is off) -----------
 
     /// Gated. Plays the song's audio ("mp3/<id>.mp3" in the writable directory for a downloaded
@@ -106,9 +116,17 @@ class SongManagerClass {
     /// Playing position of the background music in seconds (not gated).
     float getCurrentTime_fuc() const;
     void setCurrentTime_fuc(float seconds);
-    /// Music volume 0..1 (not gated).
-    float getBackgroundMusicVolume_fuc() const;
+    /// The game's music level 0..1 (not gated; fades and the full level 1 of a song). The engine
+    /// plays the music at this level times the player's music volume ("music_volume"), so a
+    /// song at full level sounds at the player's volume.
+    float getBackgroundMusicVolume_fuc() const { return musicLevel_; }
     void setBackgroundMusicVolume_fuc(float volume);
+    /// Puts the engine's music volume at the game's level times the player's volume again (at
+    /// start-up, and when the player changes the volume).
+    void applyPlayerMusicVolume_fuc();
+    /// The player's sound switch: stores "voice_enable"; switched off, every effect and the
+    /// music stop at once (and the gate keeps new ones from starting).
+    void setIsVoiceEnable_fuc(bool on);
     /// Gated. Plays an effect (pitch 1, pan 0, gain 1); answers its id, or -1 when gated.
     int playEffect_fuc(const std::string& path, bool loop);
     /// Gated. Stops one effect / every effect.
@@ -132,8 +150,11 @@ class SongManagerClass {
     void readSongList();
     void readDifficultyTable();
     bool voiceEnabled() const;
+    // The text of a song file (decoded when song data is encrypted); false when it is missing.
+    static bool readSongText(const std::string& fileName, std::string* text);
     void parseSongFile(SongModel* song, const std::string& fileName);
 
+    float musicLevel_ = 1.0f;
     std::array<SongModel*, kMaxSongs> mSongs{};
     int mSongCount = 0;
     std::array<DifficultyModel*, kMaxDifficulties> mDifficulties{};

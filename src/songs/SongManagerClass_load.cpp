@@ -3,8 +3,10 @@
 
 #include "core/Log.h"
 #include "services/FileUtils.h"
+#include "songs/SongChapterModel.h"
 #include "songs/SongFileParserClass.h"
 #include "songs/SongManagerClass.h"
+#include "songs/SongPeriodModel.h"
 #include "state/GameInitManagerClass.h"
 #include "state/LumoDataCodec.h"
 
@@ -27,15 +29,21 @@ void SongManagerClass::loadSong_fuc(int id, bool /*flag*/) {
     parseSongFile(song, name);
 }
 
-void SongManagerClass::parseSongFile(SongModel* song, const std::string& fileName) {
+bool SongManagerClass::readSongText(const std::string& fileName, std::string* text) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
-    if (!files->isFileExist(fileName)) {
+    if (!files->isFileExist(fileName)) return false;
+    *text = files->getStringFromFile(fileName);
+    if (GameInitManagerClass::getInstance()->getIsSongDataEncrypted()) {
+        *text = lumoParseData_old(*text);
+    }
+    return true;
+}
+
+void SongManagerClass::parseSongFile(SongModel* song, const std::string& fileName) {
+    std::string text;
+    if (!readSongText(fileName, &text)) {
         ENG_LOGW("song file \"%s\" not found; song %d keeps its tiles", fileName.c_str(), song->getID());
         return;
-    }
-    std::string text = files->getStringFromFile(fileName);
-    if (GameInitManagerClass::getInstance()->getIsSongDataEncrypted()) {
-        text = lumoParseData_old(text);
     }
     if (!SongFileParserClass::parse_fuc(text, song)) {
         ENG_LOGW("song file \"%s\" is not a JSON object; song %d keeps its tiles", fileName.c_str(),
@@ -45,4 +53,32 @@ void SongManagerClass::parseSongFile(SongModel* song, const std::string& fileNam
     // The new tree starts at its first tile (parse_fuc put the chapter cursor at 0).
     mIsSongFinished = false;
     song->setIsSongLoaded(true);
+}
+
+std::vector<double> SongManagerClass::getClickTrackBeats_fuc() {
+    std::vector<double> beats;
+    std::string text;
+    if (!readSongText(kClickTrackFile, &text)) {
+        ENG_LOGW("click track \"%s\" not found", kClickTrackFile);
+        return beats;
+    }
+    // Not a catalogue song: its own chapter gives the tempo (the content tools render it so).
+    SongModel* track = SongModel::create();
+    if (!SongFileParserClass::parse_fuc(text, track) || track->getChapters().empty()) {
+        ENG_LOGW("click track \"%s\" is not a song file", kClickTrackFile);
+        return beats;
+    }
+    track->setBPM(track->getChapters().front()->getBPM());
+    SongFileParserClass::parse_fuc(text, track);
+    double at = 0.0;
+    for (const SongChapterModel* chapter : track->getChapters()) {
+        for (const SongPeriodModel* period : chapter->getPeriods()) {
+            for (const SongNoteModel* note : period->getMainNotes()) {
+                if (!note->getIsEmpty()) beats.push_back(at);
+                at += note->getPlayTime();
+            }
+        }
+    }
+    if (!(track->getBPM() > 0.0f)) beats.clear();  // no tempo: no times either
+    return beats;
 }

@@ -235,6 +235,14 @@ class GameDataClass : public eng::Ref {
     /// Same storage rule as setShowVideoNum_fuc.
     void setBuySongNum_fuc(int n);
 
+    // ---- The player's music volume ----------------------------------------------------------
+
+    /// "music_volume": the player's music volume in percent, 0 to 100 (default 100); a stored
+    /// value outside that range loads clamped.
+    int getMusicVolume_fuc() const { return musicVolume_; }
+    /// Stores the volume, clamped into 0 to 100 (the sound facade applies it).
+    void setMusicVolume_fuc(int percent);
+
     // ---- Remote values ------------------------------------------------------------------------
 
     /// True when the remote "new_song" value read at load differs from 1.
@@ -366,6 +374,7 @@ class GameDataClass : public eng::Ref {
     int showVideoNum_ = 0;
     int buySongNum_ = 0;
     bool isUpdateBy15_ = false;
+    int musicVolume_ = 100;
 
     // Remote value read at load.
     bool fireABTextType_ = false;

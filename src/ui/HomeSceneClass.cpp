@@ -293,6 +293,8 @@ void HomeSceneClass::onSettingClick(MySprite*) {
         onBtnEffect_fuc();
         if (eng::Node* s = getChildByName("SettingLayerClass")) s->setVisible(false);
     });
+    // The sound back on, or the calibration's clicks over: the current song plays again.
+    settings->setMusicCallback_fuc([this](eng::Node*) { changeMusic_fuc(); });
     addChild(settings, 89, "SettingLayerClass");
 }
 

@@ -198,8 +198,9 @@ TEST(AppOptions, VersionPrintsTheVersionAndNothingRuns) {
     EXPECT_EQ(run.output, std::string("trevalon ") + TREVALON_VERSION_NAME + "\n");
 }
 
-// A given offset is kept in the settings store and used; a later run without the option uses
-// the kept one; with none ever given the engine's default (the device latency) holds.
+// A given offset is kept in the settings store and used, and wins for its run even when the
+// store changes meanwhile (a calibration); a later run without the option uses the kept one;
+// with none ever given the engine's default (the device latency) holds.
 TEST(AppOptions, AudioOffsetIsKeptInTheSettingsStoreAndApplied) {
     const std::string dir = ::testing::TempDir() + "trevalon-offset-" + std::to_string(::getpid());
     {
@@ -215,10 +216,15 @@ TEST(AppOptions, AudioOffsetIsKeptInTheSettingsStoreAndApplied) {
         given.audioOffsetGiven = true;
         applyAudioOffsetOption(given);
         EXPECT_NEAR(audio->getAudioOffset(), 0.120, 1e-9);
-        audio->setAudioOffset(NAN);
-        applyAudioOffsetOption(none);
-        EXPECT_NEAR(audio->getAudioOffset(), 0.120, 1e-9) << "kept for later runs";
         EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey(eng::AudioEngine::kAudioOffsetKey), 120);
+        eng::UserDefault::getInstance()->setIntegerForKey(eng::AudioEngine::kAudioOffsetKey, 45);
+        audio->useStoredAudioOffset();
+        EXPECT_NEAR(audio->getAudioOffset(), 0.120, 1e-9) << "the option wins for its run";
+
+        eng::AudioEngine::destroyInstance();  // a later run: a new engine, nothing pinned
+        audio = eng::AudioEngine::getInstance();
+        applyAudioOffsetOption(none);
+        EXPECT_NEAR(audio->getAudioOffset(), 0.045, 1e-9) << "what the store kept";
     }
     eng::UserDefault::destroyInstance();
 }
