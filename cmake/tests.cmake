@@ -58,6 +58,7 @@ endforeach()
 # after the others, so a busy machine's other tests cannot steal their frames.
 set(TREVALON_REALTIME_TESTS
   BlocksLayerMusicSyncTest.AWholeSongOnTheRealMixerStaysWithinTenMillisecondsOfTheMusic
+  GameSceneWindow.EscapePausesAndContinuesOnTheBeatAndAFocusLossPausesUntilTheNextTouch
   SdlAudioEngine.MusicClockIsSmoothMonotonicAndTiedToTheMixer
   SdlAudioEngine.MusicClockReadsTheWrittenOutputAfterSeeksAndPauses
   CalibrationOnTheMixer.ClicksAreHeardWhereTheMusicClockSaysTheyAre

@@ -92,8 +92,11 @@ void handleEvent(const SDL_Event& e, SdlWindow& sdlWindow, Lifecycle& life, bool
         }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                // A desktop player leaves the game by minimising it or by turning to another
+                // window: both are the app going to the background.
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A finger held while the window goes away would never be released.
                     if (mouseDown) {
                         mouseDown = false;
@@ -104,6 +107,7 @@ void handleEvent(const SDL_Event& e, SdlWindow& sdlWindow, Lifecycle& life, bool
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
                     life.toForeground();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
