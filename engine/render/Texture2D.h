@@ -3,6 +3,7 @@
 // real sizes); a GPU or software texture is made lazily for each renderer that draws it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,47 @@ public:
     /// The pixel at (x, y) counted from the top-left; transparent black outside the picture.
     Color4B getPixel(int x, int y) const;
 
+    /// True when every pixel is fully opaque: drawn at full opacity, the picture needs no blending.
+    bool isOpaque() const { return opaque_; }
+    /// True when every pixel has the same colour (getUniformColor): the picture draws as a
+    /// plain filled shape of that colour, whatever its size.
+    bool isUniform() const { return uniform_; }
+    Color4B getUniformColor() const { return uniformColor_; }
+
+    /// Says this picture is mostly drawn at `points` (design points; Size::ZERO: at no one size).
+    /// A renderer that rasterises on the CPU keeps a copy scaled to that size once it knows its
+    /// own scale (at once, before any frame shows the picture, and again when its output is
+    /// resized) and draws that copy unscaled wherever the picture is shown at that size.
+    void setDrawnSize(const Size& points);
+    const Size& getDrawnSize() const { return drawnSize_; }
+    /// Calls fn for every live texture with a drawn size.
+    static void forEachWithDrawnSize(const std::function<void(Texture2D*)>& fn);
+    /// Changes whenever a drawn size is set (renderers look again then).
+    static uint64_t drawnSizeGeneration();
+    /// Calls fn for every live texture (fn must not make or destroy textures).
+    static void forEachTexture(const std::function<void(Texture2D*)>& fn);
+
+    /// A copy of this picture scaled for one renderer (an SDL texture of that renderer, owned by
+    /// this texture like its uploads; destroyed with it or with releaseUploadsFor), or null.
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  ///< pixels
+        bool opaque = false;        ///< made without an alpha channel
+        bool hinted = false;        ///< made for the drawn size, not for a size seen drawn
+        uint64_t lastFrame = 0;     ///< the renderer's frame that last drew it
+    };
+    ScaledCopy* getScaledCopy(uint64_t rendererSerial);
+    /// Keeps `copy` for the renderer with that serial, destroying the one it replaces.
+    void setScaledCopy(uint64_t rendererSerial, const ScaledCopy& copy);
+    void dropScaledCopy(uint64_t rendererSerial);
+
+    /// Tells the texture its pixels were changed in place: renderers upload them again at their
+    /// next draw (a scaled copy is dropped) and isOpaque/isUniform are looked at again.
+    void pixelsChanged();
+    /// Takes `surface` (RGBA32, ownership taken; the old pixels are freed) as the pixels, as
+    /// pixelsChanged does. A null surface is ignored.
+    void replaceSurface(SDL_Surface* surface);
+
     /// The file this texture was loaded from ("" for made-up textures).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
@@ -64,7 +106,12 @@ private:
     int height_ = 0;
     std::string path_;
     PoolVector<std::pair<uint64_t, SDL_Texture*>> uploads_;  // pooled, see registry()
+    PoolVector<std::pair<uint64_t, ScaledCopy>> copies_;
     bool uploadFailed_ = false;
+    bool opaque_ = false;
+    bool uniform_ = false;
+    Color4B uniformColor_{0, 0, 0, 0};
+    Size drawnSize_;
 };
 
 }  // namespace eng

@@ -21,20 +21,27 @@ namespace {
 
 class LabelTest : public rendertest::RenderWorld {
 protected:
-    // The bounds of the drawn glyph pixels in the label's node space.
+    // The bounds of the drawn glyph pixels in the label's node space, from a shot of the label
+    // alone with its bottom-left corner at (100, 100).
     static Rect inkOf(Label* l) {
-        Texture2D* t = l->getTexture();
+        Scene* scene = Scene::create();
+        l->setAnchorPoint(Vec2::ZERO);
+        l->setPosition(100, 100);
+        scene->addChild(l);
+        SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
         int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
-        for (int y = 0; y < t->getPixelsHigh(); ++y)
-            for (int x = 0; x < t->getPixelsWide(); ++x)
-                if (t->getPixel(x, y).a > 128) {
+        for (int y = 0; y < shot->h; ++y)
+            for (int x = 0; x < shot->w; ++x)
+                if (pixelAt(shot, x, y).r > 128) {
                     x0 = std::min(x0, x);
                     x1 = std::max(x1, x);
                     y0 = std::min(y0, y);
                     y1 = std::max(y1, y);
                 }
-        const Rect r = l->getTextRect();
-        return Rect(r.getMinX() + x0, r.getMaxY() - y1, static_cast<float>(x1 - x0), static_cast<float>(y1 - y0));
+        SDL_FreeSurface(shot);
+        l->removeFromParent();
+        return Rect(static_cast<float>(x0 - 100), static_cast<float>(1280 - y1 - 100), static_cast<float>(x1 - x0),
+                    static_cast<float>(y1 - y0));
     }
 
     void SetUp() override {
@@ -93,9 +100,11 @@ TEST_F(LabelTest, BoxesWrapAndAlignTheText) {
     for (const Case& c : cases) {
         Label* l = Label::createWithTTF("Hi", "font/sans.ttf", 24, Size(300, 200), c.h, c.v);
         EXPECT_EQ(l->getContentSize(), Size(300, 200));
+        l->retain();
         const Rect ink = inkOf(l);
         EXPECT_NEAR(ink.getMidX(), c.inkX, 16) << int(c.h);
         EXPECT_NEAR(ink.getMidY(), c.inkY, 16) << int(c.v);
+        l->release();
     }
 }
 
@@ -138,8 +147,6 @@ TEST_F(LabelTest, SizesAreTheSameHeadlessAndInAWindow) {
         scene->addChild(sprite);
         renderer.renderScene(scene);
         int w = 0, h = 0;
-        SDL_QueryTexture(label->getTexture()->getSdlTexture(sdl, renderer.getSerial()), nullptr, nullptr, &w, &h);
-        EXPECT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), label->getTextRect().size);
         SDL_QueryTexture(sprite->getTexture()->getSdlTexture(sdl, renderer.getSerial()), nullptr, nullptr, &w, &h);
         EXPECT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), spriteHeadless);
         scene->removeAllChildren();

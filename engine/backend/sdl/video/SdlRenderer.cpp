@@ -31,7 +31,10 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
-    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()) {
+    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()), scaled_(renderer, serial_) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Texture2D::addUploadTarget(renderer_, serial_);
     // Room for a busy frame's biggest batch (a coin shower's particles), so that batching
     // does not grow its lists in the middle of play.
@@ -58,6 +61,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     scale_ = std::min(w / design_.width, h / design_.height);
     const float cw = design_.width * scale_, ch = design_.height * scale_;
     canvas_ = Rect((w - cw) * 0.5f, (h - ch) * 0.5f, cw, ch);
+    if (software_) scaled_.beginFrame(scale_);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -186,11 +190,25 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
                          int indexCount, const BlendFunc& blend, const Rect* clip) {
     if (!renderer_) return;
     SDL_Texture* tex = nullptr;
-    if (texture) {
+    SDL_BlendMode sdlMode = sdlModeFor(blend);
+    bool opaqueVertices = true;
+    for (int i = 0; i < vertexCount && opaqueVertices; ++i) opaqueVertices = vertices[i].color.a == 255;
+    // A picture of one colour is that colour wherever and however it is sampled, so it is drawn
+    // as filled shapes. Only where blending does what drawing it would: SDL's software renderer
+    // fills with blending, whatever the mode.
+    const bool uniform = texture != nullptr && texture->isUniform() &&
+                         (sdlMode == SDL_BLENDMODE_BLEND ||
+                          (sdlMode == SDL_BLENDMODE_NONE && opaqueVertices && texture->getUniformColor().a == 255));
+    if (texture && !uniform) {
         tex = texture->getSdlTexture(renderer_, serial_);
         if (!tex) return;  // an upload failure was logged once; drawing a blank box would mislead
     }
-    const int mode = static_cast<int>(sdlModeFor(blend));
+    const Color4B tint = uniform ? texture->getUniformColor() : Color4B(255, 255, 255, 255);
+    // Blending a fully opaque source gives the source.
+    if (sdlMode == SDL_BLENDMODE_BLEND && opaqueVertices &&
+        (uniform ? tint.a == 255 : texture != nullptr && texture->isOpaque()))
+        sdlMode = SDL_BLENDMODE_NONE;
+    const int mode = static_cast<int>(sdlMode);
     const bool sameClip = (clip != nullptr) == batchClipped_ && (!clip || *clip == batchClip_);
     if (!indices_.empty() && (tex != batchTexture_ || mode != batchMode_ || !sameClip)) flush();
     if (!sameClip || indices_.empty()) {
@@ -207,7 +225,9 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
         SDL_Vertex o;
         o.position.x = canvas_.origin.x + v.x * scale_;
         o.position.y = canvas_.origin.y + (design_.height - v.y) * scale_;
-        o.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        o.color = uniform ? SDL_Color{static_cast<Uint8>(v.color.r * tint.r / 255), static_cast<Uint8>(v.color.g * tint.g / 255),
+                                      static_cast<Uint8>(v.color.b * tint.b / 255), static_cast<Uint8>(v.color.a * tint.a / 255)}
+                          : SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         o.tex_coord.x = clamp01(v.u);  // coordinates outside 0..1 would read past the picture
         o.tex_coord.y = clamp01(v.v);
         vertices_.push_back(o);
@@ -215,6 +235,13 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
     if (!touchesClip(&vertices_[base], vertexCount)) {
         vertices_.resize(base);  // nothing of it would show
         return;
+    }
+    if (software_ && tex && vertexCount == 4 && indexCount == 6) {
+        SDL_Vertex quad[4];
+        std::copy(vertices_.begin() + base, vertices_.end(), quad);
+        vertices_.resize(base);
+        if (scaled_.draw(texture, quad, sdlMode, [this] { flush(); })) return;
+        vertices_.insert(vertices_.end(), quad, quad + 4);
     }
     if (vertexCount == 4) cropToClip(&vertices_[base]);
     const int texW = texture ? texture->getPixelsWide() : 1, texH = texture ? texture->getPixelsHigh() : 1;

@@ -1,0 +1,69 @@
+#pragma once
+// Big pictures drawn at the size they are shown, for SDL's software renderer.
+//
+// The software renderer scales a picture every time it draws it scaled, and when the picture is
+// blended it first scales it into scratch surfaces it allocates for the draw: a full-window
+// background costs several milliseconds a frame that way. A copy scaled once to the size it is
+// shown, drawn unscaled, costs a copy or a blend of its pixels. Copies are made for pictures
+// with a drawn size (Texture2D::setDrawnSize) as soon as the renderer knows its scale, and for
+// any big picture seen drawn whole, upright and at one size in two frames running; all are
+// made again at the new scale when the output is resized. Copies not drawn for a few seconds
+// go, unless their picture has that drawn size.
+//
+// A copy is made the way the renderer scales (bilinear, into ARGB8888; without an alpha channel
+// for an opaque picture), so what shows is what the scaled draw showed.
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace eng {
+
+class Texture2D;
+
+class SdlScaledPictures {
+public:
+    SdlScaledPictures(SDL_Renderer* renderer, uint64_t serial) : renderer_(renderer), serial_(serial) {}
+
+    /// At the start of a frame, with the renderer's pixels per design point: copies of another
+    /// scale go, the copies pictures with a drawn size want are made.
+    void beginFrame(float scale);
+
+    /// The quad `v` (output pixels, corners bl, br, tl, tr as submitted) of the whole picture
+    /// `texture`, one colour, upright and not mirrored, blended with `mode`: true when it was
+    /// drawn from a copy of the size it shows at (the caller has flushed what came before and
+    /// draws nothing of it). `flush` runs before the copy is drawn.
+    template <typename Flush>
+    bool draw(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, Flush flush) {
+        SDL_Rect dst;
+        Texture2D* copyOf = matchingCopy(texture, v, mode, &dst);
+        if (copyOf == nullptr) return false;
+        flush();
+        drawCopy(copyOf, v[0].color, mode, dst);
+        return true;
+    }
+
+    /// Copies this renderer holds (for tests and benchmarks).
+    int getCopyCount() const { return copies_; }
+
+private:
+    Texture2D* matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_Rect* dst);
+    void drawCopy(Texture2D* texture, const SDL_Color& colour, SDL_BlendMode mode, const SDL_Rect& dst);
+    bool makeCopy(Texture2D* texture, int width, int height, bool hinted);
+    void dropAll();
+
+    SDL_Renderer* renderer_ = nullptr;
+    uint64_t serial_ = 0;
+    float scale_ = 0;
+    uint64_t generation_ = ~uint64_t{0};
+    uint64_t frame_ = 0;
+    int copies_ = 0;
+    // Big pictures seen drawn scaled, waiting for a second frame at the same size.
+    struct Sighting {
+        const Texture2D* texture = nullptr;  // compared only, never followed
+        int width = 0, height = 0;
+        uint64_t frame = 0;
+    };
+    Sighting seen_[8];
+};
+
+}  // namespace eng
