@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@
 
 #include "backend/sdl/video/SdlRenderer.h"
 #include "gameplay/PlaySceneTestWorld.h"
+#include "render/Sprite.h"
+#include "render/Texture2D.h"
 
 namespace {
 
@@ -73,6 +76,21 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// What each child of `parent` costs with its own children, the dearest first (to stderr).
+void partsOfTheFrame(const char* moment, Target& t, eng::Node* parent) {
+    std::vector<std::pair<double, std::string>> parts;
+    for (eng::Node* child : parent->getChildren()) {
+        if (!child->isVisible()) continue;
+        std::vector<double> us;
+        for (int i = 0; i < 15; ++i) us.push_back(drawCase(t, {child}, true));
+        parts.emplace_back(median(us), child->getName().empty() ? "(unnamed, z " + std::to_string(child->getLocalZOrder()) + ")"
+                                                                : std::string(child->getName()));
+    }
+    std::sort(parts.rbegin(), parts.rend());
+    std::fprintf(stderr, "%s, each part of the frame alone (us):\n", moment);
+    for (const auto& [us, name] : parts) std::fprintf(stderr, "  %8.0f  %s\n", us, name.c_str());
+}
+
 void BM_PlaySceneDraws(benchmark::State& state) {
     Target target;
     playscene_test::PlaySceneWorld world;
@@ -81,54 +99,109 @@ void BM_PlaySceneDraws(benchmark::State& state) {
         state.SkipWithError("the play scene did not start");
         return;
     }
-    world.app().step(0.5f);  // the opening fades are over
-    // Each frame the game draws is drawn once first, so whatever a renderer readies on its first
-    // frames is ready, as it is in play.
-    target.renderer->renderScene(scene);
-    SDL_RenderFlush(target.sdl);
-
-    eng::Node* background = scene->getChildByName("mLoadingLogo");
-    eng::Node* guide = scene->getChildByName("mGuideBg");
-    scene->addBgTxAtc(true);
-    world.app().step(0.05f);  // the flash's fade-in is half way
-    eng::Node* flash = scene->getChildByName("touchPrompt11");
-    if (background == nullptr || guide == nullptr || flash == nullptr) {
-        state.SkipWithError("a node of the play scene is missing");
-        return;
-    }
-    flash->retain();
-    background->retain();
-    guide->retain();
-    target.renderer->renderScene(scene);
-    SDL_RenderFlush(target.sdl);
-    // A cross-fade half way: the old background fades out over 0.5 s while the next fades in.
-    scene->changeNewBg(nullptr);
-    world.app().step(0.25f);
-    target.renderer->renderScene(scene);
-    SDL_RenderFlush(target.sdl);
-    eng::Node* oldBg = scene->getChildByName("oldBg");
-    eng::Node* newBg = scene->getChildByName("newBg");
-    if (oldBg == nullptr || newBg == nullptr) {
-        state.SkipWithError("no cross-fade");
-        return;
-    }
-
     struct Case {
         const char* name;
         std::vector<eng::Node*> nodes;
         std::vector<double> us;
     };
-    std::vector<Case> cases = {{"hit_flash", {flash}, {}},
-                               {"background", {background}, {}},
-                               {"cross_fade", {oldBg, newBg}, {}},
-                               {"guide_overlay", {guide}, {}}};
+    std::vector<Case> cases;
     std::vector<double> clears;
-    for (auto _ : state) {
+    // Each moment is drawn whole for two frames first, as play draws it, so what a renderer
+    // readies on the frames that show a picture is ready; then its pictures are timed alone,
+    // a clear of the surface between rounds.
+    auto reach = [&](float seconds) {
+        world.app().step(seconds);
+        for (int i = 0; i < 2; ++i) {
+            target.renderer->renderScene(scene);
+            SDL_RenderFlush(target.sdl);
+        }
+    };
+    auto time = [&](std::vector<Case> now) {
+        for (Case& c : now)
+            for (eng::Node* n : c.nodes) n->retain();
         for (int round = 0; round < 40; ++round) {
             clears.push_back(clearOnce(target));
-            for (Case& c : cases) c.us.push_back(drawCase(target, c.nodes, false));
+            for (Case& c : now) {
+                // A fade shows each picture at another opacity every frame: so do the rounds.
+                for (eng::Node* n : c.nodes)
+                    if (n->getOpacity() > 0 && n->getOpacity() < 255)
+                        n->setOpacity(static_cast<uint8_t>(n->getOpacity() + (round % 2 == 0 ? 1 : -1)));
+                c.us.push_back(drawCase(target, c.nodes, false));
+            }
+        }
+        for (Case& c : now) cases.push_back(c);
+        for (const Case& c : now)
+            for (eng::Node* n : c.nodes)
+                if (auto* sprite = dynamic_cast<eng::Sprite*>(n); sprite != nullptr && sprite->getTexture() != nullptr)
+                    std::fprintf(stderr, "%s: %s, %dx%d pixels, shown at %.0fx%.0f points, opacity %d\n", c.name,
+                                 sprite->getTexture()->getPath().c_str(), sprite->getTexture()->getPixelsWide(),
+                                 sprite->getTexture()->getPixelsHigh(),
+                                 sprite->getContentSize().width * sprite->getScaleX(),
+                                 sprite->getContentSize().height * sprite->getScaleY(), sprite->getDisplayedOpacity());
+    };
+    for (auto _ : state) {
+        reach(0.5f);  // the opening fades are over
+        eng::Node* background = scene->getChildByName("mLoadingLogo");
+        eng::Node* guide = scene->getChildByName("mGuideBg");
+        if (background == nullptr || guide == nullptr) {
+            state.SkipWithError("a node of the play scene is missing");
+            return;
+        }
+        time({{"background", {background}, {}}, {"guide_overlay", {guide}, {}}});
+        partsOfTheFrame("the play scene before the first touch", target, scene);
+        scene->addBgTxAtc(true);
+        reach(0.05f);  // the flash's fade-in is half way
+        eng::Node* flash = scene->getChildByName("touchPrompt11");
+        if (flash == nullptr) {
+            state.SkipWithError("no hit flash");
+            return;
+        }
+        time({{"hit_flash", {flash}, {}}});
+        // A cross-fade half way: the old background fades out over 0.5 s while the next fades in.
+        scene->changeNewBg(nullptr);
+        reach(0.25f);
+        eng::Node* oldBg = scene->getChildByName("oldBg");
+        eng::Node* newBg = scene->getChildByName("newBg");
+        if (oldBg == nullptr || newBg == nullptr) {
+            state.SkipWithError("no cross-fade");
+            return;
+        }
+        time({{"cross_fade", {oldBg, newBg}, {}}});
+        // Ten seconds into the song, a finger under the tiles.
+        {
+            board_test::Finger finger(world.app(), scene->getBoard());
+            finger.down();
+            for (int i = 0; i < 600; ++i) {
+                const float x = playscene_test::aimX(scene->getBoard());
+                if (x >= 0) finger.aimAt(x);
+                world.app().stepFrames(1);
+            }
+            target.renderer->renderScene(scene);
+            partsOfTheFrame("ten seconds into the song", target, scene);
+            std::vector<double> whole;
+            for (int i = 0; i < 15; ++i) {
+                const auto t0 = Clock::now();
+                target.renderer->renderScene(scene);
+                SDL_RenderFlush(target.sdl);
+                whole.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+            state.counters["whole_frame_mid_song_us"] = median(whole);
+            // The end of the song, where the dearest frames of a run are (TREVALON_BENCH_END_FRAME
+            // moves the moment looked at, in frames from the first touch).
+            const char* at = std::getenv("TREVALON_BENCH_END_FRAME");
+            const int end = at != nullptr ? std::atoi(at) : 4860;
+            for (int i = 600; i < end; ++i) {
+                const float x = playscene_test::aimX(scene->getBoard());
+                if (x >= 0) finger.aimAt(x);
+                world.app().stepFrames(1);
+                target.renderer->renderScene(scene);
+            }
+            partsOfTheFrame("the end of the song", target, scene);
+            partsOfTheFrame("the end of the song, on the board", target, scene->getBoard());
+            finger.up();
         }
     }
+    state.counters["scaled_copies"] = target.renderer->getScaledPictures().getCopyCount();
     const double clear = median(clears);
     state.counters["clear_us"] = clear;
     for (Case& c : cases) {
@@ -138,9 +211,8 @@ void BM_PlaySceneDraws(benchmark::State& state) {
     }
     state.SetLabel(benchFormat() == SDL_PIXELFORMAT_RGB888 ? "software renderer, RGB888 720x1280"
                                                            : "software renderer, RGBA32 720x1280");
-    flash->release();
-    background->release();
-    guide->release();
+    for (Case& c : cases)
+        for (eng::Node* n : c.nodes) n->release();
     eng::Director::getInstance()->reset();
 }
 BENCHMARK(BM_PlaySceneDraws)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -288,6 +288,16 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, Dra
     for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k)
         std::fprintf(stderr, "slow frame %zu: step %.0f us, draw %.0f us\n", order[k], out.stepUs[order[k]],
                      out.drawUs[order[k]]);
+    // And where the dearest draws fall: the frames over the 99th percentile, in runs.
+    const double p99 = board_test::percentile(out.drawUs, 0.99);
+    std::fprintf(stderr, "draws over p99 (%.0f us) at frames:", p99);
+    for (size_t i = 0; i < out.drawUs.size(); ++i) {
+        if (out.drawUs[i] <= p99 || (i > 0 && out.drawUs[i - 1] > p99)) continue;
+        size_t j = i;
+        while (j + 1 < out.drawUs.size() && out.drawUs[j + 1] > p99) ++j;
+        std::fprintf(stderr, " %zu-%zu", i, j);
+    }
+    std::fprintf(stderr, "\n");
     finger.up();
     return out;
 }

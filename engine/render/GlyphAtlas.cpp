@@ -71,56 +71,58 @@ bool allDigits(const std::string& s) {
 
 GlyphAtlas::GlyphAtlas(TTF_Font* font) : font_(font) {
     lineHeight_ = font_ ? TTF_FontHeight(font_) : 0;
-    const int side = lineHeight_ > 64 ? 1024 : 512;
-    int height = 64;
-    while (height < 2 * (lineHeight_ + 2 * kPadding)) height *= 2;
-    pixels_ = SDL_CreateRGBSurfaceWithFormat(0, side, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (pixels_) {
-        SDL_FillRect(pixels_, nullptr, 0);
-        texture_ = Texture2D::createWithSurface(pixels_);
-    }
-    if (texture_) {
-        texture_->retain();
-        texture_->setPath("glyphs");
-    } else {
-        ENG_LOGE("glyph atlas: no texture (%s)", SDL_GetError());
-        full_ = true;
-    }
-    // Numbers change during play (scores, counts, countdowns): their glyphs are there from the start.
-    prepare("0123456789");
+    codePoints_.reserve(32);
 }
 
 GlyphAtlas::~GlyphAtlas() {
     if (texture_) texture_->release();
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::find(uint32_t c) {
-    auto it = glyphs_.find(c);
-    if (it == glyphs_.end()) {
-        if (!add(c)) return nullptr;
-        it = glyphs_.find(c);
-    }
-    return it->second.usable ? &it->second : nullptr;
+int GlyphAtlas::getGlyphCount() const {
+    int n = 0;
+    for (const auto& [c, g] : glyphs_) n += g.rasterised ? 1 : 0;
+    return n;
 }
 
-bool GlyphAtlas::add(uint32_t c) {
-    if (full_ || font_ == nullptr) return false;
+GlyphAtlas::Glyph* GlyphAtlas::metrics(uint32_t c) {
+    auto it = glyphs_.find(c);
+    if (it != glyphs_.end()) return it->second.known ? &it->second : nullptr;
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    SDL_Surface* cell = nullptr;
-    if (TTF_GlyphMetrics32(font_, c, &minx, &maxx, &miny, &maxy, &advance) == 0) {
-        cell = TTF_RenderGlyph32_Blended(font_, c, SDL_Color{255, 255, 255, 255});
+    if (font_ != nullptr && TTF_GlyphMetrics32(font_, c, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+        g.known = true;
+        // The cell SDL_ttf renders for a glyph alone starts at the pen, or left of it when the
+        // glyph reaches back, and ends at its advance or its ink, whichever is further.
+        g.offsetX = std::min(0, minx);
+        g.advance = advance;
+        g.right = std::max(advance, maxx);
     }
+    Glyph& kept = glyphs_[c] = g;
+    return kept.known ? &kept : nullptr;
+}
+
+bool GlyphAtlas::makePixels() {
+    const int side = lineHeight_ > 64 ? 1024 : 512;
+    int height = 64;
+    while (height < 2 * (lineHeight_ + 2 * kPadding)) height *= 2;
+    pixels_ = SDL_CreateRGBSurfaceWithFormat(0, side, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (pixels_ == nullptr) return false;
+    SDL_FillRect(pixels_, nullptr, 0);
+    return true;
+}
+
+bool GlyphAtlas::rasterise(uint32_t c, Glyph* g) {
+    if (g->rasterised) return true;
+    if (full_ || (pixels_ == nullptr && !makePixels())) {
+        full_ = true;
+        return false;
+    }
+    SDL_Surface* cell = TTF_RenderGlyph32_Blended(font_, c, SDL_Color{255, 255, 255, 255});
     if (cell == nullptr) {
-        glyphs_[c] = g;  // remembered as unusable: text with it is rendered whole
-        return true;
+        g->known = false;  // text with it is rendered whole
+        return false;
     }
-    // The cell of a glyph alone starts at the pen, or left of it when the glyph reaches back.
-    g.offsetX = std::min(0, minx);
-    g.advance = advance;
-    g.w = cell->w;
-    g.h = cell->h;
-    const int needW = g.w + 2 * kPadding, needH = g.h + 2 * kPadding;
+    const int needW = cell->w + 2 * kPadding, needH = cell->h + 2 * kPadding;
     if (nextX_ + needW > pixels_->w) {
         nextX_ = 0;
         rowY_ += lineHeight_ + 2 * kPadding;
@@ -133,15 +135,17 @@ bool GlyphAtlas::add(uint32_t c) {
             return false;
         }
     }
-    g.srcX = nextX_ + kPadding;
-    g.srcY = rowY_ + kPadding;
+    g->srcX = nextX_ + kPadding;
+    g->srcY = rowY_ + kPadding;
+    g->w = cell->w;
+    g->h = cell->h;
+    g->right = g->offsetX + cell->w;
     SDL_SetSurfaceBlendMode(cell, SDL_BLENDMODE_NONE);
-    SDL_Rect to{g.srcX, g.srcY, g.w, g.h};
+    SDL_Rect to{g->srcX, g->srcY, g->w, g->h};
     SDL_BlitSurface(cell, nullptr, pixels_, &to);
     SDL_FreeSurface(cell);
     nextX_ += needW;
-    g.usable = true;
-    glyphs_[c] = g;
+    g->rasterised = true;
     changed_ = true;
     return true;
 }
@@ -153,15 +157,33 @@ bool GlyphAtlas::grow() {
     SDL_FillRect(bigger, nullptr, 0);
     SDL_SetSurfaceBlendMode(pixels_, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(pixels_, nullptr, bigger, nullptr);
-    texture_->replaceSurface(bigger);  // frees the old pixels
+    if (texture_) {
+        texture_->replaceSurface(bigger);  // frees the old pixels
+    } else {
+        SDL_FreeSurface(pixels_);
+    }
     pixels_ = bigger;
-    changed_ = false;
+    changed_ = true;
     return true;
 }
 
 void GlyphAtlas::publish() {
     if (!changed_) return;
     changed_ = false;
+    if (texture_ == nullptr) {
+        // The texture is made once there is something in it: an empty one would be looked at
+        // whole to find it is of one colour.
+        texture_ = Texture2D::createWithSurface(pixels_);
+        if (texture_ == nullptr) {
+            ENG_LOGE("glyph atlas: no texture (%s)", SDL_GetError());
+            pixels_ = nullptr;
+            full_ = true;
+            return;
+        }
+        texture_->retain();
+        texture_->setPath("glyphs");
+        return;
+    }
     texture_->pixelsChanged();
 }
 
@@ -169,55 +191,71 @@ void GlyphAtlas::prepare(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) {
         uint32_t c = 0;
         if (!nextCodePoint(utf8, &i, &c)) break;
-        if (standsAlone(c) && glyphs_.find(c) == glyphs_.end()) add(c);
+        if (!standsAlone(c)) continue;
+        if (Glyph* g = metrics(c)) rasterise(c, g);
     }
     publish();
 }
 
 bool GlyphAtlas::layout(const std::string& utf8, int wrapWidth, PoolVector<Quad>* quads, Size* size) {
     quads->clear();
-    if (font_ == nullptr || texture_ == nullptr) return false;
-    int pen = 0, left = 0, right = 0;
-    uint32_t previous = 0;
-    bool ok = true;
-    for (size_t i = 0; i < utf8.size() && ok;) {
+    codePoints_.clear();
+    if (font_ == nullptr || utf8.empty()) return false;
+    bool digit = false;
+    for (size_t i = 0; i < utf8.size();) {
         uint32_t c = 0;
-        if (!nextCodePoint(utf8, &i, &c) || !standsAlone(c)) {
-            ok = false;
-            break;
-        }
-        const Glyph* g = find(c);
-        if (g == nullptr) {
-            ok = false;
-            break;
-        }
-        if (previous != 0) pen += TTF_GetFontKerningSizeGlyphs32(font_, previous, c);
-        previous = c;
-        Quad q;
-        q.x = pen + g->offsetX;
-        q.y = 0;
-        q.w = g->w;
-        q.h = g->h;
-        q.srcX = g->srcX;
-        q.srcY = g->srcY;
-        quads->push_back(q);
-        left = std::min(left, q.x);
-        right = std::max(right, q.x + q.w);
-        pen += g->advance;
-        right = std::max(right, pen);
+        if (!nextCodePoint(utf8, &i, &c) || !standsAlone(c) || metrics(c) == nullptr) return false;
+        digit = digit || (c >= '0' && c <= '9');
+        codePoints_.push_back(c);
     }
-    publish();
-    if (!ok || quads->empty()) return false;
-    const int width = right - left;
-    // Digits sit on fixed advances in any font; other text is checked against SDL_ttf's shaped
-    // width, which tells where the font's shaping moved a glyph.
-    if (!allDigits(utf8)) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0 || w != width || h != lineHeight_) return false;
-    }
+    // From the metrics first: the pen positions, and the width SDL_ttf would give.
+    auto measure = [this](bool withQuads, PoolVector<Quad>* out) {
+        int pen = 0, left = 0, right = 0;
+        uint32_t previous = 0;
+        for (uint32_t c : codePoints_) {
+            const Glyph& g = glyphs_[c];
+            if (previous != 0) pen += TTF_GetFontKerningSizeGlyphs32(font_, previous, c);
+            previous = c;
+            left = std::min(left, pen + g.offsetX);
+            right = std::max(right, pen + g.right);
+            if (withQuads) {
+                Quad q;
+                q.x = pen + g.offsetX;
+                q.w = g.w;
+                q.h = g.h;
+                q.srcX = g.srcX;
+                q.srcY = g.srcY;
+                out->push_back(q);
+            }
+            pen += g.advance;
+        }
+        for (Quad& q : *out) q.x -= left;
+        return right - left;
+    };
+    const int width = measure(false, quads);
     if (wrapWidth > 0 && width > wrapWidth) return false;
-    for (Quad& q : *quads) q.x -= left;
-    *size = Size(static_cast<float>(width), static_cast<float>(lineHeight_));
+    // Digits sit on fixed advances in any font; other text is checked against SDL_ttf's shaped
+    // width, which tells where the font's shaping moves a glyph.
+    int shaped = width;
+    if (!allDigits(utf8)) {
+        int h = 0;
+        if (TTF_SizeUTF8(font_, utf8.c_str(), &shaped, &h) != 0 || shaped != width || h != lineHeight_) return false;
+    }
+    if (digit && !digits_) {
+        digits_ = true;
+        for (uint32_t c = '0'; c <= '9'; ++c)
+            if (Glyph* g = metrics(c)) rasterise(c, g);
+    }
+    bool ok = true;
+    for (uint32_t c : codePoints_) ok = ok && rasterise(c, &glyphs_[c]);
+    publish();
+    if (!ok || texture_ == nullptr) return false;
+    // The cells as rendered: their real extents must give the same width.
+    if (measure(true, quads) != shaped) {
+        quads->clear();
+        return false;
+    }
+    *size = Size(static_cast<float>(shaped), static_cast<float>(lineHeight_));
     return true;
 }
 

@@ -10,8 +10,10 @@
 // script whose letters join or reorder, or a line whose width SDL_ttf's shaping makes different
 // from the sum of advances and kerning (kerning the font's shaping tables add).
 //
-// Digits are rasterised when the atlas is made; any other glyph when a text first uses it (a
-// label made while a screen is built adds its text's glyphs then, outside play).
+// A glyph is rasterised when a text first uses it (a label made while a screen is built adds
+// its text's glyphs then, outside play); the first text with a digit in it brings all ten, as
+// numbers change during play (scores, counts, countdowns). Text that cannot be laid out here
+// is found so from the font's metrics, before anything is rasterised.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -50,32 +52,37 @@ public:
     /// the moment it shows).
     void prepare(const std::string& utf8);
 
-    /// The texture the quads come from (owned by the atlas; retain it to keep it past the atlas).
-    /// Its size may grow when glyphs are added: read it when drawing.
+    /// The texture the quads come from (owned by the atlas; retain it to keep it past the atlas),
+    /// null until a glyph is in it. Its size may grow when glyphs are added: read it when drawing.
     Texture2D* getTexture() const { return texture_; }
-    /// Glyphs in the atlas.
-    int getGlyphCount() const { return static_cast<int>(glyphs_.size()); }
+    /// Glyphs rasterised into the atlas.
+    int getGlyphCount() const;
 
 private:
     struct Glyph {
-        int srcX = 0, srcY = 0, w = 0, h = 0;  // cell in the atlas
-        int offsetX = 0;                       // cell's left edge from the pen
+        int offsetX = 0;   // cell's left edge from the pen
         int advance = 0;
-        bool usable = false;
+        int right = 0;     // cell's right edge from the pen (from the metrics until rasterised)
+        bool known = false;       // the font has metrics for it
+        bool rasterised = false;  // its cell is in the atlas
+        int srcX = 0, srcY = 0, w = 0, h = 0;  // cell in the atlas
     };
-    const Glyph* find(uint32_t codePoint);
-    bool add(uint32_t codePoint);
+    Glyph* metrics(uint32_t codePoint);
+    bool rasterise(uint32_t codePoint, Glyph* g);
+    bool makePixels();
     bool grow();
     void publish();
 
     TTF_Font* font_ = nullptr;
     int lineHeight_ = 0;
-    SDL_Surface* pixels_ = nullptr;  // owned by texture_
+    SDL_Surface* pixels_ = nullptr;  // owned by texture_; made with the first glyph
     Texture2D* texture_ = nullptr;
     int nextX_ = 0, rowY_ = 0;
     bool changed_ = false;
     bool full_ = false;
+    bool digits_ = false;
     std::unordered_map<uint32_t, Glyph> glyphs_;
+    PoolVector<uint32_t> codePoints_;  // layout scratch
 };
 
 }  // namespace eng

@@ -22,6 +22,13 @@ Registry& registry() {
     return *all;
 }
 
+void destroyCopy(Texture2D::ScaledCopy& c) {
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.baked) SDL_DestroyTexture(c.baked);
+    if (c.pixels) SDL_FreeSurface(c.pixels);
+    c = Texture2D::ScaledCopy{};
+}
+
 // Textures with a drawn size, and the count of drawn sizes set so far.
 std::vector<Texture2D*>& withDrawnSize() {
     static auto* all = new std::vector<Texture2D*>();  // never destroyed, as registry()
@@ -102,7 +109,7 @@ Texture2D::~Texture2D() {
         hinted.erase(std::remove(hinted.begin(), hinted.end(), this), hinted.end());
     }
     for (auto& [serial, tex] : uploads_) SDL_DestroyTexture(tex);
-    for (auto& [serial, copy] : copies_) SDL_DestroyTexture(copy.texture);
+    for (auto& [serial, copy] : copies_) destroyCopy(copy);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -140,7 +147,7 @@ SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer, uint64_t rendererS
 void Texture2D::pixelsChanged() {
     for (auto& [serial, tex] : uploads_) SDL_DestroyTexture(tex);
     uploads_.clear();
-    for (auto& [serial, copy] : copies_) SDL_DestroyTexture(copy.texture);
+    for (auto& [serial, copy] : copies_) destroyCopy(copy);
     copies_.clear();
     uploadFailed_ = false;
     if (surface_) analysePixels(surface_, &opaque_, &uniform_, &uniformColor_);
@@ -175,24 +182,30 @@ void Texture2D::forEachTexture(const std::function<void(Texture2D*)>& fn) {
     for (Texture2D* t : registry()) fn(t);
 }
 
-Texture2D::ScaledCopy* Texture2D::getScaledCopy(uint64_t rendererSerial) {
+Texture2D::ScaledCopy* Texture2D::findScaledCopy(uint64_t rendererSerial, int width, int height) {
     for (auto& [serial, copy] : copies_)
-        if (serial == rendererSerial) return &copy;
+        if (serial == rendererSerial && copy.width == width && copy.height == height) return &copy;
     return nullptr;
 }
 
-void Texture2D::setScaledCopy(uint64_t rendererSerial, const ScaledCopy& copy) {
-    dropScaledCopy(rendererSerial);
+void Texture2D::addScaledCopy(uint64_t rendererSerial, const ScaledCopy& copy) {
+    dropScaledCopies(rendererSerial,
+                     [&copy](const ScaledCopy& c) { return c.width == copy.width && c.height == copy.height; });
     copies_.emplace_back(rendererSerial, copy);
 }
 
-void Texture2D::dropScaledCopy(uint64_t rendererSerial) {
-    for (auto it = copies_.begin(); it != copies_.end(); ++it) {
-        if (it->first != rendererSerial) continue;
-        SDL_DestroyTexture(it->second.texture);
-        copies_.erase(it);
-        return;
+int Texture2D::dropScaledCopies(uint64_t rendererSerial, const std::function<bool(const ScaledCopy&)>& drop) {
+    int kept = 0;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->first == rendererSerial && (!drop || drop(it->second))) {
+            destroyCopy(it->second);
+            it = copies_.erase(it);
+            continue;
+        }
+        if (it->first == rendererSerial) ++kept;
+        ++it;
     }
+    return kept;
 }
 
 bool Texture2D::hasUploadFor(uint64_t rendererSerial) const {
@@ -218,7 +231,7 @@ void Texture2D::releaseUploadsFor(uint64_t rendererSerial) {
                                  [rendererSerial](const auto& t) { return t.first == rendererSerial; }),
                   targets.end());
     for (Texture2D* t : registry()) {
-        t->dropScaledCopy(rendererSerial);
+        t->dropScaledCopies(rendererSerial);
         auto& ups = t->uploads_;
         for (auto it = ups.begin(); it != ups.end();) {
             if (it->first == rendererSerial) {

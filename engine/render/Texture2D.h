@@ -57,19 +57,28 @@ public:
     /// Calls fn for every live texture (fn must not make or destroy textures).
     static void forEachTexture(const std::function<void(Texture2D*)>& fn);
 
-    /// A copy of this picture scaled for one renderer (an SDL texture of that renderer, owned by
-    /// this texture like its uploads; destroyed with it or with releaseUploadsFor), or null.
+    /// Copies of this picture scaled for a renderer (SDL textures of that renderer, owned by this
+    /// texture like its uploads; destroyed with it, with pixelsChanged or releaseUploadsFor). A
+    /// renderer may keep several, one per size.
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  ///< pixels
         bool opaque = false;        ///< made without an alpha channel
         bool hinted = false;        ///< made for the drawn size, not for a size seen drawn
         uint64_t lastFrame = 0;     ///< the renderer's frame that last drew it
+        /// For a copy with an alpha channel: its pixels (ARGB8888), and a streaming texture of
+        /// them with their alpha scaled by bakedAlpha (-1: not yet), for faded draws.
+        SDL_Surface* pixels = nullptr;
+        SDL_Texture* baked = nullptr;
+        int bakedAlpha = -1;
     };
-    ScaledCopy* getScaledCopy(uint64_t rendererSerial);
-    /// Keeps `copy` for the renderer with that serial, destroying the one it replaces.
-    void setScaledCopy(uint64_t rendererSerial, const ScaledCopy& copy);
-    void dropScaledCopy(uint64_t rendererSerial);
+    /// The renderer's copy of width x height pixels, or null.
+    ScaledCopy* findScaledCopy(uint64_t rendererSerial, int width, int height);
+    /// Keeps `copy` for the renderer with that serial, destroying one of the same size it replaces.
+    void addScaledCopy(uint64_t rendererSerial, const ScaledCopy& copy);
+    /// Destroys the renderer's copies for which `drop` answers true (all of them without it);
+    /// answers how many it kept.
+    int dropScaledCopies(uint64_t rendererSerial, const std::function<bool(const ScaledCopy&)>& drop = {});
 
     /// Tells the texture its pixels were changed in place: renderers upload them again at their
     /// next draw (a scaled copy is dropped) and isOpaque/isUniform are looked at again.

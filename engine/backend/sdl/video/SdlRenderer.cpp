@@ -236,11 +236,12 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
         vertices_.resize(base);  // nothing of it would show
         return;
     }
-    if (software_ && tex && vertexCount == 4 && indexCount == 6) {
+    if (software_ && (tex || (uniform && sdlMode == SDL_BLENDMODE_BLEND)) && vertexCount == 4 && indexCount == 6) {
         SDL_Vertex quad[4];
         std::copy(vertices_.begin() + base, vertices_.end(), quad);
         vertices_.resize(base);
-        if (scaled_.draw(texture, quad, sdlMode, [this] { flush(); })) return;
+        const auto flushFirst = [this] { flush(); };
+        if (tex ? scaled_.draw(texture, quad, sdlMode, flushFirst) : scaled_.fill(quad, flushFirst)) return;
         vertices_.insert(vertices_.end(), quad, quad + 4);
     }
     if (vertexCount == 4) cropToClip(&vertices_[base]);

@@ -1,6 +1,8 @@
 #include "backend/sdl/video/SdlScaledPictures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "core/Log.h"
@@ -9,18 +11,24 @@
 namespace eng {
 namespace {
 
-// Smaller pictures cost little to scale at each draw; copies are kept for the big ones only.
-constexpr float kMinCopyPixels = 200.0f * 200.0f;
+// Below this a scaled draw costs little more than a copy's would.
+constexpr float kMinCopyPixels = 32.0f * 32.0f;
+// Fills smaller than this are fast enough as they are.
+constexpr float kMinFillPixels = 200.0f * 200.0f;
 // Copies made for sizes seen drawn: at most this many at once, each kept while it is drawn.
-constexpr int kMaxSeenCopies = 12;
+constexpr int kMaxSeenCopies = 96;
 constexpr uint64_t kSeenCopyFrames = 180;
 
 bool near(float a, float b) { return std::fabs(a - b) <= 1.0f; }
 
 }  // namespace
 
+SdlScaledPictures::~SdlScaledPictures() {
+    if (solid_) SDL_DestroyTexture(solid_);
+}
+
 void SdlScaledPictures::dropAll() {
-    Texture2D::forEachTexture([this](Texture2D* t) { t->dropScaledCopy(serial_); });
+    Texture2D::forEachTexture([this](Texture2D* t) { t->dropScaledCopies(serial_); });
     copies_ = 0;
 }
 
@@ -37,9 +45,9 @@ void SdlScaledPictures::beginFrame(float scale) {
             const Size& points = t->getDrawnSize();
             const int w = static_cast<int>(std::lround(points.width * scale_));
             const int h = static_cast<int>(std::lround(points.height * scale_));
-            const Texture2D::ScaledCopy* have = t->getScaledCopy(serial_);
-            if (w < 1 || h < 1 || (have != nullptr && have->width == w && have->height == h)) return;
-            makeCopy(t, w, h, true);
+            Texture2D::ScaledCopy* have = w > 0 && h > 0 ? t->findScaledCopy(serial_, w, h) : nullptr;
+            if (have != nullptr) have->hinted = true;
+            if (w > 0 && h > 0 && have == nullptr) makeCopy(t, w, h, true);
         });
     }
     if (frame_ % 60 == 0) {
@@ -47,19 +55,15 @@ void SdlScaledPictures::beginFrame(float scale) {
         // (a texture that went took its copy with it).
         copies_ = 0;
         Texture2D::forEachTexture([this](Texture2D* t) {
-            Texture2D::ScaledCopy* c = t->getScaledCopy(serial_);
-            if (c == nullptr) return;
-            if (!c->hinted && frame_ - c->lastFrame > kSeenCopyFrames) {
-                t->dropScaledCopy(serial_);
-                return;
-            }
-            ++copies_;
+            copies_ += t->dropScaledCopies(serial_, [this](const Texture2D::ScaledCopy& c) {
+                return !c.hinted && frame_ - c.lastFrame > kSeenCopyFrames;
+            });
         });
     }
 }
 
-Texture2D* SdlScaledPictures::matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode,
-                                           SDL_Rect* dst) {
+Texture2D::ScaledCopy* SdlScaledPictures::matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode,
+                                                       SDL_Rect* dst) {
     if (texture == nullptr || (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND)) return nullptr;
     // Corners bl, br, tl, tr in output pixels (y down): upright, not mirrored, the whole picture.
     const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
@@ -75,16 +79,14 @@ Texture2D* SdlScaledPictures::matchingCopy(Texture2D* texture, const SDL_Vertex*
             v[i].color.a != bl.color.a)
             return nullptr;
     const float w = br.position.x - bl.position.x, h = bl.position.y - tl.position.y;
-    Texture2D::ScaledCopy* copy = texture->getScaledCopy(serial_);
-    if (copy == nullptr || !near(w, static_cast<float>(copy->width)) || !near(h, static_cast<float>(copy->height))) {
-        // Not one yet: a big picture drawn scaled at one size in two frames running gets one,
-        // unless its copy is for its drawn size; a picture growing or shrinking frame by frame
-        // never does.
-        if (w * h < kMinCopyPixels || (near(w, static_cast<float>(texture->getPixelsWide())) &&
-                                       near(h, static_cast<float>(texture->getPixelsHigh()))))
-            return nullptr;
-        if (copy != nullptr && copy->hinted) return nullptr;
-        const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    // Unscaled, or too small to be worth a copy.
+    if (w * h < kMinCopyPixels ||
+        (near(w, static_cast<float>(texture->getPixelsWide())) && near(h, static_cast<float>(texture->getPixelsHigh()))))
+        return nullptr;
+    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    Texture2D::ScaledCopy* copy = texture->findScaledCopy(serial_, iw, ih);
+    if (copy == nullptr) {
+        // None yet: one when the picture is drawn at this size in two frames running.
         Sighting* slot = &seen_[0];
         for (Sighting& s : seen_) {
             if (s.texture == texture && s.width == iw && s.height == ih) {
@@ -93,22 +95,51 @@ Texture2D* SdlScaledPictures::matchingCopy(Texture2D* texture, const SDL_Vertex*
             }
             if (s.frame < slot->frame) slot = &s;
         }
-        const bool twice = slot->texture == texture && slot->width == iw && slot->height == ih &&
-                           slot->frame + 1 == frame_;
-        if (slot->texture != texture || slot->width != iw || slot->height != ih || slot->frame != frame_)
-            *slot = Sighting{texture, iw, ih, frame_};
+        const bool same = slot->texture == texture && slot->width == iw && slot->height == ih;
+        const bool twice = same && slot->frame + 1 == frame_;
+        if (!same || slot->frame != frame_) *slot = Sighting{texture, iw, ih, frame_};
         if (!twice || copies_ >= kMaxSeenCopies || !makeCopy(texture, iw, ih, false)) return nullptr;
-        copy = texture->getScaledCopy(serial_);
+        copy = texture->findScaledCopy(serial_, iw, ih);
+        if (copy == nullptr) return nullptr;
     }
     copy->lastFrame = frame_;
     *dst = SDL_Rect{static_cast<int>(std::lround(tl.position.x)), static_cast<int>(std::lround(tl.position.y)),
                     copy->width, copy->height};
-    return texture;
+    return copy;
 }
 
-void SdlScaledPictures::drawCopy(Texture2D* texture, const SDL_Color& colour, SDL_BlendMode mode,
+void SdlScaledPictures::drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& colour, SDL_BlendMode mode,
                                  const SDL_Rect& dst) {
-    const Texture2D::ScaledCopy* copy = texture->getScaledCopy(serial_);
+    if (mode == SDL_BLENDMODE_BLEND && copy->pixels != nullptr && colour.a < 255 && colour.r == 255 &&
+        colour.g == 255 && colour.b == 255) {
+        if (copy->baked == nullptr) {
+            copy->baked = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            copy->width, copy->height);
+            if (copy->baked) SDL_SetTextureBlendMode(copy->baked, SDL_BLENDMODE_BLEND);
+        }
+        void* out = nullptr;
+        int pitch = 0;
+        if (copy->baked != nullptr && (copy->bakedAlpha == colour.a ||
+                                       SDL_LockTexture(copy->baked, nullptr, &out, &pitch) == 0)) {
+            if (copy->bakedAlpha != colour.a) {
+                // The alpha SDL's modulated blend uses: the picture's times the fade, over 255.
+                uint32_t scaled[256];
+                for (uint32_t a = 0; a < 256; ++a) scaled[a] = (a * colour.a / 255) << 24;
+                const SDL_Surface* in = copy->pixels;
+                for (int y = 0; y < copy->height; ++y) {
+                    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(in->pixels) +
+                                                                        static_cast<std::ptrdiff_t>(y) * in->pitch);
+                    auto* dstRow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
+                                                               static_cast<std::ptrdiff_t>(y) * pitch);
+                    for (int x = 0; x < copy->width; ++x) dstRow[x] = (src[x] & 0x00ffffffu) | scaled[src[x] >> 24];
+                }
+                SDL_UnlockTexture(copy->baked);
+                copy->bakedAlpha = colour.a;
+            }
+            SDL_RenderCopy(renderer_, copy->baked, nullptr, &dst);
+            return;
+        }
+    }
     SDL_Texture* t = copy->texture;
     SDL_SetTextureColorMod(t, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(t, colour.a);
@@ -133,7 +164,12 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, int width, int height, bool
         ok = rgb != nullptr;
     }
     SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
-    SDL_FreeSurface(scaled);
+    SDL_Surface* kept = nullptr;  // the pixels of a copy with alpha, for faded draws
+    if (t != nullptr && !texture->isOpaque()) {
+        kept = scaled;
+    } else {
+        SDL_FreeSurface(scaled);
+    }
     if (t == nullptr) {
         static bool logged = false;
         if (!logged) ENG_LOGW("drawing: no scaled copy of %s (%s)", texture->getPath().c_str(), SDL_GetError());
@@ -148,9 +184,65 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, int width, int height, bool
     copy.opaque = texture->isOpaque();
     copy.hinted = hinted;
     copy.lastFrame = frame_;
-    if (texture->getScaledCopy(serial_) == nullptr) ++copies_;
-    texture->setScaledCopy(serial_, copy);
+    copy.pixels = kept;
+    if (texture->findScaledCopy(serial_, width, height) == nullptr) ++copies_;
+    texture->addScaledCopy(serial_, copy);
     return true;
+}
+
+bool SdlScaledPictures::fillable(const SDL_Vertex* v, SDL_Rect* dst) {
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
+    if (bl.color.a == 255 || bl.color.a == 0) return false;  // an opaque fill is fast already
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color.r != bl.color.r || v[i].color.g != bl.color.g || v[i].color.b != bl.color.b ||
+            v[i].color.a != bl.color.a)
+            return false;
+    if (bl.position.y != br.position.y || tl.position.y != tr.position.y || bl.position.x != tl.position.x ||
+        br.position.x != tr.position.x)
+        return false;
+    const float x0 = std::min(bl.position.x, br.position.x), x1 = std::max(bl.position.x, br.position.x);
+    const float y0 = std::min(bl.position.y, tl.position.y), y1 = std::max(bl.position.y, tl.position.y);
+    if ((x1 - x0) * (y1 - y0) < kMinFillPixels) return false;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW < 1 || outH < 1) return false;
+    // Where SDL fills an upright rectangle given in floating point: from the rounded corners.
+    const int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+    *dst = SDL_Rect{ix0, iy0, static_cast<int>(std::lround(x1)) - ix0, static_cast<int>(std::lround(y1)) - iy0};
+    if (dst->w < 1 || dst->h < 1) return false;
+    if (solid_ == nullptr || solidW_ < std::min(dst->w, outW) || solidH_ < std::min(dst->h, outH)) {
+        if (solid_) SDL_DestroyTexture(solid_);
+        solidW_ = outW;
+        solidH_ = outH;
+        solid_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, solidW_, solidH_);
+        solidFilled_ = false;
+        if (solid_ == nullptr) return false;
+        SDL_SetTextureBlendMode(solid_, SDL_BLENDMODE_BLEND);
+    }
+    // What is drawn lies inside the output, which the texture covers.
+    const int cx0 = std::max(dst->x, 0), cy0 = std::max(dst->y, 0);
+    const int cx1 = std::min(dst->x + dst->w, outW), cy1 = std::min(dst->y + dst->h, outH);
+    if (cx1 <= cx0 || cy1 <= cy0) return false;
+    *dst = SDL_Rect{cx0, cy0, cx1 - cx0, cy1 - cy0};
+    return true;
+}
+
+void SdlScaledPictures::drawFill(const SDL_Color& colour, const SDL_Rect& dst) {
+    const uint32_t rgb = (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
+    if (!solidFilled_ || rgb != solidColour_) {
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(solid_, nullptr, &out, &pitch) != 0) return;
+        for (int y = 0; y < solidH_; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+            std::fill(row, row + solidW_, rgb);
+        }
+        SDL_UnlockTexture(solid_);
+        solidColour_ = rgb;
+        solidFilled_ = true;
+    }
+    SDL_SetTextureAlphaMod(solid_, colour.a);
+    const SDL_Rect src{0, 0, dst.w, dst.h};
+    SDL_RenderCopy(renderer_, solid_, &src, &dst);
 }
 
 }  // namespace eng

@@ -6,19 +6,26 @@
 // background costs several milliseconds a frame that way. A copy scaled once to the size it is
 // shown, drawn unscaled, costs a copy or a blend of its pixels. Copies are made for pictures
 // with a drawn size (Texture2D::setDrawnSize) as soon as the renderer knows its scale, and for
-// any big picture seen drawn whole, upright and at one size in two frames running; all are
-// made again at the new scale when the output is resized. Copies not drawn for a few seconds
-// go, unless their picture has that drawn size.
+// any picture seen drawn whole, upright and scaled to one size in two frames running (a
+// picture that grows or shrinks frame by frame never gets one); all go when the output is
+// resized, and those of drawn sizes are made again at the new scale. Copies not drawn for a
+// few seconds go, unless they are of a drawn size.
 //
 // A copy is made the way the renderer scales (bilinear, into ARGB8888; without an alpha channel
-// for an opaque picture), so what shows is what the scaled draw showed.
+// for an opaque picture), so what shows is what the scaled draw showed. A faded copy with an
+// alpha channel is drawn from its pixels with the fade multiplied into their alpha (made again
+// only when the fade changes): SDL blends a picture's own alpha much faster than that alpha
+// times another. An opaque copy fades with one alpha for all its pixels, its fastest blend.
+//
+// A picture of one colour shown big and faded is drawn from a window-sized texture of that
+// colour, blended with one alpha, which SDL does several times faster than a blended fill.
 #include <SDL.h>
 
 #include <cstdint>
 
-namespace eng {
+#include "render/Texture2D.h"
 
-class Texture2D;
+namespace eng {
 
 class SdlScaledPictures {
 public:
@@ -35,10 +42,21 @@ public:
     template <typename Flush>
     bool draw(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, Flush flush) {
         SDL_Rect dst;
-        Texture2D* copyOf = matchingCopy(texture, v, mode, &dst);
-        if (copyOf == nullptr) return false;
+        Texture2D::ScaledCopy* copy = matchingCopy(texture, v, mode, &dst);
+        if (copy == nullptr) return false;
         flush();
-        drawCopy(copyOf, v[0].color, mode, dst);
+        drawCopy(copy, v[0].color, mode, dst);
+        return true;
+    }
+
+    /// The upright quad `v` (output pixels, corners bl, br, tl, tr) in one colour with alpha,
+    /// blended: true when it was drawn from the texture of one colour (big quads only).
+    template <typename Flush>
+    bool fill(const SDL_Vertex* v, Flush flush) {
+        SDL_Rect dst;
+        if (!fillable(v, &dst)) return false;
+        flush();
+        drawFill(v[0].color, dst);
         return true;
     }
 
@@ -46,10 +64,12 @@ public:
     int getCopyCount() const { return copies_; }
 
 private:
-    Texture2D* matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_Rect* dst);
-    void drawCopy(Texture2D* texture, const SDL_Color& colour, SDL_BlendMode mode, const SDL_Rect& dst);
+    Texture2D::ScaledCopy* matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_Rect* dst);
+    void drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& colour, SDL_BlendMode mode, const SDL_Rect& dst);
     bool makeCopy(Texture2D* texture, int width, int height, bool hinted);
     void dropAll();
+    bool fillable(const SDL_Vertex* v, SDL_Rect* dst);
+    void drawFill(const SDL_Color& colour, const SDL_Rect& dst);
 
     SDL_Renderer* renderer_ = nullptr;
     uint64_t serial_ = 0;
@@ -63,7 +83,17 @@ private:
         int width = 0, height = 0;
         uint64_t frame = 0;
     };
-    Sighting seen_[8];
+    Sighting seen_[64];
+    // The texture of one colour for big faded fills: as big as the output, the colour it holds.
+    SDL_Texture* solid_ = nullptr;
+    int solidW_ = 0, solidH_ = 0;
+    uint32_t solidColour_ = 0;
+    bool solidFilled_ = false;
+
+public:
+    ~SdlScaledPictures();
+    SdlScaledPictures(const SdlScaledPictures&) = delete;
+    SdlScaledPictures& operator=(const SdlScaledPictures&) = delete;
 };
 
 }  // namespace eng
