@@ -13,7 +13,7 @@ class LayerColor;
 }
 
 class CSceneExClass : public eng::Scene {
-public:
+  public:
     /// A new autoreleased base scene (visible size); nullptr never.
     static CSceneExClass* create();
 
@@ -29,6 +29,8 @@ public:
     /// Key pressed: nothing in the base.
     virtual void onKeyPressed(eng::KeyCode key, eng::Event* event);
     /// Key released: Back calls onkeyBack(), Menu calls onKeyMenu(); other keys are ignored.
+    /// The screens and dialogs on the scene with a Back handler (kit/tukBackKeyHandler.h) are
+    /// asked first, topmost first; this runs only for a Back that none of them took.
     virtual void onKeyReleased(eng::KeyCode key, eng::Event* event);
     /// Whole-scene touch (installed only with the scene touch switch); the base claims nothing.
     virtual bool TouchBegin(eng::Touch* touch, eng::Event* event);
@@ -47,7 +49,8 @@ public:
     /// True between entering and leaving the stage.
     virtual bool getIsActive() const;
     virtual void setIsActive(bool active);
-    /// Back (Escape) key released; nothing in the base.
+    /// Back (Escape) key released and taken by no screen or dialog on the scene; nothing in the
+    /// base.
     virtual void onkeyBack();
     /// Menu key released; nothing in the base.
     virtual void onKeyMenu();
@@ -62,14 +65,14 @@ public:
     /// The background colour layer or nullptr (owned by the scene).
     eng::LayerColor* getBgColorLayer() const { return m_bgColorLayer; }
 
-protected:
+  protected:
     CSceneExClass();
 
     bool m_isSceneTouch = false;  ///< install the whole-scene touch listener on entering the stage
     bool m_isTopTouch = false;    ///< install the bottom-most touch catcher on entering the stage
     std::vector<std::string> m_resources;
 
-private:
+  private:
     void removeListeners();
 
     eng::LayerColor* m_bgColorLayer = nullptr;
