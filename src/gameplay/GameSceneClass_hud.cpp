@@ -213,6 +213,9 @@ void GameSceneClass::preloadRecourses_fuc() {
             flash->setDrawnSize(eng::Size(window.width, window.width * static_cast<float>(flash->getPixelsHigh()) /
                                                                    static_cast<float>(flash->getPixelsWide())));
     }
+    // The banner endless play opens with (addWujinModelTitle): its font at its size and its
+    // glyphs, so that frame opens no font file.
+    MultiLangLabelTTF::create("Endless_prompt", 58.0f, eng::Color3B::WHITE);
     SongManagerClass::getInstance()->preloadEffect_fuc("sorvak/mp3/coinTx.mp3");
     // The shower at the end of a song lands a coin every 0.08 s and each burst lasts up to
     // 2.3 s: about 30 run at once, beside the tiles' own effects.
