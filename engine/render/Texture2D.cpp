@@ -182,15 +182,19 @@ void Texture2D::forEachTexture(const std::function<void(Texture2D*)>& fn) {
     for (Texture2D* t : registry()) fn(t);
 }
 
-Texture2D::ScaledCopy* Texture2D::findScaledCopy(uint64_t rendererSerial, int width, int height) {
+Texture2D::ScaledCopy* Texture2D::findScaledCopy(uint64_t rendererSerial, int width, int height, const SDL_Rect* cut) {
     for (auto& [serial, copy] : copies_)
-        if (serial == rendererSerial && copy.width == width && copy.height == height) return &copy;
+        if (serial == rendererSerial && copy.width == width && copy.height == height && copy.cut == (cut != nullptr) &&
+            (cut == nullptr || SDL_RectEquals(cut, &copy.shown)))
+            return &copy;
     return nullptr;
 }
 
 void Texture2D::addScaledCopy(uint64_t rendererSerial, const ScaledCopy& copy) {
-    dropScaledCopies(rendererSerial,
-                     [&copy](const ScaledCopy& c) { return c.width == copy.width && c.height == copy.height; });
+    dropScaledCopies(rendererSerial, [&copy](const ScaledCopy& c) {
+        return c.width == copy.width && c.height == copy.height && c.cut == copy.cut &&
+               (!c.cut || SDL_RectEquals(&c.shown, &copy.shown));
+    });
     copies_.emplace_back(rendererSerial, copy);
 }
 

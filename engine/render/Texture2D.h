@@ -1,6 +1,8 @@
 #pragma once
 // A decoded picture. The pixels live in an SDL surface (no window needed, so headless runs know
 // real sizes); a GPU or software texture is made lazily for each renderer that draws it.
+#include <SDL_rect.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -62,7 +64,11 @@ public:
     /// renderer may keep several, one per size.
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;  ///< pixels
+        int width = 0, height = 0;  ///< pixels, the size drawn
+        /// A copy of a picture the output's edges cut holds the part that shows, for that place
+        /// only: `shown` in output pixels (the whole copy otherwise, anywhere).
+        bool cut = false;
+        SDL_Rect shown{0, 0, 0, 0};
         bool opaque = false;        ///< made without an alpha channel
         bool hinted = false;        ///< made for the drawn size, not for a size seen drawn
         uint64_t lastFrame = 0;     ///< the renderer's frame that last drew it
@@ -72,9 +78,9 @@ public:
         SDL_Texture* baked = nullptr;
         int bakedAlpha = -1;
     };
-    /// The renderer's copy of width x height pixels, or null.
-    ScaledCopy* findScaledCopy(uint64_t rendererSerial, int width, int height);
-    /// Keeps `copy` for the renderer with that serial, destroying one of the same size it replaces.
+    /// The renderer's copy of width x height pixels, whole (`cut` null) or cut to `*cut`; or null.
+    ScaledCopy* findScaledCopy(uint64_t rendererSerial, int width, int height, const SDL_Rect* cut = nullptr);
+    /// Keeps `copy` for the renderer with that serial, destroying one of the same size and cut it replaces.
     void addScaledCopy(uint64_t rendererSerial, const ScaledCopy& copy);
     /// Destroys the renderer's copies for which `drop` answers true (all of them without it);
     /// answers how many it kept.

@@ -119,50 +119,7 @@ bool SdlRenderer::touchesClip(const SDL_Vertex* v, int count) const {
            y1 > static_cast<float>(clipPx_.y) && y0 < static_cast<float>(clipPx_.y + clipPx_.h);
 }
 
-void SdlRenderer::cropToClip(SDL_Vertex* v) const {
-    // SDL's software path draws an upright picture as one scaled blit, and one that reaches past
-    // the output is first scaled whole into a scratch surface of its full size (a glow grown to
-    // 3500 pixels square took 80 ms). Cut to the clip, with its picture coordinates moved along,
-    // it is scaled only where it shows. Only a plain rectangle of one colour whose u follows x
-    // and v follows y can be cut this way. SDL starts the blit at a whole texel, so the cut part
-    // may sit up to one texel (times the scale) off where the uncut one sat.
-    const float xa = v[0].position.x, ya = v[0].position.y;
-    float xb = xa, yb = ya;
-    for (int i = 1; i < 4; ++i) {
-        if (v[i].position.x != xa) xb = v[i].position.x;
-        if (v[i].position.y != ya) yb = v[i].position.y;
-    }
-    if (xb == xa || yb == ya) return;  // not an upright rectangle (or an empty one)
-    // Each vertex on its own corner; the picture coordinate u per column and v per row.
-    float u[2] = {0, 0}, w[2] = {0, 0};
-    bool haveU[2] = {false, false}, haveW[2] = {false, false}, corner[4] = {false, false, false, false};
-    for (int i = 0; i < 4; ++i) {
-        const SDL_Vertex& p = v[i];
-        const int c = p.position.x == xa ? 0 : (p.position.x == xb ? 1 : -1);
-        const int r = p.position.y == ya ? 0 : (p.position.y == yb ? 1 : -1);
-        if (c < 0 || r < 0 || corner[r * 2 + c]) return;
-        corner[r * 2 + c] = true;
-        if (p.color.r != v[0].color.r || p.color.g != v[0].color.g || p.color.b != v[0].color.b ||
-            p.color.a != v[0].color.a)
-            return;
-        if ((haveU[c] && u[c] != p.tex_coord.x) || (haveW[r] && w[r] != p.tex_coord.y)) return;
-        u[c] = p.tex_coord.x;
-        w[r] = p.tex_coord.y;
-        haveU[c] = haveW[r] = true;
-    }
-    const float cx0 = static_cast<float>(clipPx_.x), cx1 = static_cast<float>(clipPx_.x + clipPx_.w);
-    const float cy0 = static_cast<float>(clipPx_.y), cy1 = static_cast<float>(clipPx_.y + clipPx_.h);
-    if (std::min(xa, xb) >= cx0 && std::max(xa, xb) <= cx1 && std::min(ya, yb) >= cy0 && std::max(ya, yb) <= cy1)
-        return;
-    for (int i = 0; i < 4; ++i) {
-        SDL_Vertex& p = v[i];
-        const float x = std::clamp(p.position.x, cx0, cx1), y = std::clamp(p.position.y, cy0, cy1);
-        p.tex_coord.x = u[0] + (x - xa) / (xb - xa) * (u[1] - u[0]);
-        p.tex_coord.y = w[0] + (y - ya) / (yb - ya) * (w[1] - w[0]);
-        p.position.x = x;
-        p.position.y = y;
-    }
-}
+void SdlRenderer::cropToClip(SDL_Vertex* v) const { cropQuadTo(v, clipPx_); }
 
 void SdlRenderer::flush() {
     if (!renderer_ || indices_.empty()) {

@@ -23,6 +23,51 @@ bool near(float a, float b) { return std::fabs(a - b) <= 1.0f; }
 
 }  // namespace
 
+void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx) {
+    // SDL's software path draws an upright picture as one scaled blit, and one that reaches past
+    // the output is first scaled whole into a scratch surface of its full size (a glow grown to
+    // 3500 pixels square took 80 ms). Cut to the clip, with its picture coordinates moved along,
+    // it is scaled only where it shows. Only a plain rectangle of one colour whose u follows x
+    // and v follows y can be cut this way. SDL starts the blit at a whole texel, so the cut part
+    // may sit up to one texel (times the scale) off where the uncut one sat.
+    const float xa = v[0].position.x, ya = v[0].position.y;
+    float xb = xa, yb = ya;
+    for (int i = 1; i < 4; ++i) {
+        if (v[i].position.x != xa) xb = v[i].position.x;
+        if (v[i].position.y != ya) yb = v[i].position.y;
+    }
+    if (xb == xa || yb == ya) return;  // not an upright rectangle (or an empty one)
+    // Each vertex on its own corner; the picture coordinate u per column and v per row.
+    float u[2] = {0, 0}, w[2] = {0, 0};
+    bool haveU[2] = {false, false}, haveW[2] = {false, false}, corner[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& p = v[i];
+        const int c = p.position.x == xa ? 0 : (p.position.x == xb ? 1 : -1);
+        const int r = p.position.y == ya ? 0 : (p.position.y == yb ? 1 : -1);
+        if (c < 0 || r < 0 || corner[r * 2 + c]) return;
+        corner[r * 2 + c] = true;
+        if (p.color.r != v[0].color.r || p.color.g != v[0].color.g || p.color.b != v[0].color.b ||
+            p.color.a != v[0].color.a)
+            return;
+        if ((haveU[c] && u[c] != p.tex_coord.x) || (haveW[r] && w[r] != p.tex_coord.y)) return;
+        u[c] = p.tex_coord.x;
+        w[r] = p.tex_coord.y;
+        haveU[c] = haveW[r] = true;
+    }
+    const float cx0 = static_cast<float>(clipPx.x), cx1 = static_cast<float>(clipPx.x + clipPx.w);
+    const float cy0 = static_cast<float>(clipPx.y), cy1 = static_cast<float>(clipPx.y + clipPx.h);
+    if (std::min(xa, xb) >= cx0 && std::max(xa, xb) <= cx1 && std::min(ya, yb) >= cy0 && std::max(ya, yb) <= cy1)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        SDL_Vertex& p = v[i];
+        const float x = std::clamp(p.position.x, cx0, cx1), y = std::clamp(p.position.y, cy0, cy1);
+        p.tex_coord.x = u[0] + (x - xa) / (xb - xa) * (u[1] - u[0]);
+        p.tex_coord.y = w[0] + (y - ya) / (yb - ya) * (w[1] - w[0]);
+        p.position.x = x;
+        p.position.y = y;
+    }
+}
+
 SdlScaledPictures::~SdlScaledPictures() {
     if (solid_) SDL_DestroyTexture(solid_);
 }
@@ -39,15 +84,23 @@ void SdlScaledPictures::beginFrame(float scale) {
         scale_ = scale;
         generation_ = ~uint64_t{0};
     }
-    if (generation_ != Texture2D::drawnSizeGeneration()) {
+    int outW = 0, outH = 0;
+    if (generation_ != Texture2D::drawnSizeGeneration() && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0) {
         generation_ = Texture2D::drawnSizeGeneration();
-        Texture2D::forEachWithDrawnSize([this](Texture2D* t) {
-            const Size& points = t->getDrawnSize();
-            const int w = static_cast<int>(std::lround(points.width * scale_));
-            const int h = static_cast<int>(std::lround(points.height * scale_));
-            Texture2D::ScaledCopy* have = w > 0 && h > 0 ? t->findScaledCopy(serial_, w, h) : nullptr;
+        Texture2D::forEachWithDrawnSize([this, outW, outH](Texture2D* t) {
+            // Where a picture of that size is drawn is not known yet: one bigger than the output
+            // is taken to be centred on it (as backgrounds are), a smaller one to fit inside.
+            const float w = t->getDrawnSize().width * scale_, h = t->getDrawnSize().height * scale_;
+            const float x = w > static_cast<float>(outW) ? (static_cast<float>(outW) - w) / 2 : 0.0f;
+            const float y = h > static_cast<float>(outH) ? (static_cast<float>(outH) - h) / 2 : 0.0f;
+            SDL_Vertex quad[4];
+            const float xs[4] = {x, x + w, x, x + w}, ys[4] = {y + h, y + h, y, y};
+            for (int i = 0; i < 4; ++i) quad[i] = SDL_Vertex{{xs[i], ys[i]}, {255, 255, 255, 255}, {i % 2 == 0 ? 0.0f : 1.0f, i < 2 ? 1.0f : 0.0f}};
+            Placement at;
+            if (!place(quad, &at)) return;
+            Texture2D::ScaledCopy* have = t->findScaledCopy(serial_, at.width, at.height, at.cut ? &at.shown : nullptr);
             if (have != nullptr) have->hinted = true;
-            if (w > 0 && h > 0 && have == nullptr) makeCopy(t, w, h, true);
+            if (have == nullptr) makeCopy(t, at, true);
         });
     }
     if (frame_ % 60 == 0) {
@@ -78,33 +131,37 @@ Texture2D::ScaledCopy* SdlScaledPictures::matchingCopy(Texture2D* texture, const
         if (v[i].color.r != bl.color.r || v[i].color.g != bl.color.g || v[i].color.b != bl.color.b ||
             v[i].color.a != bl.color.a)
             return nullptr;
-    const float w = br.position.x - bl.position.x, h = bl.position.y - tl.position.y;
+    Placement at;
+    if (!place(v, &at)) return nullptr;
     // Unscaled, or too small to be worth a copy.
+    const float w = br.position.x - bl.position.x, h = bl.position.y - tl.position.y;
     if (w * h < kMinCopyPixels ||
         (near(w, static_cast<float>(texture->getPixelsWide())) && near(h, static_cast<float>(texture->getPixelsHigh()))))
         return nullptr;
-    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    Texture2D::ScaledCopy* copy = texture->findScaledCopy(serial_, iw, ih);
+    const SDL_Rect* cut = at.cut ? &at.shown : nullptr;
+    Texture2D::ScaledCopy* copy = texture->findScaledCopy(serial_, at.width, at.height, cut);
     if (copy == nullptr) {
-        // None yet: one when the picture is drawn at this size in two frames running.
+        // None yet: one when the picture is drawn at this size (and cut) in two frames running.
+        const int iw = at.width, ih = at.height;
+        const int cx = at.cut ? at.shown.x : -1, cy = at.cut ? at.shown.y : -1;
         Sighting* slot = &seen_[0];
         for (Sighting& s : seen_) {
-            if (s.texture == texture && s.width == iw && s.height == ih) {
+            if (s.texture == texture && s.width == iw && s.height == ih && s.cutX == cx && s.cutY == cy) {
                 slot = &s;
                 break;
             }
             if (s.frame < slot->frame) slot = &s;
         }
-        const bool same = slot->texture == texture && slot->width == iw && slot->height == ih;
+        const bool same = slot->texture == texture && slot->width == iw && slot->height == ih && slot->cutX == cx &&
+                          slot->cutY == cy;
         const bool twice = same && slot->frame + 1 == frame_;
-        if (!same || slot->frame != frame_) *slot = Sighting{texture, iw, ih, frame_};
-        if (!twice || copies_ >= kMaxSeenCopies || !makeCopy(texture, iw, ih, false)) return nullptr;
-        copy = texture->findScaledCopy(serial_, iw, ih);
+        if (!same || slot->frame != frame_) *slot = Sighting{texture, iw, ih, cx, cy, frame_};
+        if (!twice || copies_ >= kMaxSeenCopies || !makeCopy(texture, at, false)) return nullptr;
+        copy = texture->findScaledCopy(serial_, iw, ih, cut);
         if (copy == nullptr) return nullptr;
     }
     copy->lastFrame = frame_;
-    *dst = SDL_Rect{static_cast<int>(std::lround(tl.position.x)), static_cast<int>(std::lround(tl.position.y)),
-                    copy->width, copy->height};
+    *dst = at.shown;
     return copy;
 }
 
@@ -148,13 +205,59 @@ void SdlScaledPictures::drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& c
     SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
-bool SdlScaledPictures::makeCopy(Texture2D* texture, int width, int height, bool hinted) {
+bool SdlScaledPictures::place(const SDL_Vertex* v, Placement* at) const {
+    // SDL's software renderer draws an upright quad of a whole picture as one scaled copy: its
+    // rectangle's corner and size cut to whole pixels (towards zero), then cut by the output.
+    // One reaching past the output is cut to it first, its picture coordinates moved along, as
+    // SdlRenderer does before it draws.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
+    auto rect = [](const SDL_Vertex* q) {
+        return SDL_Rect{static_cast<int>(q[2].position.x), static_cast<int>(q[2].position.y),
+                        static_cast<int>(q[1].position.x - q[0].position.x),
+                        static_cast<int>(q[0].position.y - q[2].position.y)};
+    };
+    const SDL_Rect drawn = rect(v);
+    std::copy(v, v + 4, at->quad);
+    cropQuadTo(at->quad, SDL_Rect{0, 0, outW, outH});
+    at->shown = rect(at->quad);
+    if (drawn.w < 1 || drawn.h < 1 || at->shown.w < 1 || at->shown.h < 1) return false;
+    at->width = drawn.w;
+    at->height = drawn.h;
+    at->cut = !SDL_RectEquals(&drawn, &at->shown);
+    return true;
+}
+
+bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool hinted) {
     SDL_Surface* src = texture->getSurface();
     if (src == nullptr) return false;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = argb != nullptr && scaled != nullptr && SDL_SoftStretchLinear(argb, nullptr, scaled, nullptr) == 0;
-    SDL_FreeSurface(argb);
+    // The copy is drawn by SDL's software renderer as it would draw the quad onto the output
+    // (same sampling, same cut by the output's edges), without blending, so it holds the
+    // picture's pixels, alpha too, exactly where that draw puts them.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.shown.w, at.shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* painter = scaled != nullptr ? SDL_CreateSoftwareRenderer(scaled) : nullptr;
+    SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, src) : nullptr;
+    bool ok = picture != nullptr;
+    if (ok) {
+        SDL_FillRect(scaled, nullptr, 0);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+        SDL_Vertex quad[4];
+        for (int i = 0; i < 4; ++i) {
+            quad[i] = at.quad[i];
+            quad[i].position.x -= static_cast<float>(at.shown.x);
+            quad[i].position.y -= static_cast<float>(at.shown.y);
+            quad[i].color = SDL_Color{255, 255, 255, 255};
+        }
+        static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+        ok = SDL_RenderGeometry(painter, picture, quad, 4, kIndices, 6) == 0 && SDL_RenderFlush(painter) == 0;
+    }
+    if (picture) SDL_DestroyTexture(picture);
+    if (painter) SDL_DestroyRenderer(painter);
+    if (!ok && scaled != nullptr) {
+        SDL_FreeSurface(scaled);
+        scaled = nullptr;
+    }
     // An opaque picture loses its alpha channel: fading it blends with one alpha for all pixels,
     // the software renderer's fastest blend.
     if (ok && texture->isOpaque()) {
@@ -179,13 +282,15 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, int width, int height, bool
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     Texture2D::ScaledCopy copy;
     copy.texture = t;
-    copy.width = width;
-    copy.height = height;
+    copy.width = at.width;
+    copy.height = at.height;
+    copy.cut = at.cut;
+    copy.shown = at.shown;
     copy.opaque = texture->isOpaque();
     copy.hinted = hinted;
     copy.lastFrame = frame_;
     copy.pixels = kept;
-    if (texture->findScaledCopy(serial_, width, height) == nullptr) ++copies_;
+    if (texture->findScaledCopy(serial_, at.width, at.height, at.cut ? &at.shown : nullptr) == nullptr) ++copies_;
     texture->addScaledCopy(serial_, copy);
     return true;
 }

@@ -11,8 +11,10 @@
 // resized, and those of drawn sizes are made again at the new scale. Copies not drawn for a
 // few seconds go, unless they are of a drawn size.
 //
-// A copy is made the way the renderer scales (bilinear, into ARGB8888; without an alpha channel
-// for an opaque picture), so what shows is what the scaled draw showed. A faded copy with an
+// A copy is drawn by SDL's own software renderer the way the scaled draw would be (same
+// sampling, same whole-pixel placement, same cut by the output's edges; into ARGB8888, without
+// an alpha channel for an opaque picture), so what shows is what the scaled draw showed. A copy
+// the output's edges cut is good for that place only; a whole one anywhere. A faded copy with an
 // alpha channel is drawn from its pixels with the fade multiplied into their alpha (made again
 // only when the fade changes): SDL blends a picture's own alpha much faster than that alpha
 // times another. An opaque copy fades with one alpha for all its pixels, its fastest blend.
@@ -26,6 +28,10 @@
 #include "render/Texture2D.h"
 
 namespace eng {
+
+/// Cuts the upright quad `v` (output pixels, one colour, u following x and v following y) to
+/// `clipPx`, its picture coordinates moved along; any other quad is left as it is.
+void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx);
 
 class SdlScaledPictures {
 public:
@@ -66,7 +72,16 @@ public:
 private:
     Texture2D::ScaledCopy* matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_Rect* dst);
     void drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& colour, SDL_BlendMode mode, const SDL_Rect& dst);
-    bool makeCopy(Texture2D* texture, int width, int height, bool hinted);
+    // Where SDL's software renderer puts a quad's picture: its size in whole pixels and the
+    // part of it inside the output.
+    struct Placement {
+        int width = 0, height = 0;
+        SDL_Rect shown{0, 0, 0, 0};
+        bool cut = false;     // the output's edges cut it
+        SDL_Vertex quad[4]{};  // the quad as drawn, cut to the output
+    };
+    bool place(const SDL_Vertex* v, Placement* at) const;
+    bool makeCopy(Texture2D* texture, const Placement& at, bool hinted);
     void dropAll();
     bool fillable(const SDL_Vertex* v, SDL_Rect* dst);
     void drawFill(const SDL_Color& colour, const SDL_Rect& dst);
@@ -81,6 +96,7 @@ private:
     struct Sighting {
         const Texture2D* texture = nullptr;  // compared only, never followed
         int width = 0, height = 0;
+        int cutX = -1, cutY = -1;  // where the output cut it (-1: whole)
         uint64_t frame = 0;
     };
     Sighting seen_[64];
