@@ -171,7 +171,7 @@ void SdlScaledPictures::drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& c
         colour.g == 255 && colour.b == 255) {
         if (copy->baked == nullptr) {
             copy->baked = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                            copy->width, copy->height);
+                                            copy->pixels->w, copy->pixels->h);
             if (copy->baked) SDL_SetTextureBlendMode(copy->baked, SDL_BLENDMODE_BLEND);
         }
         void* out = nullptr;
@@ -183,12 +183,12 @@ void SdlScaledPictures::drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& c
                 uint32_t scaled[256];
                 for (uint32_t a = 0; a < 256; ++a) scaled[a] = (a * colour.a / 255) << 24;
                 const SDL_Surface* in = copy->pixels;
-                for (int y = 0; y < copy->height; ++y) {
+                for (int y = 0; y < copy->pixels->h; ++y) {
                     const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(in->pixels) +
                                                                         static_cast<std::ptrdiff_t>(y) * in->pitch);
                     auto* dstRow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
                                                                static_cast<std::ptrdiff_t>(y) * pitch);
-                    for (int x = 0; x < copy->width; ++x) dstRow[x] = (src[x] & 0x00ffffffu) | scaled[src[x] >> 24];
+                    for (int x = 0; x < copy->pixels->w; ++x) dstRow[x] = (src[x] & 0x00ffffffu) | scaled[src[x] >> 24];
                 }
                 SDL_UnlockTexture(copy->baked);
                 copy->bakedAlpha = colour.a;
