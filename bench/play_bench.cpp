@@ -1,18 +1,32 @@
-// A whole song played headless with the crosshair under every tile, each frame stepped and then
-// drawn as the window draws it (Renderer::renderScene) to SDL's software renderer at 720 x 1280:
-// once with the board on a recording stand-in for the play scene (which also times the board's
-// own updateOne_fuc), once on the real play scene. Each goes through the song, its completion and
-// the coin shower up to the start of endless play, and reports median, p99 and worst in us of
-// the step and of the draw, and the share of frames without an operator new (alloc_free_pct) and
-// without any C allocation (malloc_free_pct; step_malloc_free_pct for the step alone). The
-// software renderer rasterises on the CPU where a phone draws on its GPU, so the draw figures are
-// its cost, not the game's; TREVALON_BENCH_DRAW=null draws to a renderer that rasterises nothing. Targets: updateOne_fuc p99 <= 20 us; worst step <= 1 ms; 99 % of
-// frames allocation-free. The open() of two marker paths brackets the song for
-// `strace -f -e trace=openat` counts.
+// A whole song played with the crosshair under every tile, each frame stepped and then drawn.
+// Three benchmarks:
+//  - BM_PlayWholeSong: the board alone on a recording stand-in for the play scene (also times
+//    the board's own updateOne_fuc);
+//  - BM_PlayWholeSongOnThePlayScene: the real play scene (HUD, stars, coin flights, hit flashes),
+//    twice in one session (the second run as a player's next run);
+//  - BM_PlaySceneInAWindow: the real play scene paced at 60 frames a second as the window's loop
+//    paces it, with the CPU time of the whole process (every thread) over the song.
+// Each goes through the song, its completion and the coin shower up to the start of endless
+// play. Drawing: by default through a real window's renderer on a virtual display of its own
+// (Xvfb) - the renderer the game picks there and the window's pixel format, both named in the
+// label - with the time of the draw (the scene walked and rasterised, SDL_RenderFlush) and of
+// the present apart; without Xvfb, SDL's software renderer on an RGB888 surface, as labelled.
+// TREVALON_BENCH_DRAW=null draws to a renderer that rasterises nothing: its figures are named
+// null_draw_*, a walk of the scene tree building vertices, not a draw.
+// Figures: step (Director::step) median, p99, worst and its frame, in us; the median step of
+// frames with a hit (the score rose) and of quiet frames (no hit), and their ratio; the shares
+// of frames with no operator new (no_new_pct) and with no allocation of any kind, C or C++
+// (no_alloc_pct; step_no_alloc_pct for the step alone) - malloc, calloc and realloc are counted
+// for the whole process, SDL's and the C++ library's included. Targets (play scene, first run,
+// null renderer): step p99 <= 15 us, worst <= 500 us, hit median <= 2 x quiet median,
+// no_alloc_pct >= 99.5; in a window: frame draw (draw + present) median <= 4 ms, p99 <= 12 ms,
+// CPU over the song <= 100 % of a core. Each is printed to stderr beside its figure.
+// The open() of two marker paths brackets the song for `strace -f -e trace=openat` counts.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,15 +34,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/sdl/video/SdlRenderer.h"
+#include "backend/sdl/video/SdlWindow.h"
 #include "render/NullRenderer.h"
 #include "gameplay/RealTimeSongRun.h"
 #include "gameplay/PlaySceneTestWorld.h"
 #include "gameplay/TimedBoard.h"
+#include "support/XvfbDisplay.h"
 
 // GCC takes the free() in the replaced delete for a mismatch with the replaced new.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -119,52 +137,111 @@ void marker(const char* path) {
     if (fd >= 0) ::close(fd);
 }
 
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // What one song's frames cost, filled by playSong.
 struct SongFrames {
-    std::vector<double> stepUs, drawUs;
-    long quiet = 0, cQuiet = 0, stepCQuiet = 0, frames = 0;
+    std::vector<double> stepUs, drawUs, presentUs;
+    std::vector<double> hitStepUs, quietStepUs;
+    long noNew = 0, noAlloc = 0, stepNoAlloc = 0, frames = 0;
     bool completed = false;
+    double cpuPct = 0;  // paced runs: CPU time of the process over the wall time of the song
     /// Percent of the frames that count is of.
     double share(long count) const {
         return frames ? 100.0 * static_cast<double>(count) / static_cast<double>(frames) : 0;
     }
 };
 
-// Where frames are drawn: SDL's software renderer on a 720 x 1280 surface, or with
-// TREVALON_BENCH_DRAW=null a renderer that takes the geometry and rasterises nothing (what is left
-// of a frame on the CPU when a GPU draws it). Outlive the world's textures with it: the director
-// is reset before it goes.
+// Where frames are drawn (see the top of the file). Outlive the world's textures with it: the
+// director is reset before it goes.
 struct DrawTarget {
     const bool null = [] {
         const char* mode = std::getenv("TREVALON_BENCH_DRAW");
         return mode != nullptr && std::string(mode) == "null";
     }();
-    SDL_Surface* surface = null ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = null ? nullptr : SDL_CreateSoftwareRenderer(surface);
-    eng::Renderer* renderer = null ? static_cast<eng::Renderer*>(new eng::NullRenderer())
-                                   : static_cast<eng::Renderer*>(new eng::SdlRenderer(sdl, false));
+    trevalon_test::XvfbDisplay display;
+    std::unique_ptr<eng::SdlWindow> window;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    eng::Renderer* renderer = nullptr;
+    bool ownRenderer = false;
+    std::string label;
+
+    DrawTarget() {
+        if (null) {
+            renderer = new eng::NullRenderer();
+            ownRenderer = true;
+            label = "null renderer (no rasterising): null_draw_* is a walk of the scene tree";
+            return;
+        }
+        std::string reason;
+        if (display.start(800, 1400, &reason)) {
+            ::setenv("DISPLAY", display.name().c_str(), 1);
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            window = std::make_unique<eng::SdlWindow>();
+            if (window->open("play_bench", 720, 1280)) {
+                sdl = window->sdlRenderer();
+                renderer = window->renderer();
+                SDL_RendererInfo info{};
+                SDL_GetRendererInfo(sdl, &info);
+                label = std::string("window on Xvfb: renderer ") + info.name + ", window pixel format " +
+                        SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window->sdlWindow()));
+                return;
+            }
+            window.reset();
+            reason = "the window did not open";
+        }
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = new eng::SdlRenderer(sdl, false);
+        ownRenderer = true;
+        label = "no window (" + reason + "): SDL's software renderer on an RGB888 surface";
+    }
     ~DrawTarget() {
-        delete renderer;
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
+        if (ownRenderer) delete renderer;
+        window.reset();
+        if (surface) {
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(surface);
+        }
+    }
+    /// The frame drawn (the scene walked, and rasterised before this returns).
+    void draw(eng::Scene* scene) {
+        renderer->renderScene(scene);
+        if (sdl) SDL_RenderFlush(sdl);
+    }
+    /// The frame shown (windows only).
+    void present() {
+        if (window) SDL_RenderPresent(sdl);
     }
 };
 
 // Plays the board's song to the start of endless play, the finger under every next tile, each
-// frame stepped and drawn to the renderer.
-// With followCoins the finger goes after the lowest coin of the shower that ends the song.
-SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng::Renderer* renderer,
-                    bool followCoins) {
+// frame stepped and drawn to the target. With followCoins the finger goes after the lowest coin
+// of the shower that ends the song. With paced, frames follow a 60 Hz clock as in the window's loop.
+SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, DrawTarget& target, bool followCoins,
+                    bool paced = false) {
     SongFrames out;
     board_test::Finger finger(app, board);
     eng::Director* director = eng::Director::getInstance();
     out.stepUs.reserve(60 * 600);
     out.drawUs.reserve(60 * 600);
+    out.presentUs.reserve(60 * 600);
+    out.hitStepUs.reserve(60 * 600);
+    out.quietStepUs.reserve(60 * 600);
     marker("/tmp/trevalon-play-bench-song-begin");
     finger.down();
     // TREVALON_BENCH_FRAMES caps the frames (for looking into a run that does not complete).
     const char* cap = std::getenv("TREVALON_BENCH_FRAMES");
     const int maxFrames = cap ? std::atoi(cap) : 60 * 600;
+    const auto songStart = Clock::now();
+    const double cpuStart = cpuSeconds();
+    auto nextFrame = songStart;
     for (int i = 0; i < maxFrames; ++i) {
         if (board->getIsEndless() && !board->getIsRewardPending()) {
             out.completed = true;
@@ -172,6 +249,7 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng
         }
         const float x = followCoins ? playscene_test::aimX(board) : board_test::nextTileX(board);
         if (x >= 0) finger.aimAt(x);
+        const int scoreBefore = board->getCurScore();
         g_allocations = 0;
         g_cAllocations = 0;
         g_counting = true;
@@ -179,19 +257,28 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng
         director->step(1.0f / 60.0f);
         const auto t1 = Clock::now();
         const long stepC = g_cAllocations.load();
-        // As the window draws: a whole frame with its canvas, rasterised by SDL's software path.
-        renderer->renderScene(director->getRunningScene());
+        target.draw(director->getRunningScene());
         const auto t2 = Clock::now();
         g_counting = false;
+        target.present();
+        const auto t3 = Clock::now();
         out.stepUs.push_back(micros(t1 - t0));
         out.drawUs.push_back(micros(t2 - t1));
-        out.quiet += g_allocations == 0 ? 1 : 0;
-        out.cQuiet += g_cAllocations == 0 ? 1 : 0;
-        out.stepCQuiet += stepC == 0 ? 1 : 0;
+        out.presentUs.push_back(micros(t3 - t2));
+        (board->getCurScore() != scoreBefore ? out.hitStepUs : out.quietStepUs).push_back(micros(t1 - t0));
+        out.noNew += g_allocations == 0 ? 1 : 0;
+        out.noAlloc += g_cAllocations == 0 ? 1 : 0;
+        out.stepNoAlloc += stepC == 0 ? 1 : 0;
         if (g_trace && (g_traceC ? g_cAllocations > g_allocations : g_allocations != 0))
             std::fprintf(stderr, "== frame %ld: %ld allocations\n", out.frames, g_allocations.load());
         ++out.frames;
+        if (paced) {
+            nextFrame += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(nextFrame);
+        }
     }
+    const double wall = std::chrono::duration<double>(Clock::now() - songStart).count();
+    out.cpuPct = wall > 0 ? 100.0 * (cpuSeconds() - cpuStart) / wall : 0;
     marker("/tmp/trevalon-play-bench-song-end");
     // The five slowest frames, for finding what makes them slow.
     std::vector<size_t> order(out.stepUs.size());
@@ -201,35 +288,79 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, eng
     for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k)
         std::fprintf(stderr, "slow frame %zu: step %.0f us, draw %.0f us\n", order[k], out.stepUs[order[k]],
                      out.drawUs[order[k]]);
+    // And where the dearest draws fall: the frames over the 99th percentile, in runs.
+    const double p99 = board_test::percentile(out.drawUs, 0.99);
+    std::fprintf(stderr, "draws over p99 (%.0f us) at frames:", p99);
+    for (size_t i = 0; i < out.drawUs.size(); ++i) {
+        if (out.drawUs[i] <= p99 || (i > 0 && out.drawUs[i - 1] > p99)) continue;
+        size_t j = i;
+        while (j + 1 < out.drawUs.size() && out.drawUs[j + 1] > p99) ++j;
+        std::fprintf(stderr, " %zu-%zu", i, j);
+    }
+    std::fprintf(stderr, "\n");
     finger.up();
     return out;
 }
 
-void report(benchmark::State& state, const SongFrames& f) {
+double pct(const std::vector<double>& v, double share) { return board_test::percentile(v, share); }
+
+// Prints a figure beside its target; `atMost` false for a lower bound.
+void checkTarget(const char* what, double value, double target, bool atMost, const char* unit) {
+    const bool met = atMost ? value <= target : value >= target;
+    std::fprintf(stderr, "  %-44s %10.2f %-3s (target %s %.2f): %s\n", what, value, unit, atMost ? "<=" : ">=", target,
+                 met ? "met" : "NOT met");
+}
+
+void report(benchmark::State& state, const SongFrames& f, const DrawTarget& target) {
+    state.SetLabel(target.label);
     state.counters["frames"] = static_cast<double>(f.frames);
     state.counters["completed"] = f.completed ? 1 : 0;
-    state.counters["step_med_us"] = board_test::percentile(f.stepUs, 0.5);
-    state.counters["step_p99_us"] = board_test::percentile(f.stepUs, 0.99);
-    state.counters["step_max_us"] = board_test::percentile(f.stepUs, 1.0);
+    state.counters["step_med_us"] = pct(f.stepUs, 0.5);
+    state.counters["step_p99_us"] = pct(f.stepUs, 0.99);
+    state.counters["step_max_us"] = pct(f.stepUs, 1.0);
     state.counters["step_max_frame"] =
         static_cast<double>(std::max_element(f.stepUs.begin(), f.stepUs.end()) - f.stepUs.begin());
-    state.counters["draw_med_us"] = board_test::percentile(f.drawUs, 0.5);
-    state.counters["draw_p99_us"] = board_test::percentile(f.drawUs, 0.99);
+    const double hit = pct(f.hitStepUs, 0.5), quiet = pct(f.quietStepUs, 0.5);
+    state.counters["hit_frames"] = static_cast<double>(f.hitStepUs.size());
+    state.counters["hit_step_med_us"] = hit;
+    state.counters["quiet_step_med_us"] = quiet;
+    state.counters["hit_over_quiet"] = quiet > 0 ? hit / quiet : 0;
+    const std::string draw = target.null ? "null_draw_" : "draw_";
+    state.counters[draw + "med_us"] = pct(f.drawUs, 0.5);
+    state.counters[draw + "p99_us"] = pct(f.drawUs, 0.99);
+    std::vector<double> whole(f.drawUs.size());
+    for (size_t i = 0; i < whole.size(); ++i) whole[i] = f.drawUs[i] + f.presentUs[i];
+    if (target.window) {
+        state.counters["present_med_us"] = pct(f.presentUs, 0.5);
+        state.counters["frame_draw_med_us"] = pct(whole, 0.5);
+        state.counters["frame_draw_p99_us"] = pct(whole, 0.99);
+    }
     // The player waits for step and draw together: the worst draw and the worst whole frame.
     size_t worstDraw = 0, worstWhole = 0;
     for (size_t i = 0; i < f.drawUs.size(); ++i) {
         if (f.drawUs[i] > f.drawUs[worstDraw]) worstDraw = i;
-        if (f.stepUs[i] + f.drawUs[i] > f.stepUs[worstWhole] + f.drawUs[worstWhole]) worstWhole = i;
+        if (f.stepUs[i] + whole[i] > f.stepUs[worstWhole] + whole[worstWhole]) worstWhole = i;
     }
     if (!f.drawUs.empty()) {
-        state.counters["draw_max_us"] = f.drawUs[worstDraw];
-        state.counters["draw_max_frame"] = static_cast<double>(worstDraw);
-        state.counters["frame_max_us"] = f.stepUs[worstWhole] + f.drawUs[worstWhole];
+        state.counters[draw + "max_us"] = f.drawUs[worstDraw];
+        state.counters[draw + "max_frame"] = static_cast<double>(worstDraw);
+        state.counters["frame_max_us"] = f.stepUs[worstWhole] + whole[worstWhole];
         state.counters["frame_max_frame"] = static_cast<double>(worstWhole);
     }
-    state.counters["alloc_free_pct"] = f.share(f.quiet);
-    state.counters["malloc_free_pct"] = f.share(f.cQuiet);
-    state.counters["step_malloc_free_pct"] = f.share(f.stepCQuiet);
+    state.counters["no_new_pct"] = f.share(f.noNew);
+    state.counters["no_alloc_pct"] = f.share(f.noAlloc);
+    state.counters["step_no_alloc_pct"] = f.share(f.stepNoAlloc);
+}
+
+// The play scene's targets beside its figures (first run of a session).
+void checkPlaySceneTargets(const SongFrames& f, const DrawTarget& target) {
+    std::fprintf(stderr, "play scene, first run (%s):\n", target.label.c_str());
+    checkTarget("Director::step p99", pct(f.stepUs, 0.99), 15, true, "us");
+    checkTarget("Director::step worst", pct(f.stepUs, 1.0), 500, true, "us");
+    const double quiet = pct(f.quietStepUs, 0.5);
+    checkTarget("hit frame median / quiet frame median", quiet > 0 ? pct(f.hitStepUs, 0.5) / quiet : 0, 2, true, "x");
+    checkTarget(target.null ? "frames with no allocation (null renderer)" : "frames with no allocation (drawing too)",
+                f.share(f.noAlloc), 99.5, false, "%");
 }
 
 void readTraceSetting() {
@@ -252,8 +383,8 @@ void BM_PlayWholeSong(benchmark::State& state) {
         board->updateUs.reserve(60 * 600);
         host.scene.recording = false;
         host.build(board);
-        const SongFrames f = playSong(world.app(), host.board, target.renderer, false);
-        report(state, f);
+        const SongFrames f = playSong(world.app(), host.board, target, false);
+        report(state, f, target);
         state.counters["update_med_us"] = board_test::percentile(board->updateUs, 0.5);
         state.counters["update_p99_us"] = board_test::percentile(board->updateUs, 0.99);
         state.counters["update_max_us"] = board_test::percentile(board->updateUs, 1.0);
@@ -275,7 +406,9 @@ void BM_PlayWholeSongOnThePlayScene(benchmark::State& state) {
             return;
         }
         world.app().step(0.5f);  // the scene takes touches after its opening
-        report(state, playSong(world.app(), scene->getBoard(), target.renderer, true));
+        const SongFrames first = playSong(world.app(), scene->getBoard(), target, true);
+        report(state, first, target);
+        checkPlaySceneTargets(first, target);
         // The same song again in the same session, as a player starting the next run: what the
         // first run's busiest moments (the coin shower) made is recycled now.
         SongRecordManagerClass::getInstance()->setIsGamePlaying(false);  // the run is left, as going home does
@@ -284,13 +417,44 @@ void BM_PlayWholeSongOnThePlayScene(benchmark::State& state) {
         auto* again = dynamic_cast<GameSceneClass*>(eng::Director::getInstance()->getRunningScene());
         if (again != nullptr && again != scene && again->getBoard() != nullptr) {
             world.app().step(0.5f);
-            const SongFrames second = playSong(world.app(), again->getBoard(), target.renderer, true);
+            const SongFrames second = playSong(world.app(), again->getBoard(), target, true);
             state.counters["second_run_completed"] = second.completed ? 1 : 0;
-            state.counters["second_run_alloc_free_pct"] = second.share(second.quiet);
+            state.counters["second_run_no_new_pct"] = second.share(second.noNew);
+            state.counters["second_run_no_alloc_pct"] = second.share(second.noAlloc);
         }
         eng::Director::getInstance()->reset();
     }
 }
 BENCHMARK(BM_PlayWholeSongOnThePlayScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The real play scene at the window loop's pace: one frame every 1/60 s, sleeping the rest.
+void BM_PlaySceneInAWindow(benchmark::State& state) {
+    readTraceSetting();
+    for (auto _ : state) {
+        DrawTarget target;
+        if (target.null) {
+            state.SkipWithError("a paced run draws for real (unset TREVALON_BENCH_DRAW)");
+            return;
+        }
+        playscene_test::PlaySceneWorld world;
+        auto* scene = dynamic_cast<GameSceneClass*>(eng::Director::getInstance()->getRunningScene());
+        if (scene == nullptr || scene->getBoard() == nullptr) {
+            state.SkipWithError("the play scene did not start");
+            return;
+        }
+        world.app().step(0.5f);
+        const SongFrames f = playSong(world.app(), scene->getBoard(), target, true, true);
+        report(state, f, target);
+        state.counters["cpu_pct"] = f.cpuPct;
+        std::vector<double> whole(f.drawUs.size());
+        for (size_t i = 0; i < whole.size(); ++i) whole[i] = f.drawUs[i] + f.presentUs[i];
+        std::fprintf(stderr, "play scene at 60 Hz (%s):\n", target.label.c_str());
+        checkTarget("frame draw (draw + present) median", pct(whole, 0.5) / 1000.0, 4, true, "ms");
+        checkTarget("frame draw (draw + present) p99", pct(whole, 0.99) / 1000.0, 12, true, "ms");
+        checkTarget("CPU over the song, every thread", f.cpuPct, 100, true, "%");
+        eng::Director::getInstance()->reset();
+    }
+}
+BENCHMARK(BM_PlaySceneInAWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -75,21 +75,41 @@ void closeWorld() {
     eng::UserDefault::destroyInstance();
 }
 
+eng::RendererRequest rendererAsked(const AppOptions& options) {
+    eng::RendererRequest r = eng::RendererRequest::AUTOMATIC;
+    eng::parseRendererRequest(options.renderer, &r);
+    return r;
+}
+
+int noDisplay(const std::string& reason) {
+    std::fprintf(stderr, "trevalon: no display to open a window on (%s); --headless runs without one\n",
+                 reason.c_str());
+    return 2;
+}
+
 int runWindowed(const AppOptions& options) {
     auto* files = eng::FileUtils::getInstance();
     files->setAssetRoot(options.assetDir);
     files->setWritablePath(options.dataDir);
     eng::Random::shared().seed(options.seed);
-    openSound();
-    applyAudioOffsetOption(options);
 
     AppDelegate delegate;
     eng::SdlAppConfig config;
     config.title = "Trevalon";
+    config.renderer = rendererAsked(options);
     if (options.sizeGiven) {
         config.width = options.frameWidth;
         config.height = options.frameHeight;
     }
+    // The splash is on the screen before the sound device is asked for: opening it (or finding
+    // there is none) holds back nothing the player sees. The splash loads its sounds on its
+    // first step, after this.
+    config.afterFirstFrame = [&options] {
+        openSound();
+        applyAudioOffsetOption(options);
+    };
+    std::string noDisplayReason;
+    config.noDisplay = &noDisplayReason;
     // The delegate stops the Director's frame loop in the background; the window loop then
     // runs no frames, so nothing moves (or is missed) while the player cannot see it.
     config.onBackground = [&] { delegate.applicationDidEnterBackground(); };
@@ -97,17 +117,17 @@ int runWindowed(const AppOptions& options) {
     config.onResize = readaptScreen;
     const int code = eng::runSdlApplication(config, [&] { return delegate.applicationDidFinishLaunching(); });
     closeWorld();
-    return code;
+    return code == 2 ? noDisplay(noDisplayReason) : code;
 }
 
 // The script's run, frame for frame as headless (fixed 1/60 s frames, the simulated sound
 // clock, input straight to the game), shown in a real window at up to 60 pictures a second: what the window shows is what the
 // headless run computes, and the two can be compared picture by picture.
 int runWindowedScript(AppOptions options) {
-    int width = options.frameWidth, height = options.frameHeight;
-    if (!options.sizeGiven) eng::sdlDefaultWindowSize(&width, &height);
     eng::SdlWindow window;
-    if (!window.open("Trevalon", width, height, false)) return 1;
+    if (!window.open("Trevalon", options.sizeGiven ? options.frameWidth : 0, options.sizeGiven ? options.frameHeight : 0,
+                     rendererAsked(options)))
+        return window.lackedDisplay() ? noDisplay(window.problem()) : 1;
     const eng::Size frame = eng::Director::getInstance()->getFrameSize();
     options.frameWidth = static_cast<int>(frame.width);
     options.frameHeight = static_cast<int>(frame.height);
@@ -171,11 +191,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trevalon: %s\n", error.c_str());
         return 2;
     }
-    if (!options.headless && !eng::sdlVideoAvailable(&error)) {
-        std::fprintf(stderr, "trevalon: no display to open a window on (%s); --headless runs without one\n",
-                     error.c_str());
-        return 2;
-    }
+    // Only whether a display is named: whether it answers, opening the window tells.
+    if (!options.headless && !eng::sdlDisplayNamed(&error)) return noDisplay(error);
     DataFolderLock dataLock;  // held until the process ends
     if (const int code = claimDataFolder(options.dataDir, &dataLock); code != 0) return code;
     checkAssetSizesAtStart(options.assetDir);

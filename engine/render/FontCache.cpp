@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/Log.h"
+#include "render/GlyphAtlas.h"
 #include "services/FileUtils.h"
 
 namespace eng {
@@ -40,7 +41,16 @@ FontCache* FontCache::getInstance() {
 
 FontCache::~FontCache() { clear(); }
 
+GlyphAtlas* FontCache::getGlyphAtlas(const std::string& fontFile, int pointSize) {
+    TTF_Font* font = getFont(fontFile, pointSize);
+    if (font == nullptr) return nullptr;
+    auto it = atlases_.find(font);
+    if (it == atlases_.end()) it = atlases_.emplace(font, std::make_unique<GlyphAtlas>(font)).first;
+    return it->second.get();
+}
+
 void FontCache::clear() {
+    atlases_.clear();  // before the fonts they rasterise from
     // TTF may already be shut down at process exit; closing then would touch freed state.
     if (TTF_WasInit())
         for (auto& [file, sizes] : fonts_)

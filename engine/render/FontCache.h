@@ -14,6 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+class GlyphAtlas;
+
 class FontCache {
 public:
     /// The font used when a label's font cannot be loaded.
@@ -27,7 +29,12 @@ public:
     /// gives the fallback font. The cache owns the font; null only when even the fallback fails.
     TTF_Font* getFont(const std::string& fontFile, int pointSize);
 
-    /// Closes every font (labels re-open them on their next render).
+    /// The glyph atlas of getFont(fontFile, pointSize), made on first use and owned by the cache
+    /// (a font drawn with the fallback shares the fallback's atlas). Null when there is no font.
+    GlyphAtlas* getGlyphAtlas(const std::string& fontFile, int pointSize);
+
+    /// Closes every font and drops the glyph atlases (labels re-open them on their next render;
+    /// a label keeps the atlas texture it draws until then).
     void clear();
 
     ~FontCache();
@@ -43,6 +50,7 @@ private:
 
     std::map<std::string, std::map<int, Entry>> fonts_;  // by file, then point size
     std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> files_;  // "" = unusable
+    std::map<TTF_Font*, std::unique_ptr<GlyphAtlas>> atlases_;
 };
 
 }  // namespace eng

@@ -8,15 +8,24 @@
 
 #include "core/Log.h"
 #include "render/FontCache.h"
+#include "render/GlyphAtlas.h"
+#include "render/QuadMath.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
 
 namespace eng {
 
-Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::Label() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    // Room for a score or a countdown, so the first texts of play do not grow the lists.
+    glyphs_.reserve(16);
+    vertices_.reserve(64);
+    indices_.reserve(96);
+}
 
 Label::~Label() {
     if (texture_) texture_->release();
+    if (atlasTexture_) atlasTexture_->release();
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -81,10 +90,20 @@ void Label::render() {
         texture_ = nullptr;
     }
     textSize_ = Size::ZERO;
+    fromAtlas_ = false;
     const int points = std::max(1, static_cast<int>(std::lround(fontSize_)));
     TTF_Font* font = FontCache::getInstance()->getFont(fontFile_, points);
     const int wrap = static_cast<int>(std::floor(dimensions_.width));
-    if (font && !text_.empty()) {
+    GlyphAtlas* atlas = font && !text_.empty() ? FontCache::getInstance()->getGlyphAtlas(fontFile_, points) : nullptr;
+    if (atlas && atlas->layout(text_, wrap, &glyphs_, &textSize_)) {
+        fromAtlas_ = true;
+        Texture2D* t = atlas->getTexture();
+        if (t != atlasTexture_) {
+            t->retain();
+            if (atlasTexture_) atlasTexture_->release();
+            atlasTexture_ = t;
+        }
+    } else if (font && !text_.empty()) {
         // Lines are aligned inside the text block by SDL_ttf; the block inside the box by draw().
         TTF_SetFontWrappedAlign(font, hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                                       : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
@@ -120,13 +139,32 @@ Rect Label::getTextRect() const {
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& world) {
-    if (!renderer || !texture_) return;
+    if (!renderer || !(texture_ || (fromAtlas_ && atlasTexture_))) return;
     const Color3B node = getDisplayedColor();
     const Color4B c(static_cast<uint8_t>(node.r * textColor_.r / 255), static_cast<uint8_t>(node.g * textColor_.g / 255),
                     static_cast<uint8_t>(node.b * textColor_.b / 255),
                     static_cast<uint8_t>(getDisplayedOpacity() * textColor_.a / 255));
     if (c.a == 0) return;
     const Rect r = getTextRect();
+    if (fromAtlas_) {
+        // The atlas may have grown since the layout: its size is read now.
+        const float tw = static_cast<float>(atlasTexture_->getPixelsWide());
+        const float th = static_cast<float>(atlasTexture_->getPixelsHigh());
+        vertices_.clear();
+        indices_.clear();
+        for (const GlyphAtlas::Quad& g : glyphs_) {
+            const float x0 = r.getMinX() + static_cast<float>(g.x), x1 = x0 + static_cast<float>(g.w);
+            const float top = r.getMaxY() - static_cast<float>(g.y), bottom = top - static_cast<float>(g.h);
+            const float u0 = static_cast<float>(g.srcX) / tw, u1 = static_cast<float>(g.srcX + g.w) / tw;
+            const float v0 = static_cast<float>(g.srcY) / th, v1 = static_cast<float>(g.srcY + g.h) / th;
+            const float xs[4] = {x0, x1, x0, x1}, ys[4] = {bottom, bottom, top, top};
+            const float us[4] = {u0, u1, u0, u1}, vs[4] = {v1, v1, v0, v0};
+            appendQuad(vertices_, indices_, world, xs, ys, us, vs, c);
+        }
+        renderer->drawTriangles(atlasTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                                static_cast<int>(indices_.size()), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        return;
+    }
     const float xs[4] = {r.getMinX(), r.getMaxX(), r.getMinX(), r.getMaxX()};
     const float ys[4] = {r.getMinY(), r.getMinY(), r.getMaxY(), r.getMaxY()};
     const float us[4] = {0, 1, 0, 1}, vs[4] = {1, 1, 0, 0};

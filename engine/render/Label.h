@@ -1,11 +1,16 @@
 #pragma once
-// A text label drawn with a TrueType font (SDL2_ttf renders it into a surface, so sizes are known
-// without a window). Optional dimensions make a box in which the text wraps and is aligned.
-// Anchor (0.5, 0.5) by default. The glyphs are white tinted by the text colour and the node's
-// displayed colour and opacity.
+// A text label drawn with a TrueType font (sizes are known without a window). A line of text is
+// drawn from its font's glyph atlas (GlyphAtlas.h: each glyph rasterised once by SDL2_ttf, the
+// line laid out as SDL2_ttf lays it out), so a new text costs a layout and no rendering; text
+// the atlas does not lay out (several lines, wrapped, combining marks, shaped scripts) is
+// rendered whole by SDL2_ttf into a texture of its own. Optional dimensions make a box in which
+// the text wraps and is aligned. Anchor (0.5, 0.5) by default. The glyphs are white tinted by
+// the text colour and the node's displayed colour and opacity.
 #include <string>
 
 #include "core/Node.h"
+#include "render/GlyphAtlas.h"
+#include "render/Renderer.h"
 
 namespace eng {
 
@@ -55,8 +60,11 @@ public:
     const Color4B& getTextColor() const { return textColor_; }
     /// Where the rendered text lies in node space (inside the box when there is one).
     Rect getTextRect() const;
-    /// The rendered text (owned by the label), or null for an empty text.
+    /// The text rendered whole (owned by the label), or null for an empty text or one drawn from
+    /// the glyph atlas.
     Texture2D* getTexture() const { return texture_; }
+    /// True when the text is drawn from its font's glyph atlas (see the top of this file).
+    bool isDrawnFromGlyphAtlas() const { return fromAtlas_; }
 
     void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
 
@@ -75,6 +83,11 @@ private:
     Color4B textColor_ = Color4B::WHITE;
     Texture2D* texture_ = nullptr;
     Size textSize_;
+    bool fromAtlas_ = false;
+    Texture2D* atlasTexture_ = nullptr;  // retained while the text is drawn from it
+    PoolVector<GlyphAtlas::Quad> glyphs_;
+    PoolVector<RenderVertex> vertices_;  // drawing scratch, kept between frames
+    PoolVector<int> indices_;
 };
 
 }  // namespace eng

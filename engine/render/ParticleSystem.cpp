@@ -259,10 +259,12 @@ void ParticleSystem::update(float dt) {
             continue;
         }
         if (def_.mode == Mode::GRAVITY) {
-            Vec2 radial;
-            if (p.pos.x != 0 || p.pos.y != 0) radial = p.pos.getNormalized();
-            const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
-            const Vec2 accel = radial * p.radialAccel + tangential + def_.gravity;
+            Vec2 accel = def_.gravity;
+            // Most effects fly under gravity alone: no square root for a direction they do not use.
+            if ((p.radialAccel != 0 || p.tangentialAccel != 0) && (p.pos.x != 0 || p.pos.y != 0)) {
+                const Vec2 radial = p.pos.getNormalized();
+                accel += radial * p.radialAccel + Vec2(-radial.y, radial.x) * p.tangentialAccel;
+            }
             p.dir += accel * dt;
             p.pos += p.dir * dt;
         } else {
@@ -303,8 +305,12 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
         // Free and relative particles stay where they were emitted while the emitter moves on.
         const Vec2 at = def_.positionType == PositionType::GROUPED ? p.pos : p.pos - (reference - p.startPos);
         const float h = p.size * 0.5f;
-        const float r = -p.rotation * kDegToRad;  // clockwise degrees
-        const float cr = std::cos(r), sr = std::sin(r);
+        float cr = 1, sr = 0;
+        if (p.rotation != 0) {
+            const float r = -p.rotation * kDegToRad;  // clockwise degrees
+            cr = std::cos(r);
+            sr = std::sin(r);
+        }
         const float cx[4] = {-h, h, -h, h}, cy[4] = {-h, -h, h, h};
         const float us[4] = {0, 1, 0, 1}, vs[4] = {1, 1, 0, 0};
         const Color4B c(static_cast<uint8_t>(clamp01(p.color.r) * nodeColor.r),

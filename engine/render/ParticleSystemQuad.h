@@ -15,14 +15,15 @@ public:
     /// The same, with the file read and parsed only the first time (definitionFromFile): for
     /// effects made again and again during play.
     static ParticleSystemQuad* createFromKeptFile(const std::string& plistFile);
-    /// Reads the file as createFromKeptFile does and readies memory for `systems` of its
-    /// systems running at once: that many are made and dropped with the next autorelease drain,
-    /// and their blocks wait in the pool. For an effect fired many times in a burst.
+    /// Reads the file as createFromKeptFile does and makes `systems` of its systems (up to 64)
+    /// ready to be handed out, for an effect fired many times in a burst.
     static void warmUp(const std::string& plistFile, int systems);
     /// Same from a parsed definition; textures are looked up through the search paths.
     static ParticleSystemQuad* createWithValueMap(const ValueMap& dict);
     /// An autoreleased system from a parsed definition drawing `texture` (null: the definition's
-    /// own picture).
+    /// own picture). Systems are recycled per definition: one that finished and left the stage
+    /// with nobody else holding it is reset and handed out again, its buffers kept (up to 64 of
+    /// a kind are kept; purgeDefinitions lets them go).
     static ParticleSystemQuad* createWithDefinition(const Definition& def, Texture2D* texture);
     /// An autoreleased empty system for `total` particles (all values 0).
     static ParticleSystemQuad* createWithTotalParticles(int total);
@@ -31,11 +32,17 @@ public:
     /// cache, valid until purgeDefinitions). Null for a missing or damaged file, which is
     /// remembered too (logged once), so a hit effect never touches the file system twice.
     static const Definition* definitionFromFile(const std::string& plistFile);
-    /// Forgets every kept definition (part of purgeRenderCaches).
+    /// Forgets every kept definition and the systems kept for reuse (part of purgeRenderCaches).
     static void purgeDefinitions();
+    /// Systems kept for reuse that were made from `def` (free or in use).
+    static int keptCount(const Definition& def);
 
 protected:
     ParticleSystemQuad() = default;
+
+private:
+    /// Resets a kept system nobody else holds to a new one of `def`; false when it is in use.
+    bool reuseFor(const Definition& def, Texture2D* texture);
 };
 
 }  // namespace eng

@@ -101,6 +101,13 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& world) {
     if (!renderer || !buildGrid(grid)) return;
     const Color4B c = vertexColor(getDisplayedColor(), getDisplayedOpacity());
     if (c.a == 0 && blend_ != BlendFunc::DISABLE) return;
+    if (frame_->getTexture()->isUniform()) {
+        // Nine slices of one colour are one box of it.
+        RenderVertex box[4] = {grid[0], grid[3], grid[12], grid[15]};
+        toWorld(box, 4, world, c);
+        renderer->drawQuad(frame_->getTexture(), box, blend_);
+        return;
+    }
     toWorld(grid, 16, world, c);
     int idx[54];
     int n = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "core/Log.h"
@@ -14,9 +15,56 @@ namespace {
 // Every live texture, so a renderer that goes away can take its uploads with it. Pooled: a
 // label whose text changes during play makes a texture each time.
 using Registry = std::unordered_set<Texture2D*, std::hash<Texture2D*>, std::equal_to<Texture2D*>, PoolAllocator<Texture2D*>>;
+// Never destroyed: a texture may go in another cache's static destructor (the glyph atlases'),
+// after this one would have.
 Registry& registry() {
-    static Registry all;
-    return all;
+    static Registry* all = new Registry();
+    return *all;
+}
+
+void destroyCopy(Texture2D::ScaledCopy& c) {
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.baked) SDL_DestroyTexture(c.baked);
+    if (c.pixels) SDL_FreeSurface(c.pixels);
+    c = Texture2D::ScaledCopy{};
+}
+
+// Textures with a drawn size, and the count of drawn sizes set so far.
+std::vector<Texture2D*>& withDrawnSize() {
+    static auto* all = new std::vector<Texture2D*>();  // never destroyed, as registry()
+    return *all;
+}
+uint64_t& drawnSizeCounter() {
+    static uint64_t n = 0;
+    return n;
+}
+
+// Looks at every pixel once (the picture is loaded outside play): opaque, and all of one colour.
+void analysePixels(const SDL_Surface* s, bool* opaque, bool* uniform, Color4B* colour) {
+    *opaque = *uniform = s->w > 0 && s->h > 0;
+    const auto* first = static_cast<const uint8_t*>(s->pixels);
+    if (!*uniform) return;
+    *colour = Color4B(first[0], first[1], first[2], first[3]);
+    uint32_t firstPixel = 0;
+    std::memcpy(&firstPixel, first, 4);
+    for (int y = 0; y < s->h && (*opaque || *uniform); ++y) {
+        const uint8_t* row = first + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t* p = row + x * 4;
+            if (p[3] != 255) *opaque = false;
+            uint32_t v = 0;
+            std::memcpy(&v, p, 4);
+            if (v != firstPixel) *uniform = false;
+            if (!*opaque && !*uniform) return;
+        }
+    }
+}
+
+// SDL's software renderer blends a picture fastest when its bytes are in the order of the
+// surface it draws into; windows (and the benchmarks that stand in for them) take ARGB8888.
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 // Renderers that want textures uploaded when they are loaded (serial, SDL renderer).
@@ -42,6 +90,7 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
     t->surface_ = surface;
     t->width_ = surface->w;
     t->height_ = surface->h;
+    analysePixels(surface, &t->opaque_, &t->uniform_, &t->uniformColor_);
     registry().insert(t);
     t->autorelease();
     return t;
@@ -55,7 +104,12 @@ Texture2D* Texture2D::createWithData(const unsigned char* data, std::size_t leng
 
 Texture2D::~Texture2D() {
     registry().erase(this);
+    if (drawnSize_.width > 0) {
+        auto& hinted = withDrawnSize();
+        hinted.erase(std::remove(hinted.begin(), hinted.end(), this), hinted.end());
+    }
     for (auto& [serial, tex] : uploads_) SDL_DestroyTexture(tex);
+    for (auto& [serial, copy] : copies_) destroyCopy(copy);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -70,7 +124,16 @@ SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer, uint64_t rendererS
     for (auto& [serial, tex] : uploads_)
         if (serial == rendererSerial) return tex;
     if (!surface_ || !renderer) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface_);
+    SDL_Texture* tex = nullptr;
+    if (isSoftwareRenderer(renderer)) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            tex = SDL_CreateTextureFromSurface(renderer, argb);
+            SDL_FreeSurface(argb);
+        }
+    } else {
+        tex = SDL_CreateTextureFromSurface(renderer, surface_);
+    }
     if (!tex) {
         if (!uploadFailed_) ENG_LOGE("texture %s: cannot upload (%s)", path_.c_str(), SDL_GetError());
         uploadFailed_ = true;
@@ -79,6 +142,74 @@ SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer, uint64_t rendererS
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     uploads_.emplace_back(rendererSerial, tex);
     return tex;
+}
+
+void Texture2D::pixelsChanged() {
+    for (auto& [serial, tex] : uploads_) SDL_DestroyTexture(tex);
+    uploads_.clear();
+    for (auto& [serial, copy] : copies_) destroyCopy(copy);
+    copies_.clear();
+    uploadFailed_ = false;
+    if (surface_) analysePixels(surface_, &opaque_, &uniform_, &uniformColor_);
+}
+
+void Texture2D::replaceSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+    pixelsChanged();
+}
+
+void Texture2D::setDrawnSize(const Size& points) {
+    const bool had = drawnSize_.width > 0;
+    drawnSize_ = points.width > 0 && points.height > 0 ? points : Size::ZERO;
+    const bool has = drawnSize_.width > 0;
+    auto& hinted = withDrawnSize();
+    if (has && !had) hinted.push_back(this);
+    if (had && !has) hinted.erase(std::remove(hinted.begin(), hinted.end(), this), hinted.end());
+    ++drawnSizeCounter();
+}
+
+void Texture2D::forEachWithDrawnSize(const std::function<void(Texture2D*)>& fn) {
+    for (Texture2D* t : withDrawnSize()) fn(t);
+}
+
+uint64_t Texture2D::drawnSizeGeneration() { return drawnSizeCounter(); }
+
+void Texture2D::forEachTexture(const std::function<void(Texture2D*)>& fn) {
+    for (Texture2D* t : registry()) fn(t);
+}
+
+Texture2D::ScaledCopy* Texture2D::findScaledCopy(uint64_t rendererSerial, int width, int height, const SDL_Rect* cut) {
+    for (auto& [serial, copy] : copies_)
+        if (serial == rendererSerial && copy.width == width && copy.height == height && copy.cut == (cut != nullptr) &&
+            (cut == nullptr || SDL_RectEquals(cut, &copy.shown)))
+            return &copy;
+    return nullptr;
+}
+
+void Texture2D::addScaledCopy(uint64_t rendererSerial, const ScaledCopy& copy) {
+    dropScaledCopies(rendererSerial, [&copy](const ScaledCopy& c) {
+        return c.width == copy.width && c.height == copy.height && c.cut == copy.cut &&
+               (!c.cut || SDL_RectEquals(&c.shown, &copy.shown));
+    });
+    copies_.emplace_back(rendererSerial, copy);
+}
+
+int Texture2D::dropScaledCopies(uint64_t rendererSerial, const std::function<bool(const ScaledCopy&)>& drop) {
+    int kept = 0;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->first == rendererSerial && (!drop || drop(it->second))) {
+            destroyCopy(it->second);
+            it = copies_.erase(it);
+            continue;
+        }
+        if (it->first == rendererSerial) ++kept;
+        ++it;
+    }
+    return kept;
 }
 
 bool Texture2D::hasUploadFor(uint64_t rendererSerial) const {
@@ -104,6 +235,7 @@ void Texture2D::releaseUploadsFor(uint64_t rendererSerial) {
                                  [rendererSerial](const auto& t) { return t.first == rendererSerial; }),
                   targets.end());
     for (Texture2D* t : registry()) {
+        t->dropScaledCopies(rendererSerial);
         auto& ups = t->uploads_;
         for (auto it = ups.begin(); it != ups.end();) {
             if (it->first == rendererSerial) {

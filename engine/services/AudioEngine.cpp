@@ -39,7 +39,10 @@ bool AudioEngine::useSdlMixer() {
     return true;
 }
 
-void AudioEngine::destroyInstance() { active().reset(); }
+void AudioEngine::destroyInstance() {
+    active().reset();
+    SdlAudioEngine::releaseParkedAudio();
+}
 
 void AudioEngine::setAudioOffset(double seconds) {
     offsetSet_ = !std::isnan(seconds);

@@ -140,7 +140,7 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
         const std::string& arg = args[i];
         const bool takesValue = arg == "--size" || arg == "--assets" || arg == "--data" || arg == "--seed" ||
                                 arg == "--script" || arg == "--song-cdn" || arg == "--web-time-url" ||
-                                arg == "--day" || arg == "--audio-offset";
+                                arg == "--day" || arg == "--audio-offset" || arg == "--renderer";
         if (takesValue && i + 1 >= args.size()) {
             *error = "option " + arg + " needs a value";
             return false;
@@ -189,6 +189,12 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
                 return false;
             }
             options.audioOffsetGiven = true;
+        } else if (arg == "--renderer") {
+            options.renderer = args[++i];
+            if (options.renderer != "software" && options.renderer != "accelerated") {
+                *error = "--renderer wants software or accelerated, got '" + args[i] + "'";
+                return false;
+            }
         } else {
             *error = "unknown option '" + arg + "'";
             return false;
@@ -241,6 +247,9 @@ std::string appUsageText() {
            "                   day check sees at start-up, instead of the clock's\n"
            "  --audio-offset MS  how late your speakers sound, in ms; kept for later runs\n"
            "                   (default: the audio device's own latency)\n"
+           "  --renderer software|accelerated  how the window draws (default: the accelerated\n"
+           "                   renderer with vsync on a GPU, SDL's software one where the only\n"
+           "                   OpenGL rasterises on the CPU); the log says which and why\n"
            "  --version        print the version and exit\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"

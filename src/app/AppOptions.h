@@ -24,6 +24,7 @@ struct AppOptions {
     std::string webTimeUrl;   ///< web-time service address (--web-time-url); "" = environment or settings file
     int audioOffsetMs = 0;    ///< how late the output sounds, ms (--audio-offset)
     bool audioOffsetGiven = false;  ///< --audio-offset was on the command line
+    std::string renderer;     ///< --renderer: "software", "accelerated" or "" (decided at start)
 };
 
 /// Parses the arguments after the program name. Returns false with a one-line reason in *error

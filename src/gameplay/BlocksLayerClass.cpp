@@ -88,6 +88,11 @@ void BlocksLayerClass::preloadPlayArt() {
             }
         }
     }
+    // Systems ready for as many of each effect as run at once: a hit's burst lives under a
+    // second, and every tile on the board carries a glow.
+    eng::ParticleSystemQuad::warmUp("gameSc/tx/1_tx_bai.plist", 8);
+    eng::ParticleSystemQuad::warmUp("gameSc/tx/1_tx_bai_lianxu.plist", 8);
+    eng::ParticleSystemQuad::warmUp("gameSc/tx/tx_ck_1/tx_ck_5.plist", 24);
     std::vector<std::string> pictures = {"gameSc/tx/1_tx_bai.png", "gameSc/tx/1_tx_bai_lianxu.png", "gameSc/01.png",
                                          "gameSc/bScale.png"};
     for (int colour = 1; colour <= 4; ++colour) {

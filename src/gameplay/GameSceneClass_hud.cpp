@@ -23,6 +23,7 @@
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
@@ -202,6 +203,19 @@ void GameSceneClass::preloadRecourses_fuc() {
         "zhUi/jinbi_5.png"};
     eng::TextureCache* textures = eng::TextureCache::getInstance();
     for (const char* picture : kPictures) textures->addImage(picture);
+    // The backgrounds and the hit flashes are drawn across the window at one size each: a
+    // renderer that rasterises on the CPU scales them to it now, not at every frame of play.
+    const eng::Size window = windowSize();
+    for (int i = 1; i <= 4; ++i) {
+        if (eng::Texture2D* bg = textures->addImage("sorvak/bg/bj_" + std::to_string(i) + ".jpg"))
+            bg->setDrawnSize(eng::Size(window.width + 10.0f, window.height + 10.0f));
+        if (eng::Texture2D* flash = textures->addImage(hitFlashPicture(i)); flash != nullptr && flash->getPixelsWide() > 0)
+            flash->setDrawnSize(eng::Size(window.width, window.width * static_cast<float>(flash->getPixelsHigh()) /
+                                                                   static_cast<float>(flash->getPixelsWide())));
+    }
+    // The banner endless play opens with (addWujinModelTitle): its font at its size and its
+    // glyphs, so that frame opens no font file.
+    MultiLangLabelTTF::create("Endless_prompt", 58.0f, eng::Color3B::WHITE);
     SongManagerClass::getInstance()->preloadEffect_fuc("sorvak/mp3/coinTx.mp3");
     // The shower at the end of a song lands a coin every 0.08 s and each burst lasts up to
     // 2.3 s: about 30 run at once, beside the tiles' own effects.

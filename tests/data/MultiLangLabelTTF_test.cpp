@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "render/RenderCaches.h"
+
 #include "core/AutoreleasePool.h"
 #include "core/NotificationCenter.h"
 #include "data/LanguageFixture.h"
@@ -55,6 +57,7 @@ TEST_F(MultiLangLabelTTFTest, FollowsLanguageChangesInItsOwnFont) {
     EXPECT_EQ(label->getString(), "unknown_key");
     label->release();
     eng::AutoreleasePool::drain();
+    eng::purgeRenderCaches();  // the font's glyph atlas is a cache's
     EXPECT_EQ(eng::Ref::liveCount(), live);
     EXPECT_EQ(eng::NotificationCenter::getInstance()->observerCount("notify_language"), baseline_);
 }

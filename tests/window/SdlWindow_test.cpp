@@ -35,7 +35,7 @@ TEST(SdlWindow, ANewWindowSizeIsReadaptedWithoutBars) {
     GameConfigClass::setDesignDeviceSize(eng::Size(720.0f, 1280.0f));
 
     eng::SdlWindow window;
-    ASSERT_TRUE(window.open("TrevalonResizeTest", 360, 640, false));
+    ASSERT_TRUE(window.open("TrevalonResizeTest", 360, 640));
     EXPECT_EQ(director->getFrameSize(), eng::Size(360, 640));
     GameConfigClass::getInstance()->readaptToFrame_fuc();
     EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(720, 1280));

@@ -2,7 +2,13 @@
 // alignment, the fallback font; digit-strip labels.
 #include "render/Label.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "RenderTestWorld.h"
 #include "backend/sdl/video/SdlRenderer.h"
@@ -21,20 +27,27 @@ namespace {
 
 class LabelTest : public rendertest::RenderWorld {
 protected:
-    // The bounds of the drawn glyph pixels in the label's node space.
+    // The bounds of the drawn glyph pixels in the label's node space, from a shot of the label
+    // alone with its bottom-left corner at (100, 100).
     static Rect inkOf(Label* l) {
-        Texture2D* t = l->getTexture();
+        Scene* scene = Scene::create();
+        l->setAnchorPoint(Vec2::ZERO);
+        l->setPosition(100, 100);
+        scene->addChild(l);
+        SDL_Surface* shot = renderSceneToSurface(scene, 720, 1280);
         int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
-        for (int y = 0; y < t->getPixelsHigh(); ++y)
-            for (int x = 0; x < t->getPixelsWide(); ++x)
-                if (t->getPixel(x, y).a > 128) {
+        for (int y = 0; y < shot->h; ++y)
+            for (int x = 0; x < shot->w; ++x)
+                if (pixelAt(shot, x, y).r > 128) {
                     x0 = std::min(x0, x);
                     x1 = std::max(x1, x);
                     y0 = std::min(y0, y);
                     y1 = std::max(y1, y);
                 }
-        const Rect r = l->getTextRect();
-        return Rect(r.getMinX() + x0, r.getMaxY() - y1, static_cast<float>(x1 - x0), static_cast<float>(y1 - y0));
+        SDL_FreeSurface(shot);
+        l->removeFromParent();
+        return Rect(static_cast<float>(x0 - 100), static_cast<float>(1280 - y1 - 100), static_cast<float>(x1 - x0),
+                    static_cast<float>(y1 - y0));
     }
 
     void SetUp() override {
@@ -93,9 +106,57 @@ TEST_F(LabelTest, BoxesWrapAndAlignTheText) {
     for (const Case& c : cases) {
         Label* l = Label::createWithTTF("Hi", "font/sans.ttf", 24, Size(300, 200), c.h, c.v);
         EXPECT_EQ(l->getContentSize(), Size(300, 200));
+        l->retain();
         const Rect ink = inkOf(l);
         EXPECT_NEAR(ink.getMidX(), c.inkX, 16) << int(c.h);
         EXPECT_NEAR(ink.getMidY(), c.inkY, 16) << int(c.v);
+        l->release();
+    }
+}
+
+// Text laid out from a font's glyph atlas shows what SDL_ttf renders for the whole line, in any
+// script the font has: a glyph at the wrong pen position moves a whole letter.
+TEST_F(LabelTest, GlyphAtlasTextLooksLikeTheLineSdlTtfRenders) {
+    std::ifstream in(std::string(TREVALON_STAGED_ASSETS) + "/sorvak/font/jianti.ttf", std::ios::binary);
+    ASSERT_TRUE(in) << "the game's font";
+    file("font/game.ttf", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const char* const texts[] = {"Score: 12345", "\xD0\xA1\xD1\x87\xD1\x91\xD1\x82: 98760 \xD0\xBC\xD0\xBE\xD0\xBD\xD0\xB5\xD1\x82",
+                                 "\xE5\xBE\x97\xE5\x88\x86 \xE9\x87\x91\xE5\xB8\x81 12345",
+                                 "1111 0"};
+    // The scene with `node` alone, its bottom-left corner at (100, 100).
+    auto shotOf = [](Node* node) {
+        Scene* scene = Scene::create();
+        node->setAnchorPoint(Vec2::ZERO);
+        node->setPosition(100, 100);
+        scene->addChild(node);
+        return renderSceneToSurface(scene, 720, 1280);
+    };
+    for (const char* text : texts) {
+        Label* label = Label::createWithTTF(text, "font/game.ttf", 30);
+        ASSERT_TRUE(label->isDrawnFromGlyphAtlas()) << text;
+        TTF_Font* font = FontCache::getInstance()->getFont("font/game.ttf", 30);
+        ASSERT_NE(font, nullptr);
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(line, nullptr) << TTF_GetError();
+        EXPECT_EQ(label->getContentSize(), Size(static_cast<float>(line->w), static_cast<float>(line->h))) << text;
+        Sprite* whole = Sprite::createWithTexture(Texture2D::createWithSurface(line));
+        SDL_Surface* a = shotOf(label);
+        SDL_Surface* b = shotOf(whole);
+        int inked = 0, off = 0, worst = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                const int pa = pixelAt(a, x, y).r, pb = pixelAt(b, x, y).r;
+                inked += pb > 128 ? 1 : 0;
+                off += std::abs(pa - pb) > 2 ? 1 : 0;
+                worst = std::max(worst, std::abs(pa - pb));
+            }
+        EXPECT_GT(inked, 100) << text;
+        // Where glyph cells overlap SDL_ttf blends them into one line; the atlas draws them one
+        // over another: a few pixels at the seams may differ a little, none by much.
+        EXPECT_LE(off, inked / 50) << text << ": " << off << " pixels differ, of " << inked << " inked";
+        EXPECT_LE(worst, 40) << text;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
     }
 }
 
@@ -138,8 +199,6 @@ TEST_F(LabelTest, SizesAreTheSameHeadlessAndInAWindow) {
         scene->addChild(sprite);
         renderer.renderScene(scene);
         int w = 0, h = 0;
-        SDL_QueryTexture(label->getTexture()->getSdlTexture(sdl, renderer.getSerial()), nullptr, nullptr, &w, &h);
-        EXPECT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), label->getTextRect().size);
         SDL_QueryTexture(sprite->getTexture()->getSdlTexture(sdl, renderer.getSerial()), nullptr, nullptr, &w, &h);
         EXPECT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), spriteHeadless);
         scene->removeAllChildren();

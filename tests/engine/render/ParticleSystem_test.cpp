@@ -13,6 +13,7 @@
 #include "core/Scene.h"
 #include "render/NullRenderer.h"
 #include "render/Texture2D.h"
+#include "render/TextureCache.h"
 
 using namespace eng;
 
@@ -110,6 +111,53 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     }
     ASSERT_FALSE(runs[0].empty());
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Effects fired again and again take a finished system back, reset to what a new one is, and
+// leave alone one that is on the stage or held by someone.
+TEST_F(ParticleSystemTest, AFinishedEffectIsHandedOutAgainAsNew) {
+    file("fx/p.plist", definition(fallingSparks()));
+    const ParticleSystem::Definition* def = ParticleSystemQuad::definitionFromFile("fx/p.plist");
+    ASSERT_NE(def, nullptr);
+    ASSERT_NE(TextureCache::getInstance()->addImage(def->texturePath), nullptr);
+    const long live = Ref::liveCount();
+    ParticleSystemQuad* first = ParticleSystemQuad::createWithDefinition(*def, nullptr);
+    first->setScale(3.0f);
+    first->setOpacity(10);
+    first->setName("p2");
+    first->setAutoRemoveOnFinish(true);
+    scene_->addChild(first);
+    ParticleSystemQuad* held = ParticleSystemQuad::createWithDefinition(*def, nullptr);
+    EXPECT_NE(held, first) << "the first is on the stage";
+    held->retain();
+    app_->step(0.6f);
+    app_->step(1.1f);
+    ASSERT_EQ(first->getParent(), nullptr) << "the first finished and left";
+    ParticleSystemQuad* again = ParticleSystemQuad::createWithDefinition(*def, nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_NE(ParticleSystemQuad::createWithDefinition(*def, nullptr), held) << "held by someone";
+    EXPECT_FLOAT_EQ(again->getScale(), 1.0f);
+    EXPECT_EQ(again->getOpacity(), 255);
+    EXPECT_EQ(again->getName(), "");
+    EXPECT_FALSE(again->isAutoRemoveOnFinish());
+    EXPECT_EQ(again->getParticleCount(), 0);
+    // A seeded run of the recycled system emits what a new one does.
+    std::vector<Vec2> runs[2];
+    for (int k = 0; k < 2; ++k) {
+        Random::shared().seed(7);
+        ParticleSystemQuad* p = k == 0 ? ParticleSystemQuad::create("fx/p.plist") : again;
+        scene_->addChild(p);
+        app_->step(0.3f);
+        for (const auto& q : p->getParticles()) runs[k].push_back(q.pos);
+        p->removeFromParent();
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[0], runs[1]);
+    held->release();
+    app_->step(0.0f);
+    EXPECT_GT(Ref::liveCount(), live) << "systems are kept for reuse";
+    ParticleSystemQuad::purgeDefinitions();
+    EXPECT_EQ(Ref::liveCount(), live) << "and let go with the definitions";
 }
 
 TEST_F(ParticleSystemTest, RadiusModeCirclesTheSource) {

@@ -173,7 +173,7 @@ TEST_F(SdlApplicationTest, DISABLED_DemoSceneInAWindow) {
     config.width = 450;
     config.height = 800;
     config.maxFrames = env ? std::atoi(env) : 120;
-    config.softwareRenderer = true;
+    config.renderer = RendererRequest::SOFTWARE;
     EXPECT_EQ(runSdlApplication(config, [this] {
         Scene* scene = Scene::create();
         scene->addChild(LayerColor::create(Color4B(25, 35, 90, 255)), -2);

@@ -212,3 +212,66 @@ TEST_F(SdlRendererTest, PicturesLoadedWhileARendererLivesAreUploadedAheadAndSurv
 }
 
 }  // namespace
+
+// On SDL's software renderer a picture drawn scaled at one size frame after frame is drawn from
+// a copy scaled once: what shows must be what the scaled draw showed, faded or not, whole or
+// cut by the canvas's edges, at whole or fractional positions.
+TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
+    // A picture with detail in every pixel and alpha that varies, and an opaque one.
+    png("pattern.png", 97, 61, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
+                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
+    });
+    png("photo.png", 90, 160, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
+                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
+    });
+    struct Case {
+        const char* picture;
+        float x, y, scaleX, scaleY;
+        uint8_t opacity;
+        // Levels a channel may be off: a faded copy with an alpha channel is blended with the
+        // fade already in its alpha, by a blitter that rounds otherwise.
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"photo.png", 360, 640, 730.0f / 90, 1290.0f / 160, 255, 0},  // a background past every edge
+        {"photo.png", 360, 640, 730.0f / 90, 1290.0f / 160, 128, 2},  // the same cross-fading
+        {"pattern.png", 200.3f, 900.6f, 3.3f, 2.7f, 255, 0},          // inside, fractional place
+        {"pattern.png", 10.0f, 1250.0f, 5.0f, 3.0f, 255, 0},          // cut by two edges
+        {"pattern.png", 520.5f, 300.25f, 2.0f, 4.1f, 140, 2},        // faded
+        {"pattern.png", 10.0f, 1250.0f, 5.0f, 3.0f, 90, 2},          // faded, cut by two edges
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(30, 60, 90, 255)), -1);
+        Sprite* s = Sprite::create(c.picture);
+        s->setPosition(c.x, c.y);
+        s->setScaleX(c.scaleX);
+        s->setScaleY(c.scaleY);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+        SDL_Surface* first = nullptr;
+        {
+            SdlRenderer r(SDL_CreateSoftwareRenderer(target), true);
+            for (int frame = 0; frame < 3; ++frame) {
+                r.renderScene(scene);
+                SDL_RenderPresent(r.getSdlRenderer());
+                if (frame == 0) first = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
+            }
+            EXPECT_EQ(r.getScaledPictures().getCopyCount(), 1) << c.x << ": the last frame drew from a copy";
+        }
+        SDL_Surface* last = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
+        int off = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x)
+                if (!near(pixelAt(first, x, y), pixelAt(last, x, y), c.tolerance) && ++off <= 3)
+                    ADD_FAILURE() << c.x << ", opacity " << int(c.opacity) << ": at " << x << "," << y << ": "
+                                  << pixelAt(first, x, y) << " then " << pixelAt(last, x, y);
+        EXPECT_EQ(off, 0) << c.x << ", opacity " << int(c.opacity) << ": pixels more than " << c.tolerance << " apart";
+        SDL_FreeSurface(first);
+        SDL_FreeSurface(last);
+    }
+    SDL_FreeSurface(target);
+}

@@ -21,6 +21,12 @@ unsigned long long nowNs() {
     return static_cast<unsigned long long>(SDL_GetPerformanceCounter() * 1e9 / double(SDL_GetPerformanceFrequency()));
 }
 
+// Starts of SDL audio left running after a failed open (see the constructor).
+int& parkedAudioStarts() {
+    static int starts = 0;
+    return starts;
+}
+
 int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -34,7 +40,9 @@ SdlAudioEngine::SdlAudioEngine() {
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
         ENG_LOGE("Audio: cannot open the audio device: %s", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Stopping SDL audio after a failed open can wait on the sound server for a tenth of a
+        // second; the game goes on silently meanwhile, so that stop waits for the end.
+        ++parkedAudioStarts();
         return;
     }
     open_ = true;
@@ -62,6 +70,10 @@ SdlAudioEngine::SdlAudioEngine() {
         }
         SDL_Delay(1);
     }
+}
+
+void SdlAudioEngine::releaseParkedAudio() {
+    for (; parkedAudioStarts() > 0; --parkedAudioStarts()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlAudioEngine::~SdlAudioEngine() {

@@ -37,6 +37,8 @@ public:
     ~SdlAudioEngine() override;
     /// True when the device was opened.
     bool isOpen() const { return open_; }
+    /// Stops SDL audio where a failed open left it running (AudioEngine::destroyInstance calls it).
+    static void releaseParkedAudio();
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;

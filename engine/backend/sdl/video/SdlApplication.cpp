@@ -139,10 +139,12 @@ void pumpScriptedWindowEvents(SdlWindow& window, const std::function<void()>& on
 }
 
 int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch) {
-    int width = config.width, height = config.height;
-    if (width <= 0 || height <= 0) sdlDefaultWindowSize(&width, &height);
     SdlWindow window;
-    if (!window.open(config.title, width, height, config.softwareRenderer)) return 1;
+    if (!window.open(config.title, config.width, config.height, config.renderer)) {
+        if (!window.lackedDisplay()) return 1;
+        if (config.noDisplay) *config.noDisplay = window.problem();
+        return 2;
+    }
     int code = 0;
     if (onLaunch && !onLaunch()) {
         ENG_LOGE("window: start-up failed");
@@ -150,6 +152,11 @@ int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch
     }
     Director* director = Director::getInstance();
     director->getEventDispatcher()->setInputClock(inputClockNow);
+    if (code == 0) {
+        // The first scene as it was built, before its first step does any loading.
+        window.present(director->getRunningScene());
+        if (config.afterFirstFrame) config.afterFirstFrame();
+    }
     Lifecycle life{config};
     bool mouseDown = false;
     const uint64_t freq = SDL_GetPerformanceFrequency();

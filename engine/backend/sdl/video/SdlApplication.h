@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "backend/sdl/video/SdlRendererChoice.h"
+
 namespace eng {
 
 class SdlWindow;
@@ -26,13 +28,21 @@ struct SdlAppConfig {
     std::function<void()> onResize;
     /// Stop after this many frames (0 = run until Director::end() or the window is closed).
     int maxFrames = 0;
-    /// Draw with SDL's software renderer even when a GPU one exists.
-    bool softwareRenderer = false;
+    /// Which renderer the window draws with (see SdlRendererChoice.h).
+    RendererRequest renderer = RendererRequest::AUTOMATIC;
+    /// Runs once, right after the first frame (the first scene as onLaunch built it, before any
+    /// step) is on the screen: for start-up work that need not hold back the first picture, such
+    /// as opening the sound device.
+    std::function<void()> afterFirstFrame;
+    /// Where the reason goes when there is no display to open the window on (see the return).
+    std::string* noDisplay = nullptr;
 };
 
-/// Opens the window, calls onLaunch (which sets up the first scene; false ends at once) and runs
-/// the loop. Returns 0 after a normal end, 1 when SDL, the window or the renderer cannot be made
-/// or onLaunch fails (logged). Call on the main thread; SDL video is shut down on return.
+/// Opens the window, calls onLaunch (which sets up the first scene; false ends at once), shows
+/// that scene, calls afterFirstFrame and runs the loop. Returns 0 after a normal end, 2 when there
+/// is no display to open the window on (the reason in *config.noDisplay, not logged), 1 when the
+/// window or the renderer cannot be made or onLaunch fails (logged). Call on the main thread;
+/// SDL video is shut down on return.
 int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch);
 
 /// For a window that plays a script of inputs: handles the window's own events only (closing it

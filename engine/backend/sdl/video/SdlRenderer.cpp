@@ -31,7 +31,10 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
-    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()) {
+    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()), scaled_(renderer, serial_) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Texture2D::addUploadTarget(renderer_, serial_);
     // Room for a busy frame's biggest batch (a coin shower's particles), so that batching
     // does not grow its lists in the middle of play.
@@ -58,6 +61,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     scale_ = std::min(w / design_.width, h / design_.height);
     const float cw = design_.width * scale_, ch = design_.height * scale_;
     canvas_ = Rect((w - cw) * 0.5f, (h - ch) * 0.5f, cw, ch);
+    if (software_) scaled_.beginFrame(scale_);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -115,50 +119,7 @@ bool SdlRenderer::touchesClip(const SDL_Vertex* v, int count) const {
            y1 > static_cast<float>(clipPx_.y) && y0 < static_cast<float>(clipPx_.y + clipPx_.h);
 }
 
-void SdlRenderer::cropToClip(SDL_Vertex* v) const {
-    // SDL's software path draws an upright picture as one scaled blit, and one that reaches past
-    // the output is first scaled whole into a scratch surface of its full size (a glow grown to
-    // 3500 pixels square took 80 ms). Cut to the clip, with its picture coordinates moved along,
-    // it is scaled only where it shows. Only a plain rectangle of one colour whose u follows x
-    // and v follows y can be cut this way. SDL starts the blit at a whole texel, so the cut part
-    // may sit up to one texel (times the scale) off where the uncut one sat.
-    const float xa = v[0].position.x, ya = v[0].position.y;
-    float xb = xa, yb = ya;
-    for (int i = 1; i < 4; ++i) {
-        if (v[i].position.x != xa) xb = v[i].position.x;
-        if (v[i].position.y != ya) yb = v[i].position.y;
-    }
-    if (xb == xa || yb == ya) return;  // not an upright rectangle (or an empty one)
-    // Each vertex on its own corner; the picture coordinate u per column and v per row.
-    float u[2] = {0, 0}, w[2] = {0, 0};
-    bool haveU[2] = {false, false}, haveW[2] = {false, false}, corner[4] = {false, false, false, false};
-    for (int i = 0; i < 4; ++i) {
-        const SDL_Vertex& p = v[i];
-        const int c = p.position.x == xa ? 0 : (p.position.x == xb ? 1 : -1);
-        const int r = p.position.y == ya ? 0 : (p.position.y == yb ? 1 : -1);
-        if (c < 0 || r < 0 || corner[r * 2 + c]) return;
-        corner[r * 2 + c] = true;
-        if (p.color.r != v[0].color.r || p.color.g != v[0].color.g || p.color.b != v[0].color.b ||
-            p.color.a != v[0].color.a)
-            return;
-        if ((haveU[c] && u[c] != p.tex_coord.x) || (haveW[r] && w[r] != p.tex_coord.y)) return;
-        u[c] = p.tex_coord.x;
-        w[r] = p.tex_coord.y;
-        haveU[c] = haveW[r] = true;
-    }
-    const float cx0 = static_cast<float>(clipPx_.x), cx1 = static_cast<float>(clipPx_.x + clipPx_.w);
-    const float cy0 = static_cast<float>(clipPx_.y), cy1 = static_cast<float>(clipPx_.y + clipPx_.h);
-    if (std::min(xa, xb) >= cx0 && std::max(xa, xb) <= cx1 && std::min(ya, yb) >= cy0 && std::max(ya, yb) <= cy1)
-        return;
-    for (int i = 0; i < 4; ++i) {
-        SDL_Vertex& p = v[i];
-        const float x = std::clamp(p.position.x, cx0, cx1), y = std::clamp(p.position.y, cy0, cy1);
-        p.tex_coord.x = u[0] + (x - xa) / (xb - xa) * (u[1] - u[0]);
-        p.tex_coord.y = w[0] + (y - ya) / (yb - ya) * (w[1] - w[0]);
-        p.position.x = x;
-        p.position.y = y;
-    }
-}
+void SdlRenderer::cropToClip(SDL_Vertex* v) const { cropQuadTo(v, clipPx_); }
 
 void SdlRenderer::flush() {
     if (!renderer_ || indices_.empty()) {
@@ -186,11 +147,25 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
                          int indexCount, const BlendFunc& blend, const Rect* clip) {
     if (!renderer_) return;
     SDL_Texture* tex = nullptr;
-    if (texture) {
+    SDL_BlendMode sdlMode = sdlModeFor(blend);
+    bool opaqueVertices = true;
+    for (int i = 0; i < vertexCount && opaqueVertices; ++i) opaqueVertices = vertices[i].color.a == 255;
+    // A picture of one colour is that colour wherever and however it is sampled, so it is drawn
+    // as filled shapes. Only where blending does what drawing it would: SDL's software renderer
+    // fills with blending, whatever the mode.
+    const bool uniform = texture != nullptr && texture->isUniform() &&
+                         (sdlMode == SDL_BLENDMODE_BLEND ||
+                          (sdlMode == SDL_BLENDMODE_NONE && opaqueVertices && texture->getUniformColor().a == 255));
+    if (texture && !uniform) {
         tex = texture->getSdlTexture(renderer_, serial_);
         if (!tex) return;  // an upload failure was logged once; drawing a blank box would mislead
     }
-    const int mode = static_cast<int>(sdlModeFor(blend));
+    const Color4B tint = uniform ? texture->getUniformColor() : Color4B(255, 255, 255, 255);
+    // Blending a fully opaque source gives the source.
+    if (sdlMode == SDL_BLENDMODE_BLEND && opaqueVertices &&
+        (uniform ? tint.a == 255 : texture != nullptr && texture->isOpaque()))
+        sdlMode = SDL_BLENDMODE_NONE;
+    const int mode = static_cast<int>(sdlMode);
     const bool sameClip = (clip != nullptr) == batchClipped_ && (!clip || *clip == batchClip_);
     if (!indices_.empty() && (tex != batchTexture_ || mode != batchMode_ || !sameClip)) flush();
     if (!sameClip || indices_.empty()) {
@@ -207,7 +182,9 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
         SDL_Vertex o;
         o.position.x = canvas_.origin.x + v.x * scale_;
         o.position.y = canvas_.origin.y + (design_.height - v.y) * scale_;
-        o.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        o.color = uniform ? SDL_Color{static_cast<Uint8>(v.color.r * tint.r / 255), static_cast<Uint8>(v.color.g * tint.g / 255),
+                                      static_cast<Uint8>(v.color.b * tint.b / 255), static_cast<Uint8>(v.color.a * tint.a / 255)}
+                          : SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         o.tex_coord.x = clamp01(v.u);  // coordinates outside 0..1 would read past the picture
         o.tex_coord.y = clamp01(v.v);
         vertices_.push_back(o);
@@ -215,6 +192,14 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
     if (!touchesClip(&vertices_[base], vertexCount)) {
         vertices_.resize(base);  // nothing of it would show
         return;
+    }
+    if (software_ && (tex || (uniform && sdlMode == SDL_BLENDMODE_BLEND)) && vertexCount == 4 && indexCount == 6) {
+        SDL_Vertex quad[4];
+        std::copy(vertices_.begin() + base, vertices_.end(), quad);
+        vertices_.resize(base);
+        const auto flushFirst = [this] { flush(); };
+        if (tex ? scaled_.draw(texture, quad, sdlMode, flushFirst) : scaled_.fill(quad, flushFirst)) return;
+        vertices_.insert(vertices_.end(), quad, quad + 4);
     }
     if (vertexCount == 4) cropToClip(&vertices_[base]);
     const int texW = texture ? texture->getPixelsWide() : 1, texH = texture ? texture->getPixelsHigh() : 1;

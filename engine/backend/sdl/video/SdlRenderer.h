@@ -6,11 +6,18 @@
 // Nothing is drawn outside the canvas. Consecutive draws with the same texture, blend and clip
 // go to SDL in one SDL_RenderGeometry call. Draws wholly outside the clip are dropped, and an
 // upright picture reaching past it is cut to it first (see cropToClip).
+//
+// What the software renderer would do the slow way is done another way with the same result:
+// an opaque picture at full opacity is drawn without blending; a picture of one colour (a
+// dimming overlay, say) as shapes filled with that colour; on a software renderer, a big
+// picture from a copy scaled to the size it shows at (SdlScaledPictures.h), and pictures are
+// uploaded in ARGB8888, the byte order of a window's pixels.
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "backend/sdl/video/SdlScaledPictures.h"
 #include "render/Renderer.h"
 
 namespace eng {
@@ -32,6 +39,10 @@ public:
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     /// Tells this renderer's texture uploads apart from other renderers' (see Texture2D).
     uint64_t getSerial() const { return serial_; }
+    /// True when SDL rasterises on the CPU (a software renderer).
+    bool isSoftware() const { return software_; }
+    /// The scaled copies this renderer keeps (software renderers only).
+    const SdlScaledPictures& getScaledPictures() const { return scaled_; }
     /// Draws a canvas of this size (points) instead of the Director's design size; (0,0) = Director's.
     void setDesignSize(const Size& size) { designOverride_ = size; }
     /// Pixels per design point and the canvas rectangle in output pixels (top-left origin), as
@@ -53,6 +64,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool owned_ = false;
     uint64_t serial_ = 0;
+    bool software_ = false;
+    SdlScaledPictures scaled_;
     Size designOverride_;
     Size design_;
     float scale_ = 1.0f;

@@ -32,36 +32,32 @@ void pinLoadedLibraries() { ::dl_iterate_phdr(pinLibrary, nullptr); }
 void pinLoadedLibraries() {}
 #endif
 
+// The GL_RENDERER string of an OpenGL renderer ("" for other kinds): its context is current
+// right after it was made.
+std::string glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return "";
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
 }  // namespace
 
-// SDL counts the starts of each subsystem, so every start here is matched by one stop.
-bool sdlVideoAvailable(std::string* reason) {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool driverAsked = asked != nullptr && *asked != '\0';
+bool sdlDisplayNamed(std::string* reason) {
     const auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v != nullptr && *v != '\0';
     };
     // Without a display SDL falls back on a driver that draws nowhere, and its probes on the way
     // print their own complaints; a window nobody can see is no window.
-    if (!driverAsked && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        *reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return false;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        *reason = SDL_GetError();
-        return false;
-    }
-    // A display that answers with no screen at all cannot show a window either.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    bool ok = SDL_GetNumVideoDisplays() > 0;
-    if (!ok) *reason = "the display has no screen";
-    if (ok && !driverAsked && (driver == "offscreen" || driver == "dummy")) {
-        ok = false;
-        *reason = "no display answers";
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return ok;
+    if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+    *reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
 }
 
 void sdlDefaultWindowSize(int* width, int* height) {
@@ -91,24 +87,74 @@ SdlWindow::~SdlWindow() { close(); }
 
 SDL_Renderer* SdlWindow::sdlRenderer() const { return renderer_ ? renderer_->getSdlRenderer() : nullptr; }
 
-bool SdlWindow::open(const std::string& title, int width, int height, bool software) {
+bool SdlWindow::open(const std::string& title, int width, int height, RendererRequest request) {
     close();
+    problem_.clear();
+    lackedDisplay_ = false;
+    // SDL counts the starts of each subsystem, so this start is matched by the stop in close().
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        ENG_LOGE("window: SDL video cannot start (%s)", SDL_GetError());
+        problem_ = std::string("SDL video cannot start: ") + SDL_GetError();
+        lackedDisplay_ = true;
         return false;
     }
     startedVideo_ = true;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
-                               std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        ENG_LOGE("window: cannot be made (%s)", SDL_GetError());
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (SDL_GetNumVideoDisplays() <= 0) {
+        problem_ = "the display has no screen";
+    } else if ((asked == nullptr || *asked == '\0') && (driver == "offscreen" || driver == "dummy")) {
+        problem_ = "no display answers";
+    }
+    if (!problem_.empty()) {
+        lackedDisplay_ = true;
         close();
         return false;
     }
-    SDL_Renderer* sdl = software ? nullptr : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdl) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (width <= 0 || height <= 0) sdlDefaultWindowSize(&width, &height);  // video is up: no second start
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
+                               std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        problem_ = std::string("the window cannot be made: ") + SDL_GetError();
+        ENG_LOGE("window: %s", problem_.c_str());
+        close();
+        return false;
+    }
+    std::string why;
+    software_ = wantsSoftwareRenderer(request, &why);
+    SDL_Renderer* sdl = nullptr;
+    if (!software_) {
+        sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const std::string gl = sdl != nullptr ? glRendererName(sdl) : "";
+        if (sdl == nullptr) {
+            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+            software_ = true;
+        } else if (request == RendererRequest::AUTOMATIC && isSoftwareGlRenderer(gl)) {
+            why = "the OpenGL renderer is \"" + gl + "\", a software rasteriser";
+            SDL_DestroyRenderer(sdl);
+            sdl = nullptr;
+            software_ = true;
+        } else {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(sdl, &info);
+            ENG_LOGI("window: accelerated renderer %s%s%s%s%s", info.name,
+                     (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : " (no vsync)",
+                     gl.empty() ? "" : ", OpenGL \"", gl.c_str(), gl.empty() ? "" : "\"");
+            if (!why.empty()) ENG_LOGI("window: %s", why.c_str());
+        }
+    }
+    if (software_) {
+        // The window's own pixels, not a GL texture standing in for them (SDL's default on
+        // X11): a GL pipeline in between is what the software renderer is chosen to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (sdl) {
+            ENG_LOGI("window: SDL's software renderer, drawing into the %s window surface: %s",
+                     SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window_)), why.c_str());
+        }
+    }
     if (!sdl) {
-        ENG_LOGE("window: no renderer (%s)", SDL_GetError());
+        problem_ = std::string("no renderer: ") + SDL_GetError();
+        ENG_LOGE("window: %s", problem_.c_str());
         close();
         return false;
     }

@@ -1,0 +1,353 @@
+#include "backend/sdl/video/SdlScaledPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+
+#include "core/Log.h"
+#include "render/Texture2D.h"
+
+namespace eng {
+namespace {
+
+// Below this a scaled draw costs little more than a copy's would.
+constexpr float kMinCopyPixels = 32.0f * 32.0f;
+// Fills smaller than this are fast enough as they are.
+constexpr float kMinFillPixels = 200.0f * 200.0f;
+// Copies made for sizes seen drawn: at most this many at once, each kept while it is drawn.
+constexpr int kMaxSeenCopies = 96;
+constexpr uint64_t kSeenCopyFrames = 180;
+
+bool near(float a, float b) { return std::fabs(a - b) <= 1.0f; }
+
+}  // namespace
+
+void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx) {
+    // SDL's software path draws an upright picture as one scaled blit, and one that reaches past
+    // the output is first scaled whole into a scratch surface of its full size (a glow grown to
+    // 3500 pixels square took 80 ms). Cut to the clip, with its picture coordinates moved along,
+    // it is scaled only where it shows. Only a plain rectangle of one colour whose u follows x
+    // and v follows y can be cut this way. SDL starts the blit at a whole texel, so the cut part
+    // may sit up to one texel (times the scale) off where the uncut one sat.
+    const float xa = v[0].position.x, ya = v[0].position.y;
+    float xb = xa, yb = ya;
+    for (int i = 1; i < 4; ++i) {
+        if (v[i].position.x != xa) xb = v[i].position.x;
+        if (v[i].position.y != ya) yb = v[i].position.y;
+    }
+    if (xb == xa || yb == ya) return;  // not an upright rectangle (or an empty one)
+    // Each vertex on its own corner; the picture coordinate u per column and v per row.
+    float u[2] = {0, 0}, w[2] = {0, 0};
+    bool haveU[2] = {false, false}, haveW[2] = {false, false}, corner[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& p = v[i];
+        const int c = p.position.x == xa ? 0 : (p.position.x == xb ? 1 : -1);
+        const int r = p.position.y == ya ? 0 : (p.position.y == yb ? 1 : -1);
+        if (c < 0 || r < 0 || corner[r * 2 + c]) return;
+        corner[r * 2 + c] = true;
+        if (p.color.r != v[0].color.r || p.color.g != v[0].color.g || p.color.b != v[0].color.b ||
+            p.color.a != v[0].color.a)
+            return;
+        if ((haveU[c] && u[c] != p.tex_coord.x) || (haveW[r] && w[r] != p.tex_coord.y)) return;
+        u[c] = p.tex_coord.x;
+        w[r] = p.tex_coord.y;
+        haveU[c] = haveW[r] = true;
+    }
+    const float cx0 = static_cast<float>(clipPx.x), cx1 = static_cast<float>(clipPx.x + clipPx.w);
+    const float cy0 = static_cast<float>(clipPx.y), cy1 = static_cast<float>(clipPx.y + clipPx.h);
+    if (std::min(xa, xb) >= cx0 && std::max(xa, xb) <= cx1 && std::min(ya, yb) >= cy0 && std::max(ya, yb) <= cy1)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        SDL_Vertex& p = v[i];
+        const float x = std::clamp(p.position.x, cx0, cx1), y = std::clamp(p.position.y, cy0, cy1);
+        p.tex_coord.x = u[0] + (x - xa) / (xb - xa) * (u[1] - u[0]);
+        p.tex_coord.y = w[0] + (y - ya) / (yb - ya) * (w[1] - w[0]);
+        p.position.x = x;
+        p.position.y = y;
+    }
+}
+
+SdlScaledPictures::~SdlScaledPictures() {
+    if (solid_) SDL_DestroyTexture(solid_);
+}
+
+void SdlScaledPictures::dropAll() {
+    Texture2D::forEachTexture([this](Texture2D* t) { t->dropScaledCopies(serial_); });
+    copies_ = 0;
+}
+
+void SdlScaledPictures::beginFrame(float scale) {
+    ++frame_;
+    if (scale != scale_) {
+        dropAll();
+        scale_ = scale;
+        generation_ = ~uint64_t{0};
+    }
+    int outW = 0, outH = 0;
+    if (generation_ != Texture2D::drawnSizeGeneration() && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0) {
+        generation_ = Texture2D::drawnSizeGeneration();
+        Texture2D::forEachWithDrawnSize([this, outW, outH](Texture2D* t) {
+            // Where a picture of that size is drawn is not known yet: one bigger than the output
+            // is taken to be centred on it (as backgrounds are), a smaller one to fit inside.
+            const float w = t->getDrawnSize().width * scale_, h = t->getDrawnSize().height * scale_;
+            const float x = w > static_cast<float>(outW) ? (static_cast<float>(outW) - w) / 2 : 0.0f;
+            const float y = h > static_cast<float>(outH) ? (static_cast<float>(outH) - h) / 2 : 0.0f;
+            SDL_Vertex quad[4];
+            const float xs[4] = {x, x + w, x, x + w}, ys[4] = {y + h, y + h, y, y};
+            for (int i = 0; i < 4; ++i) quad[i] = SDL_Vertex{{xs[i], ys[i]}, {255, 255, 255, 255}, {i % 2 == 0 ? 0.0f : 1.0f, i < 2 ? 1.0f : 0.0f}};
+            Placement at;
+            if (!place(quad, &at)) return;
+            Texture2D::ScaledCopy* have = t->findScaledCopy(serial_, at.width, at.height, at.cut ? &at.shown : nullptr);
+            if (have != nullptr) have->hinted = true;
+            if (have == nullptr) makeCopy(t, at, true);
+        });
+    }
+    if (frame_ % 60 == 0) {
+        // Copies of sizes seen drawn go once nothing draws them; the count is taken again
+        // (a texture that went took its copy with it).
+        copies_ = 0;
+        Texture2D::forEachTexture([this](Texture2D* t) {
+            copies_ += t->dropScaledCopies(serial_, [this](const Texture2D::ScaledCopy& c) {
+                return !c.hinted && frame_ - c.lastFrame > kSeenCopyFrames;
+            });
+        });
+    }
+}
+
+Texture2D::ScaledCopy* SdlScaledPictures::matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode,
+                                                       SDL_Rect* dst) {
+    if (texture == nullptr || (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND)) return nullptr;
+    // Corners bl, br, tl, tr in output pixels (y down): upright, not mirrored, the whole picture.
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
+    if (bl.position.y != br.position.y || tl.position.y != tr.position.y || bl.position.x != tl.position.x ||
+        br.position.x != tr.position.x)
+        return nullptr;
+    if (br.position.x <= bl.position.x || bl.position.y <= tl.position.y) return nullptr;
+    if (bl.tex_coord.x != 0 || tl.tex_coord.x != 0 || br.tex_coord.x != 1 || tr.tex_coord.x != 1 ||
+        tl.tex_coord.y != 0 || tr.tex_coord.y != 0 || bl.tex_coord.y != 1 || br.tex_coord.y != 1)
+        return nullptr;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color.r != bl.color.r || v[i].color.g != bl.color.g || v[i].color.b != bl.color.b ||
+            v[i].color.a != bl.color.a)
+            return nullptr;
+    Placement at;
+    if (!place(v, &at)) return nullptr;
+    // Unscaled, or too small to be worth a copy.
+    const float w = br.position.x - bl.position.x, h = bl.position.y - tl.position.y;
+    if (w * h < kMinCopyPixels ||
+        (near(w, static_cast<float>(texture->getPixelsWide())) && near(h, static_cast<float>(texture->getPixelsHigh()))))
+        return nullptr;
+    const SDL_Rect* cut = at.cut ? &at.shown : nullptr;
+    Texture2D::ScaledCopy* copy = texture->findScaledCopy(serial_, at.width, at.height, cut);
+    if (copy == nullptr) {
+        // None yet: one when the picture is drawn at this size (and cut) in two frames running.
+        const int iw = at.width, ih = at.height;
+        const int cx = at.cut ? at.shown.x : -1, cy = at.cut ? at.shown.y : -1;
+        Sighting* slot = &seen_[0];
+        for (Sighting& s : seen_) {
+            if (s.texture == texture && s.width == iw && s.height == ih && s.cutX == cx && s.cutY == cy) {
+                slot = &s;
+                break;
+            }
+            if (s.frame < slot->frame) slot = &s;
+        }
+        const bool same = slot->texture == texture && slot->width == iw && slot->height == ih && slot->cutX == cx &&
+                          slot->cutY == cy;
+        const bool twice = same && slot->frame + 1 == frame_;
+        if (!same || slot->frame != frame_) *slot = Sighting{texture, iw, ih, cx, cy, frame_};
+        if (!twice || copies_ >= kMaxSeenCopies || !makeCopy(texture, at, false)) return nullptr;
+        copy = texture->findScaledCopy(serial_, iw, ih, cut);
+        if (copy == nullptr) return nullptr;
+    }
+    copy->lastFrame = frame_;
+    *dst = at.shown;
+    return copy;
+}
+
+void SdlScaledPictures::drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& colour, SDL_BlendMode mode,
+                                 const SDL_Rect& dst) {
+    if (mode == SDL_BLENDMODE_BLEND && copy->pixels != nullptr && colour.a < 255 && colour.r == 255 &&
+        colour.g == 255 && colour.b == 255) {
+        if (copy->baked == nullptr) {
+            copy->baked = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            copy->pixels->w, copy->pixels->h);
+            if (copy->baked) SDL_SetTextureBlendMode(copy->baked, SDL_BLENDMODE_BLEND);
+        }
+        void* out = nullptr;
+        int pitch = 0;
+        if (copy->baked != nullptr && (copy->bakedAlpha == colour.a ||
+                                       SDL_LockTexture(copy->baked, nullptr, &out, &pitch) == 0)) {
+            if (copy->bakedAlpha != colour.a) {
+                // The alpha SDL's modulated blend uses: the picture's times the fade, over 255.
+                uint32_t scaled[256];
+                for (uint32_t a = 0; a < 256; ++a) scaled[a] = (a * colour.a / 255) << 24;
+                const SDL_Surface* in = copy->pixels;
+                for (int y = 0; y < copy->pixels->h; ++y) {
+                    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(in->pixels) +
+                                                                        static_cast<std::ptrdiff_t>(y) * in->pitch);
+                    auto* dstRow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
+                                                               static_cast<std::ptrdiff_t>(y) * pitch);
+                    for (int x = 0; x < copy->pixels->w; ++x) dstRow[x] = (src[x] & 0x00ffffffu) | scaled[src[x] >> 24];
+                }
+                SDL_UnlockTexture(copy->baked);
+                copy->bakedAlpha = colour.a;
+            }
+            SDL_RenderCopy(renderer_, copy->baked, nullptr, &dst);
+            return;
+        }
+    }
+    SDL_Texture* t = copy->texture;
+    SDL_SetTextureColorMod(t, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(t, colour.a);
+    const bool blend = mode == SDL_BLENDMODE_BLEND && (colour.a < 255 || !copy->opaque);
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+bool SdlScaledPictures::place(const SDL_Vertex* v, Placement* at) const {
+    // SDL's software renderer draws an upright quad of a whole picture as one scaled copy: its
+    // rectangle's corner and size cut to whole pixels (towards zero), then cut by the output.
+    // One reaching past the output is cut to it first, its picture coordinates moved along, as
+    // SdlRenderer does before it draws.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
+    auto rect = [](const SDL_Vertex* q) {
+        return SDL_Rect{static_cast<int>(q[2].position.x), static_cast<int>(q[2].position.y),
+                        static_cast<int>(q[1].position.x - q[0].position.x),
+                        static_cast<int>(q[0].position.y - q[2].position.y)};
+    };
+    const SDL_Rect drawn = rect(v);
+    std::copy(v, v + 4, at->quad);
+    cropQuadTo(at->quad, SDL_Rect{0, 0, outW, outH});
+    at->shown = rect(at->quad);
+    if (drawn.w < 1 || drawn.h < 1 || at->shown.w < 1 || at->shown.h < 1) return false;
+    at->width = drawn.w;
+    at->height = drawn.h;
+    at->cut = !SDL_RectEquals(&drawn, &at->shown);
+    return true;
+}
+
+bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool hinted) {
+    SDL_Surface* src = texture->getSurface();
+    if (src == nullptr) return false;
+    // The copy is drawn by SDL's software renderer as it would draw the quad onto the output
+    // (same sampling, same cut by the output's edges), without blending, so it holds the
+    // picture's pixels, alpha too, exactly where that draw puts them.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.shown.w, at.shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* painter = scaled != nullptr ? SDL_CreateSoftwareRenderer(scaled) : nullptr;
+    SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, src) : nullptr;
+    bool ok = picture != nullptr;
+    if (ok) {
+        SDL_FillRect(scaled, nullptr, 0);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+        SDL_Vertex quad[4];
+        for (int i = 0; i < 4; ++i) {
+            quad[i] = at.quad[i];
+            quad[i].position.x -= static_cast<float>(at.shown.x);
+            quad[i].position.y -= static_cast<float>(at.shown.y);
+            quad[i].color = SDL_Color{255, 255, 255, 255};
+        }
+        static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+        ok = SDL_RenderGeometry(painter, picture, quad, 4, kIndices, 6) == 0 && SDL_RenderFlush(painter) == 0;
+    }
+    if (picture) SDL_DestroyTexture(picture);
+    if (painter) SDL_DestroyRenderer(painter);
+    if (!ok && scaled != nullptr) {
+        SDL_FreeSurface(scaled);
+        scaled = nullptr;
+    }
+    // An opaque picture loses its alpha channel: fading it blends with one alpha for all pixels,
+    // the software renderer's fastest blend.
+    if (ok && texture->isOpaque()) {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(scaled, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(scaled);
+        scaled = rgb;
+        ok = rgb != nullptr;
+    }
+    SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
+    SDL_Surface* kept = nullptr;  // the pixels of a copy with alpha, for faded draws
+    if (t != nullptr && !texture->isOpaque()) {
+        kept = scaled;
+    } else {
+        SDL_FreeSurface(scaled);
+    }
+    if (t == nullptr) {
+        static bool logged = false;
+        if (!logged) ENG_LOGW("drawing: no scaled copy of %s (%s)", texture->getPath().c_str(), SDL_GetError());
+        logged = true;
+        return false;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    Texture2D::ScaledCopy copy;
+    copy.texture = t;
+    copy.width = at.width;
+    copy.height = at.height;
+    copy.cut = at.cut;
+    copy.shown = at.shown;
+    copy.opaque = texture->isOpaque();
+    copy.hinted = hinted;
+    copy.lastFrame = frame_;
+    copy.pixels = kept;
+    if (texture->findScaledCopy(serial_, at.width, at.height, at.cut ? &at.shown : nullptr) == nullptr) ++copies_;
+    texture->addScaledCopy(serial_, copy);
+    return true;
+}
+
+bool SdlScaledPictures::fillable(const SDL_Vertex* v, SDL_Rect* dst) {
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
+    if (bl.color.a == 255 || bl.color.a == 0) return false;  // an opaque fill is fast already
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color.r != bl.color.r || v[i].color.g != bl.color.g || v[i].color.b != bl.color.b ||
+            v[i].color.a != bl.color.a)
+            return false;
+    if (bl.position.y != br.position.y || tl.position.y != tr.position.y || bl.position.x != tl.position.x ||
+        br.position.x != tr.position.x)
+        return false;
+    const float x0 = std::min(bl.position.x, br.position.x), x1 = std::max(bl.position.x, br.position.x);
+    const float y0 = std::min(bl.position.y, tl.position.y), y1 = std::max(bl.position.y, tl.position.y);
+    if ((x1 - x0) * (y1 - y0) < kMinFillPixels) return false;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW < 1 || outH < 1) return false;
+    // Where SDL fills an upright rectangle given in floating point: from the rounded corners.
+    const int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+    *dst = SDL_Rect{ix0, iy0, static_cast<int>(std::lround(x1)) - ix0, static_cast<int>(std::lround(y1)) - iy0};
+    if (dst->w < 1 || dst->h < 1) return false;
+    if (solid_ == nullptr || solidW_ < std::min(dst->w, outW) || solidH_ < std::min(dst->h, outH)) {
+        if (solid_) SDL_DestroyTexture(solid_);
+        solidW_ = outW;
+        solidH_ = outH;
+        solid_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, solidW_, solidH_);
+        solidFilled_ = false;
+        if (solid_ == nullptr) return false;
+        SDL_SetTextureBlendMode(solid_, SDL_BLENDMODE_BLEND);
+    }
+    // What is drawn lies inside the output, which the texture covers.
+    const int cx0 = std::max(dst->x, 0), cy0 = std::max(dst->y, 0);
+    const int cx1 = std::min(dst->x + dst->w, outW), cy1 = std::min(dst->y + dst->h, outH);
+    if (cx1 <= cx0 || cy1 <= cy0) return false;
+    *dst = SDL_Rect{cx0, cy0, cx1 - cx0, cy1 - cy0};
+    return true;
+}
+
+void SdlScaledPictures::drawFill(const SDL_Color& colour, const SDL_Rect& dst) {
+    const uint32_t rgb = (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
+    if (!solidFilled_ || rgb != solidColour_) {
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(solid_, nullptr, &out, &pitch) != 0) return;
+        for (int y = 0; y < solidH_; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+            std::fill(row, row + solidW_, rgb);
+        }
+        SDL_UnlockTexture(solid_);
+        solidColour_ = rgb;
+        solidFilled_ = true;
+    }
+    SDL_SetTextureAlphaMod(solid_, colour.a);
+    const SDL_Rect src{0, 0, dst.w, dst.h};
+    SDL_RenderCopy(renderer_, solid_, &src, &dst);
+}
+
+}  // namespace eng

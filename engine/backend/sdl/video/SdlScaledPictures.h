@@ -1,0 +1,115 @@
+#pragma once
+// Big pictures drawn at the size they are shown, for SDL's software renderer.
+//
+// The software renderer scales a picture every time it draws it scaled, and when the picture is
+// blended it first scales it into scratch surfaces it allocates for the draw: a full-window
+// background costs several milliseconds a frame that way. A copy scaled once to the size it is
+// shown, drawn unscaled, costs a copy or a blend of its pixels. Copies are made for pictures
+// with a drawn size (Texture2D::setDrawnSize) as soon as the renderer knows its scale, and for
+// any picture seen drawn whole, upright and scaled to one size in two frames running (a
+// picture that grows or shrinks frame by frame never gets one); all go when the output is
+// resized, and those of drawn sizes are made again at the new scale. Copies not drawn for a
+// few seconds go, unless they are of a drawn size.
+//
+// A copy is drawn by SDL's own software renderer the way the scaled draw would be (same
+// sampling, same whole-pixel placement, same cut by the output's edges; into ARGB8888, without
+// an alpha channel for an opaque picture), so what shows is what the scaled draw showed. A copy
+// the output's edges cut is good for that place only; a whole one anywhere. A faded copy with an
+// alpha channel is drawn from its pixels with the fade multiplied into their alpha (made again
+// only when the fade changes): SDL blends a picture's own alpha much faster than that alpha
+// times another. An opaque copy fades with one alpha for all its pixels, its fastest blend.
+//
+// A picture of one colour shown big and faded is drawn from a window-sized texture of that
+// colour, blended with one alpha, which SDL does several times faster than a blended fill.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "render/Texture2D.h"
+
+namespace eng {
+
+/// Cuts the upright quad `v` (output pixels, one colour, u following x and v following y) to
+/// `clipPx`, its picture coordinates moved along; any other quad is left as it is.
+void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx);
+
+class SdlScaledPictures {
+public:
+    SdlScaledPictures(SDL_Renderer* renderer, uint64_t serial) : renderer_(renderer), serial_(serial) {}
+
+    /// At the start of a frame, with the renderer's pixels per design point: copies of another
+    /// scale go, the copies pictures with a drawn size want are made.
+    void beginFrame(float scale);
+
+    /// The quad `v` (output pixels, corners bl, br, tl, tr as submitted) of the whole picture
+    /// `texture`, one colour, upright and not mirrored, blended with `mode`: true when it was
+    /// drawn from a copy of the size it shows at (the caller has flushed what came before and
+    /// draws nothing of it). `flush` runs before the copy is drawn.
+    template <typename Flush>
+    bool draw(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, Flush flush) {
+        SDL_Rect dst;
+        Texture2D::ScaledCopy* copy = matchingCopy(texture, v, mode, &dst);
+        if (copy == nullptr) return false;
+        flush();
+        drawCopy(copy, v[0].color, mode, dst);
+        return true;
+    }
+
+    /// The upright quad `v` (output pixels, corners bl, br, tl, tr) in one colour with alpha,
+    /// blended: true when it was drawn from the texture of one colour (big quads only).
+    template <typename Flush>
+    bool fill(const SDL_Vertex* v, Flush flush) {
+        SDL_Rect dst;
+        if (!fillable(v, &dst)) return false;
+        flush();
+        drawFill(v[0].color, dst);
+        return true;
+    }
+
+    /// Copies this renderer holds (for tests and benchmarks).
+    int getCopyCount() const { return copies_; }
+
+private:
+    Texture2D::ScaledCopy* matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_Rect* dst);
+    void drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& colour, SDL_BlendMode mode, const SDL_Rect& dst);
+    // Where SDL's software renderer puts a quad's picture: its size in whole pixels and the
+    // part of it inside the output.
+    struct Placement {
+        int width = 0, height = 0;
+        SDL_Rect shown{0, 0, 0, 0};
+        bool cut = false;     // the output's edges cut it
+        SDL_Vertex quad[4]{};  // the quad as drawn, cut to the output
+    };
+    bool place(const SDL_Vertex* v, Placement* at) const;
+    bool makeCopy(Texture2D* texture, const Placement& at, bool hinted);
+    void dropAll();
+    bool fillable(const SDL_Vertex* v, SDL_Rect* dst);
+    void drawFill(const SDL_Color& colour, const SDL_Rect& dst);
+
+    SDL_Renderer* renderer_ = nullptr;
+    uint64_t serial_ = 0;
+    float scale_ = 0;
+    uint64_t generation_ = ~uint64_t{0};
+    uint64_t frame_ = 0;
+    int copies_ = 0;
+    // Big pictures seen drawn scaled, waiting for a second frame at the same size.
+    struct Sighting {
+        const Texture2D* texture = nullptr;  // compared only, never followed
+        int width = 0, height = 0;
+        int cutX = -1, cutY = -1;  // where the output cut it (-1: whole)
+        uint64_t frame = 0;
+    };
+    Sighting seen_[64];
+    // The texture of one colour for big faded fills: as big as the output, the colour it holds.
+    SDL_Texture* solid_ = nullptr;
+    int solidW_ = 0, solidH_ = 0;
+    uint32_t solidColour_ = 0;
+    bool solidFilled_ = false;
+
+public:
+    ~SdlScaledPictures();
+    SdlScaledPictures(const SdlScaledPictures&) = delete;
+    SdlScaledPictures& operator=(const SdlScaledPictures&) = delete;
+};
+
+}  // namespace eng
