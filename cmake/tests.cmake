@@ -4,6 +4,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE TREVALON_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+list(FILTER TREVALON_TEST_SUPPORT_SOURCES EXCLUDE REGEX "/tests/support/faultserver/")
 add_library(trevalon_test_support STATIC ${TREVALON_TEST_SUPPORT_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(trevalon_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(trevalon_test_support PUBLIC trevalon_core GTest::gtest GTest::gmock PRIVATE trevalon_warnings)
@@ -11,6 +12,12 @@ target_compile_definitions(trevalon_test_support PUBLIC
   TREVALON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   TREVALON_BINARY_DIR="${PROJECT_BINARY_DIR}"
   TREVALON_STAGED_ASSETS="${TREVALON_STAGED_ASSETS}")
+
+# The song server that misbehaves on purpose, run by the download tests beside nginx.
+add_executable(trevalon_faultserver ${PROJECT_SOURCE_DIR}/tests/support/faultserver/SongFaultServer.cpp
+                                    ${PROJECT_SOURCE_DIR}/tests/support/faultserver/faultserver_main.cpp)
+target_link_libraries(trevalon_faultserver PRIVATE trevalon_core trevalon_warnings)
+set_target_properties(trevalon_faultserver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
 
 file(GLOB_RECURSE TREVALON_TEST_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
 set(TREVALON_TEST_DIRS "")
@@ -29,13 +36,15 @@ foreach(d ${TREVALON_TEST_DIRS})
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE trevalon_test_support trevalon_core GTest::gtest_main trevalon_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  add_dependencies(${name} trevalon_faultserver)
   if(TARGET stage_assets)
     add_dependencies(${name} stage_assets)
   endif()
-  # The soak and kill runs keep a game process busy beside the test itself: ctest counts two
-  # processors for them, so they do not crowd the timing-sensitive tests.
+  # The soak and kill runs keep a game process busy beside the test itself, and the song server's
+  # load test two nginx workers: ctest counts two processors for them, so they do not crowd the
+  # timing-sensitive tests.
   set(processors 1)
-  if(name STREQUAL "test_soak")
+  if(name STREQUAL "test_soak" OR name STREQUAL "test_deploy")
     set(processors 2)
   endif()
   gtest_discover_tests(${name}

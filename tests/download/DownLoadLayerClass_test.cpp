@@ -1,6 +1,6 @@
-// The download screen over the real content server: what it shows for a good download and for
-// every way the server or the network can fail, the 15 s notice, the close button, and that it
-// swallows touches.
+// The download screen over a real song server on loopback (nginx as deployed, or the one that
+// misbehaves on purpose): what it shows for a good download and for every way the server or the
+// network can fail, the 15 s notice, the close button, and that it swallows touches.
 #include "download/DownLoadLayerClass.h"
 
 #include <gtest/gtest.h>
@@ -53,33 +53,44 @@ struct Screen {
     std::string percent() const { return layer->getPercentLabel_fuc()->getString(); }
 };
 
+// nginx with a song folder that lacks the song: a well-signed address of a missing file.
+std::unique_ptr<trevalon_test::SongServerProcess> nginxWithoutTheSong() {
+    trevalon_test::NginxSongServerOptions options;
+    options.songs = std::string(TREVALON_BINARY_DIR) + "/test-data/no-songs";
+    return std::make_unique<trevalon_test::NginxSongServer>(options);
+}
+
 TEST(DownLoadLayerClass, EveryFaultOfTheServerEndsInTheErrorAndNoFileWhileAFixedOneRecovers) {
+    // Without fault options the server is nginx; with them, the fault server.
     const struct {
         const char* name;
-        std::vector<std::string> args;
+        std::vector<std::string> faults;
+        bool songMissing;
         bool clockWrong;
         bool ok;
         int songRequests, timeRequests;
     } cases[] = {
-        {"connection dropped mid-body", {"--fault", "drop"}, false, false, 2, 1},
-        {"short body without a length", {"--fault", "short"}, false, false, 2, 1},
-        {"404", {"--fault", "404"}, false, false, 2, 1},
-        {"500", {"--fault", "500"}, false, false, 2, 1},
-        {"a page instead of audio", {"--fault", "html"}, false, false, 2, 1},
-        {"stalled past the limit", {"--fault", "stall", "--stall-seconds", "20"}, false, false, 2, 1},
-        {"one drop, then good", {"--fault", "drop", "--fault-times", "1"}, false, true, 2, 1},
-        {"one 500, then good", {"--fault", "500", "--fault-times", "1"}, false, true, 2, 1},
-        {"wrong clock, time as a 13-digit string", {}, true, true, 2, 1},
-        {"wrong clock, time as a 13-digit number", {"--time-fault", "number"}, true, true, 2, 1},
-        {"wrong clock, malformed time", {"--time-fault", "malformed"}, true, false, 1, 1},
-        {"wrong clock, time without data", {"--time-fault", "nodata"}, true, false, 1, 1},
-        {"wrong clock, time with a letter", {"--time-fault", "letters"}, true, false, 1, 1},
-        {"wrong clock, time of 6 digits", {"--time-fault", "shortdigits"}, true, false, 1, 1},
-        {"wrong clock, time service fails", {"--time-fault", "500"}, true, false, 1, 1},
+        {"connection dropped mid-body, the full length announced", {"--fault", "drop"}, false, false, false, 2, 1},
+        {"short body without a length", {"--fault", "short"}, false, false, false, 2, 1},
+        {"no such song: 404", {}, true, false, false, 2, 1},
+        {"500", {"--fault", "500"}, false, false, false, 2, 1},
+        {"a page instead of audio", {"--fault", "html"}, false, false, false, 2, 1},
+        {"stalled past the limit", {"--fault", "stall", "--stall-seconds", "20"}, false, false, false, 2, 1},
+        {"one drop, then good", {"--fault", "drop", "--fault-times", "1"}, false, false, true, 2, 1},
+        {"one 500, then good", {"--fault", "500", "--fault-times", "1"}, false, false, true, 2, 1},
+        {"wrong clock, time as a 13-digit string", {}, false, true, true, 2, 1},
+        {"wrong clock, time as a 13-digit number", {"--time-fault", "number"}, false, true, true, 2, 1},
+        {"wrong clock, malformed time", {"--time-fault", "malformed"}, false, true, false, 1, 1},
+        {"wrong clock, time without data", {"--time-fault", "nodata"}, false, true, false, 1, 1},
+        {"wrong clock, time with a letter", {"--time-fault", "letters"}, false, true, false, 1, 1},
+        {"wrong clock, time of 6 digits", {"--time-fault", "shortdigits"}, false, true, false, 1, 1},
+        {"wrong clock, time service fails", {"--time-fault", "500"}, false, true, false, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DownloadWorld world(c.args);
+        DownloadWorld world = c.songMissing      ? DownloadWorld(nginxWithoutTheSong())
+                              : c.faults.empty() ? DownloadWorld()
+                                                 : DownloadWorld(c.faults);
         if (c.clockWrong) {
             const int64_t wrong = std::time(nullptr) - 7200;
             HttpDownLoadingHelperClass::getInstance()->setDeviceClock_fuc([wrong] { return wrong; });
@@ -164,7 +175,7 @@ TEST(DownLoadLayerClass, ShowsProgressOnlyAboveTheBarAndSaysSlowAfter15SecondsWh
 }
 
 TEST(DownLoadLayerClass, FailureShowsTheNetworkErrorAndTheCloseButton) {
-    DownloadWorld world({"--fault", "404"});
+    DownloadWorld world(nginxWithoutTheSong());
     Screen screen;
     ASSERT_TRUE(world.runUntil([&] { return screen.errorShown(); }));
     EXPECT_TRUE(screen.closeShown());

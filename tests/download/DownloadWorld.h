@@ -1,7 +1,8 @@
 #pragma once
 // A download world: the staged game (song 12, one of the downloadable ones, current) on a
-// running scene, and the real song content server on a free loopback port that the game's
-// settings point at. Network results arrive on worker threads, so waits are bounded in wall time.
+// running scene, and a song server on a free loopback port that the game's settings point at:
+// nginx with the deployed site, or the server that misbehaves on purpose. Network results arrive
+// on worker threads, so waits are bounded in wall time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,7 +20,8 @@
 #include "gameplay/BoardTestWorld.h"
 #include "services/FileUtils.h"
 #include "services/HttpClient.h"
-#include "support/ContentServerProcess.h"
+#include "support/FaultServerProcess.h"
+#include "support/NginxSongServer.h"
 
 namespace download_test {
 
@@ -52,7 +54,7 @@ inline bool runUntil(eng::testing::HeadlessApp& app, const std::function<bool()>
 /// (and the HTTP client) at the end.
 class ServerSettings {
   public:
-    explicit ServerSettings(const trevalon_test::ContentServerProcess& server) {
+    explicit ServerSettings(const trevalon_test::SongServerProcess& server) {
         SongServerSettingsClass::getInstance()->setCommandLineOverrides_fuc(server.cdnUrl(), server.webTimeUrl());
         HttpDownLoadingHelperClass::getInstance()->setNetworkLimits_fuc(testLimits());
     }
@@ -67,15 +69,20 @@ class ServerSettings {
 
 class DownloadWorld {
   public:
-    explicit DownloadWorld(const std::vector<std::string>& serverArgs = {})
-        : board_(kSong, false), server_(serverArgs), settings_(server_) {
-        EXPECT_TRUE(server_.ok()) << "the content server did not start";
+    /// The song server as deployed (nginx) on the build's downloadable songs.
+    DownloadWorld() : DownloadWorld(std::make_unique<trevalon_test::NginxSongServer>()) {}
+    /// The song server that misbehaves as faultArgs say, e.g. {"--fault", "drop"}.
+    explicit DownloadWorld(const std::vector<std::string>& faultArgs)
+        : DownloadWorld(std::make_unique<trevalon_test::FaultServerProcess>(faultArgs)) {}
+    explicit DownloadWorld(std::unique_ptr<trevalon_test::SongServerProcess> server)
+        : board_(kSong, false), server_(std::move(server)), settings_(*server_) {
+        EXPECT_TRUE(server_->ok()) << "the song server did not start\n" << server_->log();
         eng::Director::getInstance()->runWithScene(eng::Scene::create());
         app().stepFrames(1);
     }
 
     eng::testing::HeadlessApp& app() { return board_.app(); }
-    trevalon_test::ContentServerProcess& server() { return server_; }
+    trevalon_test::SongServerProcess& server() { return *server_; }
 
     bool runUntil(const std::function<bool()>& done, double wallSeconds = 20.0) {
         return download_test::runUntil(app(), done, wallSeconds);
@@ -100,7 +107,7 @@ class DownloadWorld {
 
   private:
     board_test::StagedBoardWorld board_;
-    trevalon_test::ContentServerProcess server_;
+    std::unique_ptr<trevalon_test::SongServerProcess> server_;
     ServerSettings settings_;  // goes first: downloads end before the world does
 };
 

@@ -1,5 +1,6 @@
-// The song downloader against the real content server on loopback: the signed address, the
-// first download, the one retry with the server's clock, the web-time answer and the handlers.
+// The song downloader against the song server as deployed (nginx) on loopback: the signed
+// address, the first download, the one retry with the server's clock, the web-time answer and the
+// handlers.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -154,8 +155,8 @@ TEST(HttpDownLoadingHelperClass, AClockTwoHoursWrongIsRefusedThenTheServerClockS
     world.settle(0.2);
 
     EXPECT_EQ(out.results, std::vector<bool>{true}) << world.server().log();
-    EXPECT_NE(world.server().log().find("/mp3/12.mp3 -> 403"), std::string::npos) << world.server().log();
-    EXPECT_EQ(world.server().requestCount("/mp3/12.mp3"), 2);
+    EXPECT_EQ(world.server().requestCount("/mp3/12.mp3", 403), 1) << world.server().log();
+    EXPECT_EQ(world.server().requestCount("/mp3/12.mp3", 200), 1) << world.server().log();
     EXPECT_EQ(world.server().requestCount("api3.do"), 1);
     EXPECT_TRUE(helper->getRetried_fuc());
     EXPECT_NEAR(static_cast<double>(helper->getSigningTime_fuc()), static_cast<double>(now + 28800), 120.0);

@@ -1,5 +1,5 @@
 // A player's road to a song whose audio is not packaged: the pick opens the download screen,
-// the file comes from the content server, the run starts and plays the stored audio, and the
+// the file comes from the song server (nginx), the run starts and plays the stored audio, and the
 // next pick of that song goes straight into the run.
 #include <gtest/gtest.h>
 
@@ -86,8 +86,8 @@ TEST(SongDownloadJourney, APickedSongIsFetchedOncePlaysFromStorageAndIsNotFetche
 // The same road from the home screen's song list, into the real play scene.
 TEST(SongDownloadJourney, FromTheSongListTheDownloadedSongPlaysAndASecondPickFetchesNothing) {
     home_test::HomeTestWorld world;
-    trevalon_test::ContentServerProcess server;
-    ASSERT_TRUE(server.ok());
+    trevalon_test::NginxSongServer server;
+    ASSERT_TRUE(server.ok()) << server.log();
     download_test::ServerSettings settings(server);
     GameSceneClass::registerAsPlayScene_fuc();
     auto pickSong12 = [&] {

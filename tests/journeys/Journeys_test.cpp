@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/ContentServerProcess.h"
+#include "support/NginxSongServer.h"
 #include "support/JourneyRun.h"
 #include "support/XvfbDisplay.h"
 
@@ -275,10 +275,10 @@ TEST(Journeys, ALanguageSwitchSpeaksAtOnceAndIsKeptForTheNextLaunch) {
 }
 
 // A song whose audio is not packaged: its pick opens the download screen, the file comes from
-// the song server (the real one, on loopback) into the player's folder, and the run plays it.
+// the song server as deployed (nginx on loopback) into the player's folder, and the run plays it.
 TEST(Journeys, ASongNotInThePackageIsDownloadedAndPlayed) {
-    ContentServerProcess server;
-    ASSERT_TRUE(server.ok()) << "the content server did not start";
+    NginxSongServer server;
+    ASSERT_TRUE(server.ok()) << "the song server did not start\n" << server.log();
     JourneyRun journey("download");
     play(journey, kFirstLaunch);
     const std::string afterFirst = snapshot(journey);

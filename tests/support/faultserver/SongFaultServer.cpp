@@ -1,4 +1,4 @@
-#include "ContentServer.h"
+#include "SongFaultServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -58,7 +58,7 @@ const char* reason(int status) {
 
 }  // namespace
 
-struct ContentServer::Answer {
+struct SongFaultServer::Answer {
     int status = 404;
     std::string type = "text/plain";
     std::string body = "not found\n";
@@ -67,20 +67,20 @@ struct ContentServer::Answer {
     bool stallAfter = false;                     // after the cut: keep the connection, silent
 };
 
-ContentServer::ContentServer(ContentServerOptions options)
+SongFaultServer::SongFaultServer(SongFaultServerOptions options)
     : options_(std::move(options)), key_(keyOf(options_.packageId)), faultsLeft_(options_.faultTimes) {}
 
-ContentServer::~ContentServer() {
+SongFaultServer::~SongFaultServer() {
     if (listenFd_ >= 0) ::close(listenFd_);
 }
 
-std::string ContentServer::keyOf(const std::string& packageId) {
+std::string SongFaultServer::keyOf(const std::string& packageId) {
     std::string key = packageId;
     std::erase(key, '.');
     return key;
 }
 
-bool ContentServer::parseSigningMinute(const std::string& t, int64_t* utcSeconds) {
+bool SongFaultServer::parseSigningMinute(const std::string& t, int64_t* utcSeconds) {
     if (!allOf(t, 12, 12, isDigit)) return false;
     std::tm tm{};
     tm.tm_year = std::stoi(t.substr(0, 4)) - 1900;
@@ -98,7 +98,7 @@ bool ContentServer::parseSigningMinute(const std::string& t, int64_t* utcSeconds
     return true;
 }
 
-bool ContentServer::bind(std::string* error) {
+bool SongFaultServer::bind(std::string* error) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
         *error = std::string("socket: ") + std::strerror(errno);
@@ -120,14 +120,14 @@ bool ContentServer::bind(std::string* error) {
     return true;
 }
 
-int64_t ContentServer::now() const { return static_cast<int64_t>(std::time(nullptr)) + options_.clockOffsetSeconds; }
+int64_t SongFaultServer::now() const { return static_cast<int64_t>(std::time(nullptr)); }
 
-bool ContentServer::waitStop(int ms) {
+bool SongFaultServer::waitStop(int ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     return cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
 }
 
-void ContentServer::run() {
+void SongFaultServer::run() {
     while (!stopping_) {
         if (options_.parentPid > 0 && ::kill(options_.parentPid, 0) != 0 && errno == ESRCH) break;
         pollfd p{listenFd_, POLLIN, 0};
@@ -155,7 +155,7 @@ void ContentServer::run() {
     cv_.wait_for(lock, std::chrono::seconds(5), [this] { return open_ == 0; });
 }
 
-void ContentServer::serve(int fd) {
+void SongFaultServer::serve(int fd) {
     std::string head;
     char buf[2048];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHeadSeconds);
@@ -187,18 +187,18 @@ void ContentServer::serve(int fd) {
             a = answer(target);
         }
     }
-    std::fprintf(stderr, "contentserver: GET %s -> %d\n", target.c_str(), a.status);
+    std::fprintf(stderr, "faultserver: GET %s -> %d\n", target.c_str(), a.status);
     send(fd, a);
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
 }
 
-ContentServer::Answer ContentServer::answer(const std::string& target) {
+SongFaultServer::Answer SongFaultServer::answer(const std::string& target) {
     if (target == kTimePath) return timeAnswer();
     return songAnswer(target);
 }
 
-ContentServer::Answer ContentServer::timeAnswer() const {
+SongFaultServer::Answer SongFaultServer::timeAnswer() const {
     Answer a;
     a.status = 200;
     a.type = "application/json";
@@ -225,7 +225,7 @@ ContentServer::Answer ContentServer::timeAnswer() const {
     return a;
 }
 
-ContentServer::Answer ContentServer::songAnswer(const std::string& target) {
+SongFaultServer::Answer SongFaultServer::songAnswer(const std::string& target) {
     Answer a;
     // "/<T>/<D>/mp3/<id>.mp3": every part is checked by its form, so no request names a file
     // outside <root>/mp3/.
@@ -290,8 +290,8 @@ ContentServer::Answer ContentServer::songAnswer(const std::string& target) {
     } else if (fault == "stall") {
         a.sendBytes = a.body.size() / 2;
         a.stallAfter = true;
-    } else if (fault == "404" || fault == "500") {
-        a.status = std::stoi(fault);
+    } else if (fault == "500") {
+        a.status = 500;
         a.type = "text/plain";
         a.body = "told to fail\n";
     } else if (fault == "html") {
@@ -301,7 +301,7 @@ ContentServer::Answer ContentServer::songAnswer(const std::string& target) {
     return a;
 }
 
-void ContentServer::send(int fd, const Answer& a) {
+void SongFaultServer::send(int fd, const Answer& a) {
     std::string head = "HTTP/1.1 " + std::to_string(a.status) + " " + reason(a.status) + "\r\n";
     head += "Content-Type: " + a.type + "\r\n";
     if (a.announceLength) head += "Content-Length: " + std::to_string(a.body.size()) + "\r\n";

@@ -1,4 +1,4 @@
-#include "support/ContentServerProcess.h"
+#include "support/FaultServerProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "support/TrevalonRun.h"
 
 namespace trevalon_test {
 namespace {
@@ -24,21 +27,21 @@ bool waitExit(pid_t pid, int ms) {
 
 }  // namespace
 
-ContentServerProcess::ContentServerProcess(const std::vector<std::string>& extraArgs) {
+FaultServerProcess::FaultServerProcess(const std::vector<std::string>& faultArgs) {
     static int counter = 0;
     dir_ = (std::filesystem::temp_directory_path() /
-            ("trevalon-cs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+            ("trevalon-fs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                .string();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     const std::string portFile = dir_ + "/port", logFile = dir_ + "/log";
-    std::vector<std::string> args = {std::string(TREVALON_BINARY_DIR) + "/trevalon_contentserver",
+    std::vector<std::string> args = {std::string(TREVALON_BINARY_DIR) + "/tests/trevalon_faultserver",
                                      "--root", std::string(TREVALON_BINARY_DIR) + "/content/server",
                                      "--package", TREVALON_PACKAGE_NAME,
                                      "--port", "0",
                                      "--port-file", portFile,
                                      "--parent", std::to_string(::getpid())};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    args.insert(args.end(), faultArgs.begin(), faultArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -64,7 +67,7 @@ ContentServerProcess::ContentServerProcess(const std::vector<std::string>& extra
     }
 }
 
-ContentServerProcess::~ContentServerProcess() {
+FaultServerProcess::~FaultServerProcess() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         if (!waitExit(pid_, 3000)) {
@@ -76,26 +79,19 @@ ContentServerProcess::~ContentServerProcess() {
     std::filesystem::remove_all(dir_, ec);
 }
 
-std::string ContentServerProcess::cdnUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string FaultServerProcess::log() const { return readWholeFile(dir_ + "/log"); }
 
-std::string ContentServerProcess::webTimeUrl() const {
-    return cdnUrl() + "rest/api3.do?api=mtop.common.getTimestamp";
-}
-
-std::string ContentServerProcess::log() const {
-    std::ifstream in(dir_ + "/log");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int ContentServerProcess::requestCount(const std::string& part) const {
+std::vector<ServedRequest> FaultServerProcess::requests() const {
+    // "faultserver: GET <target> -> <status>"
+    std::vector<ServedRequest> served;
     std::istringstream lines(log());
-    int n = 0;
+    const std::string head = "faultserver: GET ", arrow = " -> ";
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("contentserver: GET ", 0) == 0 && line.find(part) != std::string::npos) ++n;
+        const size_t at = line.rfind(arrow);
+        if (line.rfind(head, 0) != 0 || at == std::string::npos || at < head.size()) continue;
+        served.push_back({line.substr(head.size(), at - head.size()), std::atoi(line.c_str() + at + arrow.size())});
     }
-    return n;
+    return served;
 }
 
 }  // namespace trevalon_test

@@ -1,10 +1,11 @@
 #pragma once
-// The song content server for development and tests: on 127.0.0.1 only, it serves signed song
-// audio addresses "/<T>/<D>/mp3/<id>.mp3" from <root>/mp3/ and the web-time answer at
-// "/rest/api3.do?api=mtop.common.getTimestamp". T is the signing minute "%Y%m%d%H%M" in UTC+8,
-// D = md5(key + T + "/mp3/<id>.mp3") with key = the package identifier without dots. A wrong
-// digest, or a T more than the window away from the server's clock, is answered 403.
-// It can be told to misbehave on song requests and on the time answer, for tests.
+// A song server that misbehaves on purpose, for the download tests, in the ways the real one
+// (deploy/nginx) never does: on 127.0.0.1 only, it checks signed song addresses
+// "/<T>/<D>/mp3/<id>.mp3" as the real one does (D = md5(key + T + "/mp3/<id>.mp3"), key = the
+// package identifier without dots, T the UTC+8 minute "%Y%m%d%H%M" within 15 minutes of its clock,
+// 403 otherwise) and then answers with its fault: a body cut short, a lying length, a stall, a
+// server error, a page instead of audio. Its web-time answer at
+// "/rest/api3.do?api=mtop.common.getTimestamp" can be malformed in several ways.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -12,15 +13,14 @@
 #include <string>
 #include <sys/types.h>
 
-struct ContentServerOptions {
+struct SongFaultServerOptions {
     std::string root;             ///< folder holding mp3/<id>.mp3
     std::string packageId;        ///< package identifier; its dots are dropped to make the key
     int port = 0;                 ///< 0: any free port
     int windowMinutes = 15;       ///< accepted distance of T from the server's clock
-    int64_t clockOffsetSeconds = 0;  ///< shifts the server's own clock (tests)
     /// Song requests that pass the checks: "" serve, "drop" (close half-way, length announced),
     /// "short" (half the body, no length), "stall" (half, then silence for stallSeconds),
-    /// "404", "500", "html" (200 with a page that is no audio).
+    /// "500", "html" (200 with a page that is no audio).
     std::string fault;
     int faultTimes = -1;          ///< the fault hits this many song requests, then they are served; -1 all
     /// The time answer: "" good (13-digit string), "number" (13-digit number), "malformed" (cut JSON),
@@ -31,12 +31,12 @@ struct ContentServerOptions {
     pid_t parentPid = 0;          ///< when > 0, stop once this process is gone
 };
 
-class ContentServer {
+class SongFaultServer {
   public:
-    explicit ContentServer(ContentServerOptions options);
-    ~ContentServer();
-    ContentServer(const ContentServer&) = delete;
-    ContentServer& operator=(const ContentServer&) = delete;
+    explicit SongFaultServer(SongFaultServerOptions options);
+    ~SongFaultServer();
+    SongFaultServer(const SongFaultServer&) = delete;
+    SongFaultServer& operator=(const SongFaultServer&) = delete;
 
     /// Binds 127.0.0.1:port and listens; false with a reason in *error.
     bool bind(std::string* error);
@@ -63,7 +63,7 @@ class ContentServer {
     bool waitStop(int ms);
     int64_t now() const;
 
-    ContentServerOptions options_;
+    SongFaultServerOptions options_;
     std::string key_;
     int listenFd_ = -1;
     int port_ = 0;

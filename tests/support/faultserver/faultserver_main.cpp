@@ -1,4 +1,4 @@
-// trevalon_contentserver: the song content server on 127.0.0.1 (see ContentServer.h).
+// trevalon_faultserver: the misbehaving song server on 127.0.0.1 (see SongFaultServer.h).
 #include <signal.h>
 
 #include <charconv>
@@ -8,25 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "ContentServer.h"
+#include "SongFaultServer.h"
 
 namespace {
 
-ContentServer* g_server = nullptr;
+SongFaultServer* g_server = nullptr;
 
 void onSignal(int) {
     if (g_server) g_server->stop();
 }
 
 const char* kUsage =
-    "Usage: trevalon_contentserver --root DIR --package ID [options]\n"
+    "Usage: trevalon_faultserver --root DIR --package ID [options]\n"
     "  --root DIR            folder holding mp3/<id>.mp3\n"
     "  --package ID          package identifier; its dots removed make the signing key\n"
     "  --port N              port on 127.0.0.1 (default 0: any free port)\n"
     "  --port-file FILE      write the port bound to FILE once listening\n"
-    "  --window-minutes N    accepted distance of the signing minute from this clock (default 15)\n"
-    "  --clock-offset S      shift this server's clock by S seconds\n"
-    "  --fault KIND          on song requests: drop | short | stall | 404 | 500 | html\n"
+    "  --fault KIND          on song requests: drop | short | stall | 500 | html\n"
     "  --fault-times N       the fault hits the first N song requests only (default: all)\n"
     "  --time-fault KIND     time answer: number | malformed | nodata | letters | shortdigits | 500\n"
     "  --stall-seconds N     how long a stalled answer stays silent (default 30)\n"
@@ -41,10 +39,10 @@ bool number(const std::string& text, T* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ContentServerOptions o;
+    SongFaultServerOptions o;
     std::string portFile;
     std::vector<std::string> args(argv + 1, argv + argc);
-    const std::set<std::string> faults = {"drop", "short", "stall", "404", "500", "html"};
+    const std::set<std::string> faults = {"drop", "short", "stall", "500", "html"};
     const std::set<std::string> timeFaults = {"number", "malformed", "nodata", "letters", "shortdigits", "500"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -53,7 +51,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "trevalon_contentserver: %s needs a value\n%s", a.c_str(), kUsage);
+            std::fprintf(stderr, "trevalon_faultserver: %s needs a value\n%s", a.c_str(), kUsage);
             return 2;
         }
         const std::string& v = args[++i];
@@ -62,8 +60,6 @@ int main(int argc, char** argv) {
         else if (a == "--package") o.packageId = v;
         else if (a == "--port") ok = number(v, &o.port) && o.port >= 0 && o.port <= 65535;
         else if (a == "--port-file") portFile = v;
-        else if (a == "--window-minutes") ok = number(v, &o.windowMinutes) && o.windowMinutes >= 0;
-        else if (a == "--clock-offset") ok = number(v, &o.clockOffsetSeconds);
         else if (a == "--fault") ok = faults.count(v) > 0, o.fault = v;
         else if (a == "--fault-times") ok = number(v, &o.faultTimes) && o.faultTimes >= -1;
         else if (a == "--time-fault") ok = timeFaults.count(v) > 0, o.timeFault = v;
@@ -71,19 +67,19 @@ int main(int argc, char** argv) {
         else if (a == "--parent") ok = number(v, &o.parentPid) && o.parentPid > 0;
         else ok = false;
         if (!ok) {
-            std::fprintf(stderr, "trevalon_contentserver: bad option %s %s\n%s", a.c_str(), v.c_str(), kUsage);
+            std::fprintf(stderr, "trevalon_faultserver: bad option %s %s\n%s", a.c_str(), v.c_str(), kUsage);
             return 2;
         }
     }
     if (o.root.empty() || o.packageId.empty()) {
-        std::fprintf(stderr, "trevalon_contentserver: --root and --package are needed\n%s", kUsage);
+        std::fprintf(stderr, "trevalon_faultserver: --root and --package are needed\n%s", kUsage);
         return 2;
     }
 
-    ContentServer server(o);
+    SongFaultServer server(o);
     std::string error;
     if (!server.bind(&error)) {
-        std::fprintf(stderr, "trevalon_contentserver: %s\n", error.c_str());
+        std::fprintf(stderr, "trevalon_faultserver: %s\n", error.c_str());
         return 1;
     }
     g_server = &server;
@@ -96,11 +92,11 @@ int main(int argc, char** argv) {
         const std::string tmp = portFile + ".tmp";
         std::ofstream(tmp) << server.port() << "\n";
         if (std::rename(tmp.c_str(), portFile.c_str()) != 0) {
-            std::fprintf(stderr, "trevalon_contentserver: cannot write %s\n", portFile.c_str());
+            std::fprintf(stderr, "trevalon_faultserver: cannot write %s\n", portFile.c_str());
             return 1;
         }
     }
-    std::printf("trevalon_contentserver: serving %s/mp3 on http://127.0.0.1:%d/\n", o.root.c_str(), server.port());
+    std::printf("trevalon_faultserver: serving %s/mp3 on http://127.0.0.1:%d/\n", o.root.c_str(), server.port());
     std::fflush(stdout);
     server.run();
     g_server = nullptr;
