@@ -17,7 +17,7 @@
 #include "platform/DesktopAdOverlay.h"
 #include "platform/DesktopToolkit.h"
 #include "services/HttpClient.h"
-#include "support/ContentServerProcess.h"
+#include "support/FaultServerProcess.h"
 #include "ui/HomeTestWorld.h"
 #include "ui/SignInDialogClass.h"
 
@@ -50,7 +50,7 @@ class Server {
     }
 
   private:
-    trevalon_test::ContentServerProcess process_;
+    trevalon_test::FaultServerProcess process_;
 };
 
 struct Player {
@@ -188,7 +188,7 @@ TEST(HomeBack, TheTopmostScreenOrDialogTakesBackAndOnlyTheBareHomeOpensTheExitDi
          {},
          {"download"}},
         {"the download screen after a failed download",
-         {"--fault", "404"},
+         {"--fault", "500"},
          false,
          [](Player& p) {
              p.startDownloadableSong();
@@ -239,7 +239,7 @@ TEST(HomeBack, ClosingAFailedDownloadBringsTheHomeMusicBackWhenMusicIsOn) {
         SCOPED_TRACE(std::string(c.musicOn ? "music on" : "music off") +
                      (c.byBack ? ", Back" : ", close button"));
         HomeTestWorld world([&c](eng::UserDefault* s) { s->setBoolForKey("voice_enable", c.musicOn); });
-        Server server({"--fault", "404"});
+        Server server({"--fault", "500"});
         world.openHome();
         world.settle();
         eng::AudioEngine* audio = eng::AudioEngine::getInstance();
