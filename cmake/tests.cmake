@@ -71,3 +71,8 @@ add_test(NAME IncludeFloors.EveryIncludeOfTheGameAndEngineRunsDown
 add_test(NAME IncludeFloors.AnUpwardIncludeFailsTheCheckAndIsNamed
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/layout/include_floors_test.sh
           ${PROJECT_SOURCE_DIR}/tools/check_include_floors.sh)
+
+# The install test runs `cmake --install` of this tree.
+if(TARGET test_desktop)
+  target_compile_definitions(test_desktop PRIVATE TREVALON_CMAKE_COMMAND="${CMAKE_COMMAND}")
+endif()

@@ -154,7 +154,13 @@ int main(int argc, char** argv) {
         std::fputs(appUsageText().c_str(), stdout);
         return 0;
     }
-    if (options.assetDir.empty()) options.assetDir = binaryDir() + "/assets";
+    if (options.version) {
+        std::fputs(appVersionText().c_str(), stdout);
+        return 0;
+    }
+    // The installed layout puts the assets at a fixed place relative to the binary, so the game
+    // runs under any prefix and from an unpacked package; a build tree has them beside it.
+    if (options.assetDir.empty()) options.assetDir = defaultAssetDir(binaryDir(), TREVALON_ASSETS_FROM_BINARY);
     // File look-ups take relative names against their roots, so the roots themselves are absolute.
     options.assetDir = absolutePath(options.assetDir);
     if (!options.dataDir.empty()) options.dataDir = absolutePath(options.dataDir);

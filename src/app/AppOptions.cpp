@@ -49,9 +49,9 @@ bool makeFolders(const fs::path& dir, std::string* reason) {
     return false;
 }
 
-bool checkAssets(const std::string& dir, std::string* error) {
+bool checkAssets(const std::string& dir, bool given, std::string* error) {
     std::error_code ec;
-    const std::string name = "--assets " + quotedPath(dir);
+    const std::string name = (given ? "--assets " : "the game's assets ") + quotedPath(dir);
     if (!fs::exists(dir, ec)) {
         *error = name + " does not exist";
     } else if (!fs::is_directory(dir, ec)) {
@@ -126,7 +126,7 @@ bool checkScript(const std::string& path, std::string* error) {
 }  // namespace
 
 bool checkAppPaths(const AppOptions& options, std::string* error) {
-    return checkAssets(options.assetDir, error) && checkData(options.dataDir, error) &&
+    return checkAssets(options.assetDir, options.assetDirGiven, error) && checkData(options.dataDir, error) &&
            (options.scriptFile.empty() || checkScript(options.scriptFile, error));
 }
 
@@ -143,6 +143,8 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
         }
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--verify-assets") {
             options.verifyAssets = true;
         } else if (arg == "--headless") {
@@ -155,6 +157,7 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
             options.sizeGiven = true;
         } else if (arg == "--assets") {
             options.assetDir = args[++i];
+            options.assetDirGiven = true;
         } else if (arg == "--data") {
             options.dataDir = args[++i];
         } else if (arg == "--seed") {
@@ -197,11 +200,23 @@ void applyAudioOffsetOption(const AppOptions& options) {
     eng::AudioEngine::getInstance()->useStoredAudioOffset();
 }
 
+std::string defaultAssetDir(const std::string& binaryDir, const std::string& installedRelative) {
+    std::error_code ec;
+    const fs::path bin(binaryDir.empty() ? "." : binaryDir);
+    const fs::path installed = (bin / installedRelative).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.string();
+    if (fs::is_regular_file(bin / "CMakeCache.txt", ec)) return (bin / "assets").lexically_normal().string();
+    return installed.string();
+}
+
+std::string appVersionText() { return std::string("trevalon ") + TREVALON_VERSION_NAME + "\n"; }
+
 std::string appUsageText() {
     return "Usage: trevalon [options]\n"
            "  --size WxH       window size in pixels (default: portrait, 85 % of the display's\n"
            "                   height; 288x576 with --headless)\n"
-           "  --assets DIR     packaged assets (default: assets next to the binary)\n"
+           "  --assets DIR     packaged assets (default: the installed game's, found from the\n"
+           "                   binary's own folder)\n"
            "  --data DIR       writable directory for settings and downloads\n"
            "  --seed N         seed of the shared random generator (default: from the clock)\n"
            "  --headless       run without a window or audio device\n"
@@ -217,6 +232,7 @@ std::string appUsageText() {
            "                   day check sees at start-up, instead of the clock's\n"
            "  --audio-offset MS  how late your speakers sound, in ms; kept for later runs\n"
            "                   (default: the audio device's own latency)\n"
+           "  --version        print the version and exit\n"
            "  --help           show this text\n"
            "Script commands: wait SECONDS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  drag X1 Y1 X2 Y2 SECONDS | key back|menu | background | foreground |\n"

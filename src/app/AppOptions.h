@@ -8,7 +8,8 @@ struct AppOptions {
     int frameWidth = 288;     ///< frame width in pixels (--size WxH); a window without --size
     int frameHeight = 576;    ///< frame height; takes its size from the display instead
     bool sizeGiven = false;   ///< --size was on the command line
-    std::string assetDir;     ///< packaged assets (--assets); "" = <binary dir>/assets
+    std::string assetDir;     ///< packaged assets (--assets); "" = defaultAssetDir()
+    bool assetDirGiven = false;  ///< --assets was on the command line
     std::string dataDir;      ///< writable directory (--data); "" = FileUtils' default
     uint32_t seed = 0;        ///< random seed (--seed)
     bool seedGiven = false;   ///< --seed was on the command line
@@ -16,6 +17,7 @@ struct AppOptions {
     std::string scriptFile;   ///< input script to play (--script)
     int dayOfMonth = 0;       ///< --day N: the day of the month (1 to 31) the day check sees; 0 = clock
     bool help = false;        ///< --help: print usage and exit
+    bool version = false;     ///< --version: print the version and exit
     bool verifyAssets = false;  ///< --verify-assets: check the packaged files' hashes and exit
     std::string songCdnUrl;   ///< song CDN base address (--song-cdn); "" = environment or settings file
     std::string webTimeUrl;   ///< web-time service address (--web-time-url); "" = environment or settings file
@@ -37,5 +39,13 @@ bool checkAppPaths(const AppOptions& options, std::string* error);
 /// directory and the audio engine are set up.
 void applyAudioOffsetOption(const AppOptions& options);
 
+/// Where the packaged assets are when --assets is not given, for the binary in binaryDir:
+/// binaryDir/installedRelative (the installed layout, e.g. "../share/games/trevalon") when that
+/// folder exists; else, in a build tree (binaryDir holds CMakeCache.txt), binaryDir/assets; else
+/// the installed path, which the start-up checks then report as missing. Lexically normalised.
+std::string defaultAssetDir(const std::string& binaryDir, const std::string& installedRelative);
+
 /// The usage text printed by --help (ends with a newline).
 std::string appUsageText();
+/// The line printed by --version: "trevalon <version>" and a newline.
+std::string appVersionText();

@@ -57,8 +57,13 @@ TEST(AppOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.audioOffsetGiven);
     EXPECT_EQ(o.audioOffsetMs, -40);
 
+    EXPECT_TRUE(o.assetDirGiven);
+
     ASSERT_TRUE(parseAppOptions({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
+    EXPECT_FALSE(o.assetDirGiven);
+    ASSERT_TRUE(parseAppOptions({"--version"}, &o, &error));
+    EXPECT_TRUE(o.version);
     ASSERT_TRUE(parseAppOptions({"--verify-assets", "--assets", "x"}, &o, &error));
     EXPECT_TRUE(o.verifyAssets);
 }
@@ -149,6 +154,48 @@ TEST(AppOptions, PathsThatCannotServeStopTheBinaryBeforeAnythingRuns) {
     const auto fine = trevalon_test::runChild(trevalon_test::trevalonBinary(), headless, {}, 60.0);
     EXPECT_EQ(fine.exitCode, 0) << fine.output;
     EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// Without --assets the binary looks beside itself: the installed layout first, then (in a build
+// tree only) the staged assets next to it, else it names the installed place it did not find.
+TEST(AppOptions, TheDefaultAssetsAreFoundFromTheBinarysOwnFolder) {
+    namespace fs = std::filesystem;
+    const std::string dir = trevalon_test::testDataDir();
+    const std::string rel = "../share/games/trevalon";
+    const auto make = [&](const std::string& name, bool installed, bool buildTree) {
+        const fs::path root = fs::path(dir) / name;
+        fs::create_directories(root / "games");
+        if (installed) fs::create_directories(root / "share/games/trevalon");
+        if (buildTree) {
+            std::ofstream(root / "games/CMakeCache.txt") << "";
+            fs::create_directories(root / "games/assets");
+        }
+        return root;
+    };
+    const struct {
+        const char* name;
+        bool installed, buildTree;
+        const char* expected;  // relative to the tree's root
+    } rows[] = {
+        {"installed", true, false, "share/games/trevalon"},
+        {"build tree", false, true, "games/assets"},
+        {"installed over a build tree", true, true, "share/games/trevalon"},
+        {"neither", false, false, "share/games/trevalon"},
+    };
+    for (const auto& row : rows) {
+        const fs::path root = make(row.name, row.installed, row.buildTree);
+        EXPECT_EQ(defaultAssetDir((root / "games").string(), rel), (root / row.expected).string()) << row.name;
+    }
+    // An assets folder beside a binary outside a build tree is not taken for the game's.
+    const fs::path stray = make("stray assets", false, false);
+    fs::create_directories(stray / "games/assets");
+    EXPECT_EQ(defaultAssetDir((stray / "games").string(), rel), (stray / "share/games/trevalon").string());
+}
+
+TEST(AppOptions, VersionPrintsTheVersionAndNothingRuns) {
+    const auto run = trevalon_test::runChild(trevalon_test::trevalonBinary(), {"--version"}, {}, 60.0);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, std::string("trevalon ") + TREVALON_VERSION_NAME + "\n");
 }
 
 // A given offset is kept in the settings store and used; a later run without the option uses

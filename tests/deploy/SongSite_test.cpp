@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -179,17 +180,22 @@ TEST(SongSite, RangesAndLengthsAreNginxsOwnAndEveryRequestIsLoggedInTheCombinedF
     std::vector<std::string> kept;
     for (std::string line; std::getline(lines, line);) kept.push_back(line);
     ASSERT_EQ(kept.size(), 5u) << server.log();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(kept[0], m, combined)) << kept[0];
-    EXPECT_EQ(m[1], target);
-    EXPECT_EQ(m[2], "200");
-    EXPECT_EQ(m[3], size);
-    EXPECT_EQ(m[4], "trevalon-test/1");
-    ASSERT_TRUE(std::regex_match(kept[1], m, combined)) << kept[1];
-    EXPECT_EQ(m[2], "206");
-    EXPECT_EQ(m[3], "100");
-    ASSERT_TRUE(std::regex_match(kept[4], m, combined)) << kept[4];
-    EXPECT_EQ(m[2], "403");
+    // Each connection may be served by another worker process, so the lines of requests made
+    // one after the other can reach the log in either order: they are found by their answer.
+    std::map<std::string, std::vector<std::smatch>> byStatus;
+    for (const std::string& line : kept) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, combined)) << line;
+        EXPECT_EQ(m[1], m[2] == "403" ? signedTarget(minuteAt(-7200), "/mp3/12.mp3") : target);
+        byStatus[m[2]].push_back(m);
+    }
+    ASSERT_EQ(byStatus["200"].size(), 1u);
+    EXPECT_EQ(byStatus["200"][0][3], size);
+    EXPECT_EQ(byStatus["200"][0][4], "trevalon-test/1");
+    ASSERT_EQ(byStatus["206"].size(), 2u);
+    EXPECT_TRUE(byStatus["206"][0][3] == "100" || byStatus["206"][1][3] == "100");
+    EXPECT_EQ(byStatus["416"].size(), 1u);
+    EXPECT_EQ(byStatus["403"].size(), 1u);
     EXPECT_EQ(server.requestCount("/mp3/12.mp3", 403), 1);
 }
 

@@ -104,7 +104,35 @@ bool ArtBook::load(const std::string& path) {
         error_ = path + ": no \"pictures\" array";
         return false;
     }
-    for (const auto& item : doc_["pictures"].GetArray()) {
+    if (!addEntries(doc_["pictures"], templates, false)) return false;
+    // The desktop icons are drawn with the same palette and templates, but are no game pictures.
+    if (doc_.HasMember("icons") && (!doc_["icons"].IsArray() || !addEntries(doc_["icons"], templates, true))) {
+        if (error_.empty()) error_ = path + ": \"icons\" must be an array";
+        return false;
+    }
+    if (doc_.HasMember("sheets") && doc_["sheets"].IsArray()) {
+        for (const auto& s : doc_["sheets"].GetArray()) {
+            SheetDesc desc;
+            if (s.HasMember("name") && s["name"].IsString()) desc.name = s["name"].GetString();
+            if (s.HasMember("langs") && s["langs"].IsArray())
+                for (const auto& l : s["langs"].GetArray())
+                    if (l.IsString()) desc.langs.push_back(l.GetString());
+            if (s.HasMember("frames") && s["frames"].IsArray())
+                for (const auto& f : s["frames"].GetArray())
+                    if (f.IsString()) desc.frames.push_back(f.GetString());
+            for (const auto& f : desc.frames)
+                if (!byName_.count(f)) {
+                    error_ = "sheet " + desc.name + " names an unknown picture " + f;
+                    return false;
+                }
+            sheets_.push_back(std::move(desc));
+        }
+    }
+    return true;
+}
+
+bool ArtBook::addEntries(const rapidjson::Value& list, const rapidjson::Value* templates, bool icon) {
+    for (const auto& item : list.GetArray()) {
         if (!item.IsObject()) continue;
         std::vector<Vars> expansions;
         if (item.HasMember("for") && item["for"].IsArray()) {
@@ -154,26 +182,9 @@ bool ArtBook::load(const std::string& path) {
                 error_ = "picture defined twice: " + e->name;
                 return false;
             }
+            e->icon = icon;
             byName_[e->name] = entries_.size();
             entries_.push_back(std::move(e));
-        }
-    }
-    if (doc_.HasMember("sheets") && doc_["sheets"].IsArray()) {
-        for (const auto& s : doc_["sheets"].GetArray()) {
-            SheetDesc desc;
-            if (s.HasMember("name") && s["name"].IsString()) desc.name = s["name"].GetString();
-            if (s.HasMember("langs") && s["langs"].IsArray())
-                for (const auto& l : s["langs"].GetArray())
-                    if (l.IsString()) desc.langs.push_back(l.GetString());
-            if (s.HasMember("frames") && s["frames"].IsArray())
-                for (const auto& f : s["frames"].GetArray())
-                    if (f.IsString()) desc.frames.push_back(f.GetString());
-            for (const auto& f : desc.frames)
-                if (!byName_.count(f)) {
-                    error_ = "sheet " + desc.name + " names an unknown picture " + f;
-                    return false;
-                }
-            sheets_.push_back(std::move(desc));
         }
     }
     return true;
@@ -181,8 +192,22 @@ bool ArtBook::load(const std::string& path) {
 
 std::vector<std::string> ArtBook::pictureNames() const {
     std::vector<std::string> names;
-    for (const auto& e : entries_) names.push_back(e->name);
+    for (const auto& e : entries_)
+        if (!e->icon) names.push_back(e->name);
     return names;
+}
+
+std::vector<ArtBook::Icon> ArtBook::icons() const {
+    std::vector<Icon> out;
+    for (const auto& e : entries_) {
+        if (!e->icon) continue;
+        Icon icon{e->name, {}};
+        if (e->desc.HasMember("sizes") && e->desc["sizes"].IsArray())
+            for (const auto& v : e->desc["sizes"].GetArray())
+                if (v.IsInt() && v.GetInt() > 0) icon.sizes.push_back(v.GetInt());
+        out.push_back(std::move(icon));
+    }
+    return out;
 }
 
 double ArtBook::num(const rapidjson::Value& v, const char* key, double def, const Canvas& c, bool& ok) const {

@@ -25,8 +25,15 @@ public:
     bool load(const std::string& path);
     const std::string& error() const { return error_; }
 
-    /// Picture names in book order (families expanded).
+    /// Picture names in book order (families expanded); the icons are not among them.
     std::vector<std::string> pictureNames() const;
+    /// A desktop icon of the book's "icons" list: drawn at its "size", then scaled down to each
+    /// of its "sizes" (square pixel sizes, in book order).
+    struct Icon {
+        std::string name;
+        std::vector<int> sizes;
+    };
+    std::vector<Icon> icons() const;
     /// Renders a picture; lang picks the texts of "@key" text layers ("" = the default language).
     /// Null (with a message on stderr) for an unknown name or a malformed layer.
     std::unique_ptr<Canvas> render(const std::string& name, const std::string& lang);
@@ -36,7 +43,10 @@ private:
     struct Entry {
         std::string name;
         rapidjson::Document desc;  // the entry with variables substituted and the template merged
+        bool icon = false;         // from the "icons" list, not a game picture
     };
+    /// Adds the entries of a "pictures" or "icons" list; false on a name defined twice.
+    bool addEntries(const rapidjson::Value& list, const rapidjson::Value* templates, bool icon);
     bool drawLayer(Canvas& c, const rapidjson::Value& layer, const std::string& lang, const std::string& where);
     double num(const rapidjson::Value& v, const char* key, double def, const Canvas& c, bool& ok) const;
     bool color(const rapidjson::Value& v, RGBA& out) const;

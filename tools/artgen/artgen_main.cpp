@@ -3,6 +3,8 @@
 //
 //   trevalon_artgen --book B.json --particles P.json --armatures A.json --out DIR
 //                   [--contact FILE.png] [--stamp FILE]
+//   trevalon_artgen --book B.json --icons DIR [--stamp FILE]
+//                   only the desktop icons, as DIR/<N>x<N>/apps/<name>.png (the hicolor layout)
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -234,10 +236,39 @@ bool writeContactSheet(artgen::ArtBook& book, const std::vector<std::string>& na
     return savePicture(sheet, file);
 }
 
+// Each icon is drawn once at its own size and scaled down (box filter) to every listed size, so
+// all sizes show the same picture.
+bool writeIcons(artgen::ArtBook& book, const fs::path& out) {
+    const auto icons = book.icons();
+    if (icons.empty()) {
+        std::fprintf(stderr, "artgen: the book has no icons\n");
+        return false;
+    }
+    for (const auto& icon : icons) {
+        auto big = book.render(icon.name, "");
+        if (!big) return false;
+        if (icon.sizes.empty()) {
+            std::fprintf(stderr, "artgen: icon %s lists no sizes\n", icon.name.c_str());
+            return false;
+        }
+        for (const int size : icon.sizes) {
+            if (size > big->width() || big->width() != big->height()) {
+                std::fprintf(stderr, "artgen: icon %s must be square and drawn at %d or more\n", icon.name.c_str(), size);
+                return false;
+            }
+            Canvas small(size, size);
+            small.blitCanvas(*big, 0, 0, float(size) / float(big->width()));
+            const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+            if (!savePicture(small, out / dir / "apps" / (icon.name + ".png"))) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string bookPath, particles, armatures, out, contact, stamp, labelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string bookPath, particles, armatures, out, contact, stamp, icons, labelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
         if (k == "--book") bookPath = v;
@@ -247,15 +278,22 @@ int main(int argc, char** argv) {
         else if (k == "--contact") contact = v;
         else if (k == "--stamp") stamp = v;
         else if (k == "--label-font") labelFont = v;
+        else if (k == "--icons") icons = v;
     }
-    if (bookPath.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: %s --book B.json --out DIR [--particles P.json] [--armatures A.json] [--contact F.png] [--stamp F]\n", argv[0]);
+    if (bookPath.empty() || (out.empty() && icons.empty())) {
+        std::fprintf(stderr, "usage: %s --book B.json --out DIR [--particles P.json] [--armatures A.json] [--contact F.png] [--stamp F]\n"
+                             "       %s --book B.json --icons DIR [--stamp F]\n", argv[0], argv[0]);
         return 2;
     }
     artgen::ArtBook book;
     if (!book.load(bookPath)) {
         std::fprintf(stderr, "artgen: %s\n", book.error().c_str());
         return 1;
+    }
+    if (!icons.empty()) {
+        if (!writeIcons(book, icons)) return 1;
+        if (!stamp.empty()) writeText(stamp, std::to_string(book.icons().size()) + " icons\n");
+        return 0;
     }
     const auto names = book.pictureNames();
     std::set<std::string> sheetOnly;
