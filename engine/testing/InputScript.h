@@ -3,7 +3,10 @@
 //
 //   wait SECONDS | tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
 //   key back|menu | background | foreground | video viewed|canceled|unavailable|late SECONDS
-//   dump FILE | shot FILE.png | aim SECONDS | realwait SECONDS | quit
+//   dump FILE | shot FILE.png | aim SECONDS | realwait SECONDS | resize WIDTH HEIGHT | quit
+//
+// "resize" gives the window (or the headless frame) a new size in pixels, as a player dragging
+// its border would.
 //
 // "aim" holds a finger on the board for SECONDS and steers it every frame the way the app's
 // aim hook says (a player watching where the next tile falls). "realwait" runs its frames at
@@ -23,7 +26,7 @@ namespace eng::testing {
 class HeadlessApp;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Background, Foreground, Video, Dump, Shot, Aim, RealWait, Quit };
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Background, Foreground, Video, Dump, Shot, Aim, RealWait, Resize, Quit };
     Kind kind = Kind::Wait;
     int line = 0;                ///< 1-based line number in the script
     std::vector<float> numbers;  ///< coordinates (points) and durations (seconds), in command order
@@ -40,6 +43,9 @@ struct InputScriptHooks {
     /// While this answers false, "wait" lets time pass without frames (the frame loop is
     /// stopped in the background). Empty: frames always run.
     std::function<bool()> isFrameLoopRunning;
+    /// For "resize": gives the frame the new size in pixels (and runs the app's own handling of
+    /// it); false when it cannot. Empty: the Director's frame size changes, nothing else.
+    std::function<bool(int width, int height)> onResize;
     /// For "aim": how far (design points along x) the finger should move this frame; 0 holds it.
     std::function<float()> aimDelta;
     /// The JSON text "dump" writes. Empty: dumpWorldJson().
