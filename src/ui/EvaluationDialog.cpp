@@ -42,6 +42,16 @@ MySprite* addTextButton(eng::Node* parent, const eng::Vec2& pos, const std::stri
     return button;
 }
 
+// The heading grey reads only on a light ground (4.5 : 1 wants one near white), so the grey
+// words get a light bed of their own on the dark panel; it goes with the label.
+void addLightBed(eng::Node* label) {
+    eng::Scale9Sprite* bed = eng::Scale9Sprite::create("zhUi/hp_zi_di.png", eng::Rect(24, 24, 2, 2));
+    const eng::Size text = label->getContentSize();
+    bed->setPreferredSize(eng::Size(text.width + 48, text.height + 20));
+    bed->setPosition(eng::Vec2(text.width / 2, text.height / 2));
+    label->addChild(bed, -1, std::string("bed"));
+}
+
 eng::Scale9Sprite* addPanel(eng::Node* parent, const eng::Size& size, const eng::Vec2& pos,
                             const std::string& name) {
     eng::Scale9Sprite* panel = eng::Scale9Sprite::create("zhUi/hp_di.png", eng::Rect(24, 24, 2, 2));
@@ -91,6 +101,7 @@ void EvaluationDialog::initView_fuc() {
     MultiLangLabelTTF* heading = MultiLangLabelTTF::create("thank_for_title", 27, kHeadingGrey);
     heading->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
     heading->setPosition(eng::Vec2(w / 2, h - 45));
+    addLightBed(heading);
     panel->addChild(heading, kLabelZ, "psLabel");
 
     MultiLangLabelTTF* hint = MultiLangLabelTTF::create(
@@ -171,6 +182,7 @@ void EvaluationDialog::onEvaluationCallback(MySprite* /*sender*/) {
     const eng::Vec2 centre = perVec_fuc(0.5f, 0.5f, thanks);
     MultiLangLabelTTF* text = MultiLangLabelTTF::create("thanks_for_feedback", 31, kHeadingGrey);
     text->setPosition(centre + eng::Vec2(0, 10));
+    addLightBed(text);
     thanks->addChild(text, kLabelZ);
     addTextButton(
         thanks, centre + eng::Vec2(230, -140), "determine_button", kActiveGreen,

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,25 @@ using playscene_test::PlaySceneWorld;
 using playscene_test::noRun;
 using playscene_test::Player;
 
-// Texts that run out of the window or out of the button they sit on, as "text: reason".
-void findCutTexts(const eng::Node* node, const eng::Size& window, std::vector<std::string>* out) {
-    if (!node->isVisible() || node->getOpacity() == 0) return;
-    if (const auto* label = dynamic_cast<const eng::Label*>(node); label != nullptr && !label->getString().empty()) {
+// Whether a label is on screen now: its whole chain visible, some opacity left after the
+// ancestors that cascade theirs, and not shrunk to nothing (a button popping in from scale 0).
+bool isShown(const eng::Label* label) {
+    if (label->getDisplayedOpacity() == 0) return false;
+    for (const eng::Node* n = label; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible() || n->getScaleX() == 0.0f || n->getScaleY() == 0.0f) return false;
+    }
+    return true;
+}
+
+// Texts on screen that run out of the window or out of the button they sit on, as "text:
+// reason"; every label looked at goes into *checked. A parent at opacity 0 that does not cascade
+// it still shows its children, so those are looked at too.
+void findCutTexts(const eng::Node* node, const eng::Size& window, std::vector<std::string>* out,
+                  std::set<const eng::Node*>* checked = nullptr) {
+    if (!node->isVisible()) return;
+    if (const auto* label = dynamic_cast<const eng::Label*>(node);
+        label != nullptr && !label->getString().empty() && isShown(label)) {
+        if (checked) checked->insert(label);
         const eng::Size s = label->getContentSize();
         const eng::Vec2 lo = label->convertToWorldSpace(eng::Vec2(0, 0));
         const eng::Vec2 hi = label->convertToWorldSpace(eng::Vec2(s.width, s.height));
@@ -40,7 +56,28 @@ void findCutTexts(const eng::Node* node, const eng::Size& window, std::vector<st
             if (s.width * label->getScaleX() > room * 0.96f) out->push_back(label->getString() + ": wider than its button");
         }
     }
-    for (const eng::Node* child : node->getChildren()) findCutTexts(child, window, out);
+    for (const eng::Node* child : node->getChildren()) findCutTexts(child, window, out, checked);
+}
+
+// Steps the world frame by frame for `seconds`, looking at every text on screen in every frame,
+// so a text that pops in late is looked at the moment it shows (and every frame after).
+void stepLookingAtTexts(PlaySceneWorld& world, float seconds, std::set<std::string>* cut,
+                        std::set<const eng::Node*>* checked) {
+    const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+    for (int f = 0; f < frames; ++f) {
+        world.app().stepFrames(1);
+        std::vector<std::string> now;
+        findCutTexts(world.scene(), eng::Director::getInstance()->getVisibleSize(), &now, checked);
+        cut->insert(now.begin(), now.end());
+    }
+}
+
+// The label of the button called `name` under node (nullptr when there is none).
+const eng::Node* buttonLabel(const eng::Node* node, const std::string& name) {
+    if (node->getName() == name) return node->getChildByName("label");
+    for (const eng::Node* child : node->getChildren())
+        if (const eng::Node* found = buttonLabel(child, name)) return found;
+    return nullptr;
 }
 
 std::filesystem::path shotDir() {
@@ -85,16 +122,26 @@ TEST(GameSceneShotsTest, PlayScreensFitInEveryLanguageAndWindowShape) {
                     }
                     finger.up();
                     world.app().stepFrames(1);
-                } else if (what == "revive") {
-                    world.app().tap(360, 200);
-                    ASSERT_TRUE(world.stepUntil([&] { return scene->getChildByName("GameReliveDialogClass") != nullptr; }, 60));
-                    world.app().step(2.6f);
-                } else if (what == "settlement") {
-                    SongRecordModel* record = SongRecordManagerClass::getInstance()->getCurPlaySong();
-                    BoardAccess::setLevelAndScore(world.board(), 0, 1288);
-                    BoardAccess::setProgress(world.board(), 2 * (record->getTilesNum() / 3), record->getTilesNum());
-                    scene->gameOverCallBack_fuc();
-                    world.app().step(3.0f);
+                } else if (what == "revive" || what == "settlement") {
+                    if (what == "revive") {
+                        world.app().tap(360, 200);
+                        ASSERT_TRUE(world.stepUntil(
+                            [&] { return scene->getChildByName("GameReliveDialogClass") != nullptr; }, 60));
+                    } else {
+                        SongRecordModel* record = SongRecordManagerClass::getInstance()->getCurPlaySong();
+                        BoardAccess::setLevelAndScore(world.board(), 0, 1288);
+                        BoardAccess::setProgress(world.board(), 2 * (record->getTilesNum() / 3),
+                                                 record->getTilesNum());
+                        scene->gameOverCallBack_fuc();
+                    }
+                    // "No, thanks" and the settlement's plain reward pop in after two seconds.
+                    std::set<std::string> cut;
+                    std::set<const eng::Node*> checked;
+                    stepLookingAtTexts(world, what == "revive" ? 2.6f : 3.0f, &cut, &checked);
+                    for (const std::string& c : cut) ADD_FAILURE() << c << " (while popping in or after)";
+                    const eng::Node* late = buttonLabel(scene, what == "revive" ? "noBtn" : "goldReceiveSp");
+                    ASSERT_NE(late, nullptr);
+                    EXPECT_TRUE(checked.count(late)) << "the late button's text was never seen on screen";
                 } else {
                     eng::Node* pause = scene->getChildByName("mBackBtn_n");
                     ASSERT_NE(pause, nullptr);
