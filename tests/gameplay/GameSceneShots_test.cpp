@@ -1,6 +1,7 @@
-// The play scene's screens as a player sees them, in four languages and two window shapes: the
+// The play scene's screens as a player sees them, in every shipped language and two window shapes: the
 // HUD mid-run, the revive dialog, the settlement with two crowns and the pause layer. Every text
-// must lie inside the window and every button's text inside its button. The pictures are
+// must lie inside the window and every button's text inside its button, and read against what is
+// behind it (at 720 x 1280). The pictures are
 // written under $TREVALON_SHOT_DIR when it is set (for looking at them), else to a scratch
 // folder that is removed.
 #include <SDL.h>
@@ -19,6 +20,7 @@
 #include "kit/MySprite.h"
 #include "render/Label.h"
 #include "render/Screenshot.h"
+#include "support/TextContrast.h"
 
 namespace {
 
@@ -92,8 +94,9 @@ TEST(GameSceneShotsTest, PlayScreensFitInEveryLanguageAndWindowShape) {
         int type;
         const char* name;
     };
-    const Language languages[] = {{kLanguageEnglish, "en"}, {kLanguageChinese, "zh"}, {kLanguageJapanese, "ja"},
-                                  {kLanguageRussian, "ru"}};
+    const Language languages[] = {{kLanguageEnglish, "en"}, {kLanguageChinese, "zh"},  {kLanguageJapanese, "ja"},
+                                  {kLanguageRussian, "ru"}, {kLanguageFrench, "fr"},   {kLanguageGerman, "de"},
+                                  {kLanguageSpanish, "es"}};
     const int sizes[][2] = {{720, 1280}, {1080, 2340}};
     const char* screens[] = {"hud", "revive", "settlement", "pause"};
     for (const auto& size : sizes) {
@@ -153,6 +156,14 @@ TEST(GameSceneShotsTest, PlayScreensFitInEveryLanguageAndWindowShape) {
                 std::vector<std::string> cut;
                 findCutTexts(scene, eng::Director::getInstance()->getVisibleSize(), &cut);
                 for (const std::string& c : cut) ADD_FAILURE() << c;
+                // Every text reads against what is drawn behind it (4.5 : 1).
+                if (size[0] == 720) {
+                    for (const auto& t : trevalon_test::measureTextContrast(scene, size[0], size[1])) {
+                        EXPECT_GE(t.ratio, 4.5) << "\"" << t.text << "\" (" << int(t.colour.r) << "," << int(t.colour.g)
+                                                << "," << int(t.colour.b) << ") on (" << int(t.background.r) << ","
+                                                << int(t.background.g) << "," << int(t.background.b) << ")";
+                    }
+                }
                 const std::string file = (dir / (name + ".png")).string();
                 ASSERT_TRUE(eng::saveSceneScreenshot(scene, file, size[0], size[1]));
                 EXPECT_GT(std::filesystem::file_size(file), 10000u);
