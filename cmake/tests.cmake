@@ -58,8 +58,11 @@ endforeach()
 # after the others, so a busy machine's other tests cannot steal their frames.
 set(TREVALON_REALTIME_TESTS
   BlocksLayerMusicSyncTest.AWholeSongOnTheRealMixerStaysWithinTenMillisecondsOfTheMusic
+  GameSceneWindow.EscapePausesAndContinuesOnTheBeatAndAFocusLossPausesUntilTheNextTouch
   SdlAudioEngine.MusicClockIsSmoothMonotonicAndTiedToTheMixer
-  SdlAudioEngine.MusicClockReadsTheWrittenOutputAfterSeeksAndPauses)
+  SdlAudioEngine.MusicClockReadsTheWrittenOutputAfterSeeksAndPauses
+  CalibrationOnTheMixer.ClicksAreHeardWhereTheMusicClockSaysTheyAre
+  SettingsOnTheMixer.SoundSwitchSilencesTheOutputAtOnceAndStaysOff)
 file(WRITE ${PROJECT_BINARY_DIR}/realtime_tests.cmake
   "set_tests_properties(${TREVALON_REALTIME_TESTS} PROPERTIES RUN_SERIAL TRUE)\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/realtime_tests.cmake)

@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     options.assetDir = absolutePath(options.assetDir);
     if (!options.dataDir.empty()) options.dataDir = absolutePath(options.dataDir);
     if (options.verifyAssets) return verifyAssetsCommand(options.assetDir);
-    if (options.dataDir.empty()) options.dataDir = eng::FileUtils::defaultWritablePath();
+    if (!options.dataGiven) options.dataDir = eng::FileUtils::defaultWritablePath();
     // Everything the run needs is checked before anything runs, so a mistake costs one line.
     if (!checkAppPaths(options, &error)) {
         std::fprintf(stderr, "trevalon: %s\n", error.c_str());

@@ -107,6 +107,22 @@ void Director::step(float dt) {
 
 void Director::drawScene(Renderer* renderer) {
     if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY);
+    if (notificationNode_) notificationNode_->visit(renderer, AffineTransform::IDENTITY);
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == notificationNode_) return;
+    if (node) {
+        node->retain();
+        node->onEnter();
+    }
+    Node* old = notificationNode_;
+    notificationNode_ = node;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
 }
 
 void Director::setFrameSize(float width, float height) {
@@ -179,6 +195,7 @@ void Director::dropDeadHooks() {
 
 void Director::reset() {
     animating_ = true;
+    setNotificationNode(nullptr);
     if (nextScene_) {
         nextScene_->release();
         nextScene_ = nullptr;

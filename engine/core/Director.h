@@ -12,6 +12,7 @@ namespace eng {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -41,8 +42,15 @@ class Director {
     /// frame, the scheduler and the actions (dt x time scale), a scene change asked for during
     /// the frame, then the autorelease pool is drained.
     void step(float dt);
-    /// Draws the running scene through renderer (nothing when there is none).
+    /// Draws the running scene through renderer (nothing when there is none), then the
+    /// notification node.
     void drawScene(Renderer* renderer);
+
+    /// A node drawn above whatever scene runs (notices that every screen must show): retained
+    /// and on the stage from now on, so its schedules and actions run; it outlives scene changes,
+    /// is offered no touch, and goes with reset(). Null takes the current one off.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return notificationNode_; }
 
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
@@ -109,6 +117,7 @@ class Director {
 
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
+    Node* notificationNode_ = nullptr;
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
     EventDispatcher* eventDispatcher_ = nullptr;

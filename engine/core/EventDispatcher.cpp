@@ -1,6 +1,8 @@
 #include "core/EventDispatcher.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -162,11 +164,18 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     return out;
 }
 
-void EventDispatcher::dispatchTouchBegan(int id, const Vec2& p) {
-    // A second "began" for a finger still down: the old touch was lost, cancel it first.
-    if (touches_.count(id)) dispatchTouchCancelled(id, touches_[id].touch->getLocation());
+double EventDispatcher::getInputTime() const {
+    if (inputClock_) return inputClock_();
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
-    auto* touch = new Touch(id, p);
+void EventDispatcher::dispatchTouchBegan(int id, const Vec2& p, double timestamp) {
+    if (std::isnan(timestamp)) timestamp = getInputTime();
+    // A second "began" for a finger still down: the old touch was lost, cancel it first.
+    if (touches_.count(id)) dispatchTouchCancelled(id, touches_[id].touch->getLocation(), timestamp);
+
+    auto* touch = new Touch(id, p, timestamp);
     ActiveTouch active;
     active.touch = touch;
     ListenerSnapshot snap(orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE));
@@ -191,23 +200,27 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& p) {
     }
     if (touches_.count(id)) {
         // A callback began the same finger again meanwhile; ours wins, the other is cancelled.
-        dispatchTouchCancelled(id, touches_[id].touch->getLocation());
+        dispatchTouchCancelled(id, touches_[id].touch->getLocation(), timestamp);
     }
     touches_[id] = std::move(active);
 }
 
-void EventDispatcher::dispatchTouchMoved(int id, const Vec2& p) { continueTouch(id, p, Phase::MOVED); }
-void EventDispatcher::dispatchTouchEnded(int id, const Vec2& p) { continueTouch(id, p, Phase::ENDED); }
-void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& p) {
-    continueTouch(id, p, Phase::CANCELLED);
+void EventDispatcher::dispatchTouchMoved(int id, const Vec2& p, double timestamp) {
+    continueTouch(id, p, timestamp, Phase::MOVED);
+}
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& p, double timestamp) {
+    continueTouch(id, p, timestamp, Phase::ENDED);
+}
+void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& p, double timestamp) {
+    continueTouch(id, p, timestamp, Phase::CANCELLED);
 }
 
-void EventDispatcher::continueTouch(int id, const Vec2& p, Phase phase) {
+void EventDispatcher::continueTouch(int id, const Vec2& p, double timestamp, Phase phase) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     Touch* touch = it->second.touch;
     touch->retain();
-    touch->moveTo(p);
+    touch->moveTo(p, std::isnan(timestamp) ? getInputTime() : timestamp);
     ListenerSnapshot snap(
         std::vector<EventListener*>(it->second.claimers.begin(), it->second.claimers.end()));
     if (phase != Phase::MOVED) endTouch(it);  // over before the callbacks: they may begin a new one

@@ -5,6 +5,8 @@
 // whose node is not on the stage, or is paused, gets nothing. Listeners may be added and
 // removed from inside callbacks: a removed one gets nothing more, an added one starts with
 // the next event.
+#include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -45,12 +47,22 @@ class EventDispatcher {
     /// Number of registered listeners.
     size_t getListenerCount() const;
 
-    /// Input injection from backends and tests; points in design coordinates (y up).
-    void dispatchTouchBegan(int id, const Vec2& designPoint);
-    void dispatchTouchMoved(int id, const Vec2& designPoint);
-    void dispatchTouchEnded(int id, const Vec2& designPoint);
-    void dispatchTouchCancelled(int id, const Vec2& designPoint);
+    /// Input injection from backends and tests; points in design coordinates (y up). timestamp:
+    /// when the event happened, seconds on the input clock (see core/Touch.h); kNow dates it by
+    /// the input clock as it is dispatched.
+    static constexpr double kNow = std::numeric_limits<double>::quiet_NaN();
+    void dispatchTouchBegan(int id, const Vec2& designPoint, double timestamp = kNow);
+    void dispatchTouchMoved(int id, const Vec2& designPoint, double timestamp = kNow);
+    void dispatchTouchEnded(int id, const Vec2& designPoint, double timestamp = kNow);
+    void dispatchTouchCancelled(int id, const Vec2& designPoint, double timestamp = kNow);
     void dispatchKey(KeyCode key, bool pressed);
+
+    /// The clock touch timestamps are read on, in seconds: the backend's own event clock (SDL's
+    /// milliseconds on the desktop, the driver's time in a headless run). An empty function
+    /// restores the default, a monotonic clock of the process. It survives removeAllEventListeners.
+    void setInputClock(std::function<double()> clock) { inputClock_ = std::move(clock); }
+    /// Now on the input clock, seconds.
+    double getInputTime() const;
 
   private:
     enum class Phase { MOVED, ENDED, CANCELLED };
@@ -60,12 +72,13 @@ class EventDispatcher {
     };
     bool canReceive(const EventListener* l) const;
     std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
-    void continueTouch(int id, const Vec2& p, Phase phase);
+    void continueTouch(int id, const Vec2& p, double timestamp, Phase phase);
     void endTouch(std::map<int, ActiveTouch>::iterator it);
 
     std::vector<EventListener*> listeners_;
     std::map<int, ActiveTouch> touches_;
     unsigned long long nextOrder_ = 1;
+    std::function<double()> inputClock_;
 };
 
 }  // namespace eng

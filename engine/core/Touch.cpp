@@ -2,12 +2,14 @@
 
 namespace eng {
 
-Touch::Touch(int id, const Vec2& location)
-    : id_(id), location_(location), previous_(location), start_(location) {}
+Touch::Touch(int id, const Vec2& location, double timestamp)
+    : id_(id), location_(location), previous_(location), start_(location), timestamp_(timestamp),
+      startTimestamp_(timestamp) {}
 
-void Touch::moveTo(const Vec2& location) {
+void Touch::moveTo(const Vec2& location, double timestamp) {
     previous_ = location_;
     location_ = location;
+    timestamp_ = timestamp;
 }
 
 }  // namespace eng

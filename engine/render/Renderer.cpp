@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Director.h"
 #include "core/LayerColor.h"
 #include "core/Node.h"
+#include "core/Scene.h"
 
 namespace eng {
 
@@ -94,7 +96,12 @@ bool Renderer::currentClip(Rect* out) const {
 
 void Renderer::renderScene(Node* scene) {
     beginFrame(Color4B{0, 0, 0, 255});
-    if (scene) scene->visit(this, AffineTransform::IDENTITY);
+    Director* director = Director::getInstance();
+    if (scene && scene == director->getRunningScene()) {
+        director->drawScene(this);
+    } else if (scene) {
+        scene->visit(this, AffineTransform::IDENTITY);
+    }
     endFrame();
 }
 

@@ -53,7 +53,8 @@ public:
     bool currentClip(Rect* out) const;
 
     /// Draws a whole scene tree (Node::visit from the identity transform) between beginFrame and
-    /// endFrame with a black background. A null scene draws the background only.
+    /// endFrame with a black background; over the Director's running scene, its notification
+    /// node as well. A null scene draws the background only.
     void renderScene(Node* scene);
 
     /// Draw submissions and triangles since the last beginFrame (for tests and benchmarks).

@@ -47,7 +47,17 @@ void AudioEngine::setAudioOffset(double seconds) {
     offset_ = offsetSet_ ? std::clamp(seconds, -1.0, 2.0) : 0.0;
 }
 
+void AudioEngine::pinAudioOffset(double seconds) {
+    pinned_ = !std::isnan(seconds);
+    pinnedOffset_ = seconds;
+    setAudioOffset(seconds);
+}
+
 void AudioEngine::useStoredAudioOffset() {
+    if (pinned_) {
+        setAudioOffset(pinnedOffset_);
+        return;
+    }
     UserDefault* store = UserDefault::getInstance();
     setAudioOffset(store->hasKey(kAudioOffsetKey) ? store->getIntegerForKey(kAudioOffsetKey) / 1000.0 : NAN);
 }

@@ -63,8 +63,14 @@ public:
     /// The output latency measured on the device when it was opened, seconds (0 without one).
     virtual double getOutputLatency() const { return 0.0; }
     /// Applies the offset kept in the settings store (kAudioOffsetKey), or the default when the
-    /// store holds none.
+    /// store holds none; a pinned offset wins over both.
     void useStoredAudioOffset();
+    /// Fixes the offset for the rest of this run (an offset given on the command line): applied
+    /// now, and kept by useStoredAudioOffset whatever the store holds. NaN lifts the pin and
+    /// applies the default.
+    void pinAudioOffset(double seconds);
+    /// True while an offset is pinned.
+    bool isAudioOffsetPinned() const { return pinned_; }
 
     // Effects.
     /// Plays path once or in a loop. pitch is a playback-rate factor (1 = as recorded; see the
@@ -86,6 +92,8 @@ public:
 private:
     bool offsetSet_ = false;
     double offset_ = 0.0;
+    bool pinned_ = false;
+    double pinnedOffset_ = 0.0;
 };
 
 }  // namespace eng

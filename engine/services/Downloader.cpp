@@ -97,7 +97,11 @@ long partOwner(const std::string& name) {
 
 }  // namespace
 
-int Downloader::removeStaleTemporaryFiles(const std::string& folder) {
+namespace {
+
+// Removes the temporary files of folder whose owner pid `stale` accepts.
+template <typename Stale>
+int removeTemporaryFilesOf(const std::string& folder, Stale stale, const char* why) {
     std::string dir = folder.empty() ? "./" : folder.back() == '/' ? folder : folder + "/";
     DIR* d = ::opendir(dir.c_str());
     if (!d) return 0;
@@ -105,16 +109,30 @@ int Downloader::removeStaleTemporaryFiles(const std::string& folder) {
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
         long pid = partOwner(name);
-        if (pid <= 0 || pid == ::getpid()) continue;
-        // EPERM means the process exists (someone else's): keep its file.
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (pid <= 0 || !stale(pid)) continue;
         if (::unlink((dir + name).c_str()) == 0) {
             ++removed;
-            ENG_LOGI("Downloader: removed %s, left by a process that ended mid-download", (dir + name).c_str());
+            ENG_LOGI("Downloader: removed %s, %s", (dir + name).c_str(), why);
         }
     }
     ::closedir(d);
     return removed;
+}
+
+}  // namespace
+
+int Downloader::removeStaleTemporaryFiles(const std::string& folder) {
+    return removeTemporaryFilesOf(
+        folder,
+        [](long pid) {
+            // EPERM means the process exists (someone else's): keep its file.
+            return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        },
+        "left by a process that ended mid-download");
+}
+
+int Downloader::removeAllTemporaryFiles(const std::string& folder) {
+    return removeTemporaryFilesOf(folder, [](long) { return true; }, "left by a download that did not finish");
 }
 
 Downloader::Downloader(const NetworkLimits& limits) : limits_(limits), shared_(std::make_shared<Shared>()) {

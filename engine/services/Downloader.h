@@ -73,6 +73,10 @@ public:
     /// Removes from folder (ending in '/' or not) every "<name>.part-<pid>-<n>" whose process
     /// <pid> no longer exists; answers how many were removed. Files of live processes stay.
     static int removeStaleTemporaryFiles(const std::string& folder);
+    /// Removes from folder every "<name>.part-<pid>-<n>", whatever process the pid names now
+    /// (pids are reused); answers how many were removed. Only for the owner of a folder that no
+    /// other process writes to (a game holding its data folder's lock), before it downloads.
+    static int removeAllTemporaryFiles(const std::string& folder);
 
 private:
     struct Shared;

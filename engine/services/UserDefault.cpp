@@ -13,8 +13,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <thread>
 
+#include "core/Director.h"
 #include "core/Log.h"
 #include "services/FileUtils.h"
 
@@ -23,6 +26,14 @@ namespace eng {
 namespace {
 
 UserDefault* g_instance = nullptr;
+
+// How long a write waits for another process's lock: as at start while nothing waits; briefly
+// once values wait (every set and every retry would stall the frame otherwise); longer when the
+// store closes, the last chance of this run.
+constexpr int kBusyWaitMs = 1000;
+constexpr int kWaitingBusyWaitMs = 20;
+constexpr int kClosingBusyWaitMs = 2000;
+constexpr const char* kRetryHookKey = "UserDefault.retryUnsaved";
 
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)";
 
@@ -119,6 +130,10 @@ struct UserDefault::Impl {
     bool persistent = false;
     std::string problem;
     int sysErrno = 0;  // the system's errno behind the last failed open
+    // Sets and deletes (no value) that have not reached the file yet, and why.
+    std::map<std::string, std::optional<std::string>> unsaved;
+    SaveProblem saveProblem = SaveProblem::None;
+    float sinceRetry = 0.0f;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
@@ -157,7 +172,7 @@ struct UserDefault::Impl {
             return false;
         }
         sqlite3_extended_result_codes(db, 0);
-        sqlite3_busy_timeout(db, 250);
+        sqlite3_busy_timeout(db, kBusyWaitMs);
         bool ok = exec("PRAGMA journal_mode=WAL", code) && exec("PRAGMA synchronous=NORMAL", code) &&
                   checkIntegrity(code) && exec(kCreateTable, code) && prepareAll(code);
         if (!ok) {
@@ -263,8 +278,13 @@ struct UserDefault::Impl {
         if (!open(":memory:", &code)) ENG_LOGE("UserDefault: no settings store at all: %s", sqlite3_errstr(code));
     }
 
-    // Looks a key up; false when absent (or the store is unusable).
+    // Looks a key up (a waiting value first); false when absent (or the store is unusable).
     bool read(const std::string& key, std::string& out) {
+        if (const auto waiting = unsaved.find(key); waiting != unsaved.end()) {
+            if (!waiting->second) return false;
+            out = *waiting->second;
+            return true;
+        }
         if (!get) return false;
         sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         bool found = false;
@@ -281,17 +301,90 @@ struct UserDefault::Impl {
         return found;
     }
 
-    // One statement in autocommit mode: committed (and in the WAL) when step returns.
-    bool write(const std::string& key, const std::string& value) {
-        if (!set) return false;
-        sqlite3_bind_text(set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(set, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(set);
-        if (rc != SQLITE_DONE) ENG_LOGE("UserDefault: write of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db));
-        sqlite3_reset(set);
-        sqlite3_clear_bindings(set);
-        return rc == SQLITE_DONE && persistent;
+    // One set (a value) or delete (none) in autocommit mode: committed (and in the WAL) when
+    // step returns. The SQLite result.
+    int stepOne(const std::string& key, const std::optional<std::string>& value) {
+        sqlite3_stmt* st = value ? set : del;
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
+
+    SaveProblem classify(int rc) const {
+        const int e = sqlite3_system_errno(db);
+        if (rc == SQLITE_FULL || e == ENOSPC || e == EDQUOT) return SaveProblem::DiskFull;
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return SaveProblem::Busy;
+        return SaveProblem::Failed;
+    }
+
+    void noteFailure(int rc) {
+        const SaveProblem was = saveProblem;
+        saveProblem = classify(rc);
+        // Logged when it starts or changes, not on every try.
+        if (saveProblem != was)
+            ENG_LOGE("UserDefault: %zu value(s) cannot be written to %s (%s); kept and tried again", unsaved.size(),
+                     sqlite3_db_filename(db, "main"), sqlite3_errmsg(db));
+        installRetry();
+    }
+
+    // Every waiting value in one transaction, waiting at most waitMs for another process's lock.
+    bool writeUnsaved(int waitMs) {
+        if (unsaved.empty()) return true;
+        if (!set || !persistent) return false;
+        sqlite3_busy_timeout(db, waitMs);
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (auto it = unsaved.begin(); rc == SQLITE_OK && it != unsaved.end(); ++it) rc = stepOne(it->first, it->second);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const int failed = rc;
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_busy_timeout(db, kBusyWaitMs);
+            noteFailure(failed);
+            return false;
+        }
+        sqlite3_busy_timeout(db, kBusyWaitMs);
+        ENG_LOGI("UserDefault: the %zu waiting value(s) are written to %s", unsaved.size(), sqlite3_db_filename(db, "main"));
+        unsaved.clear();
+        saveProblem = SaveProblem::None;
+        removeRetry();
+        return true;
+    }
+
+    // A set (value) or delete (none). True when it is in the file.
+    bool change(const std::string& key, std::optional<std::string> value) {
+        if (!set) return false;
+        if (!persistent) {
+            // The memory-only store of a run whose file could not be opened: kept, never saved.
+            stepOne(key, value);
+            return false;
+        }
+        if (!unsaved.empty()) {
+            // Values wait already: this one joins them, and they are all tried together.
+            unsaved[key] = std::move(value);
+            return writeUnsaved(kWaitingBusyWaitMs);
+        }
+        const int rc = stepOne(key, value);
+        if (rc == SQLITE_OK) return true;
+        unsaved[key] = std::move(value);
+        noteFailure(rc);
+        return false;
+    }
+
+    void installRetry() {
+        sinceRetry = 0.0f;
+        Director::getInstance()->addStepHook(kRetryHookKey, [](float dt) {
+            if (!g_instance) return;
+            Impl* impl = g_instance->impl_;
+            impl->sinceRetry += dt;
+            if (impl->sinceRetry < kRetrySeconds) return;
+            impl->sinceRetry = 0.0f;
+            impl->writeUnsaved(kWaitingBusyWaitMs);
+        });
+    }
+    static void removeRetry() { Director::getInstance()->removeStepHook(kRetryHookKey); }
 };
 
 UserDefault* UserDefault::getInstance() {
@@ -307,6 +400,12 @@ void UserDefault::destroyInstance() {
 UserDefault::UserDefault(const std::string& path) : impl_(new Impl), path_(path) { impl_->openOrRecover(path_); }
 
 UserDefault::~UserDefault() {
+    if (!impl_->writeUnsaved(kClosingBusyWaitMs)) {
+        ENG_LOGE("UserDefault: %zu value(s) of this run could not be saved to %s:", impl_->unsaved.size(), path_.c_str());
+        for (const auto& [key, value] : impl_->unsaved)
+            ENG_LOGE("UserDefault:   %s = %s", key.c_str(), value ? value->c_str() : "(deleted)");
+    }
+    Impl::removeRetry();
     impl_->close();
     delete impl_;
 }
@@ -338,29 +437,22 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return impl_->read(key, text) ? text : defaultValue;
 }
 
-bool UserDefault::setBoolForKey(const std::string& key, bool value) { return impl_->write(key, value ? "true" : "false"); }
+bool UserDefault::setBoolForKey(const std::string& key, bool value) { return impl_->change(key, value ? "true" : "false"); }
 
-bool UserDefault::setIntegerForKey(const std::string& key, int value) { return impl_->write(key, std::to_string(value)); }
+bool UserDefault::setIntegerForKey(const std::string& key, int value) { return impl_->change(key, std::to_string(value)); }
 
-bool UserDefault::setFloatForKey(const std::string& key, float value) { return impl_->write(key, formatDouble(value, 9)); }
+bool UserDefault::setFloatForKey(const std::string& key, float value) { return impl_->change(key, formatDouble(value, 9)); }
 
-bool UserDefault::setDoubleForKey(const std::string& key, double value) { return impl_->write(key, formatDouble(value, 17)); }
+bool UserDefault::setDoubleForKey(const std::string& key, double value) { return impl_->change(key, formatDouble(value, 17)); }
 
-bool UserDefault::setStringForKey(const std::string& key, const std::string& value) { return impl_->write(key, value); }
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) { return impl_->change(key, value); }
 
 bool UserDefault::hasKey(const std::string& key) {
     std::string text;
     return impl_->read(key, text);
 }
 
-void UserDefault::deleteValueForKey(const std::string& key) {
-    if (!impl_->del) return;
-    sqlite3_bind_text(impl_->del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(impl_->del) != SQLITE_DONE)
-        ENG_LOGE("UserDefault: delete of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(impl_->db));
-    sqlite3_reset(impl_->del);
-    sqlite3_clear_bindings(impl_->del);
-}
+void UserDefault::deleteValueForKey(const std::string& key) { impl_->change(key, std::nullopt); }
 
 std::vector<std::pair<std::string, std::string>> UserDefault::allValues() {
     std::vector<std::pair<std::string, std::string>> out;
@@ -380,6 +472,7 @@ std::vector<std::pair<std::string, std::string>> UserDefault::allValues() {
 
 void UserDefault::flush() {
     if (!impl_->db) return;
+    impl_->writeUnsaved(kWaitingBusyWaitMs);
     int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) ENG_LOGW("UserDefault: checkpoint failed: %s", sqlite3_errmsg(impl_->db));
 }
@@ -389,5 +482,18 @@ const std::string& UserDefault::getFilePath() const { return path_; }
 bool UserDefault::isPersistent() const { return impl_->persistent; }
 
 const std::string& UserDefault::getOpenProblem() const { return impl_->problem; }
+
+UserDefault::SaveProblem UserDefault::getSaveProblem() const { return impl_->saveProblem; }
+
+bool UserDefault::hasUnsavedValues() const { return !impl_->unsaved.empty(); }
+
+std::vector<std::pair<std::string, std::string>> UserDefault::unsavedValues() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [key, value] : impl_->unsaved)
+        if (value) out.emplace_back(key, *value);
+    return out;
+}
+
+bool UserDefault::retryUnsaved() { return impl_->writeUnsaved(kWaitingBusyWaitMs); }
 
 }  // namespace eng

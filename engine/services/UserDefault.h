@@ -11,7 +11,15 @@
 // process, a directory in the way) is retried for about a second; if it persists the file is
 // left exactly as it is, the store lives in memory for this run, isPersistent() answers false
 // and every set answers false, so the game can tell the player instead of losing progress
-// quietly. Main thread only.
+// quietly.
+//
+// A set or delete that cannot reach the file (the disk is full, another process holds the write
+// lock, an I/O error) is not dropped: it is kept as unsaved, read back by every get, and written
+// again, all waiting values in one transaction, on the next set, every kRetrySeconds of frames
+// (a Director step hook), on flush() and when the store closes. A lock held by another process is
+// waited for as at start (about a second) while nothing waits; once values wait, each try waits
+// only briefly, so frames do not stall. getSaveProblem() says why values wait, so the game can
+// tell the player; allValues() lists only what is in the file. Main thread only.
 #include <string>
 #include <vector>
 
@@ -49,8 +57,19 @@ public:
     void deleteValueForKey(const std::string& key);
     /// Every (key, value-as-text) pair, sorted by key (for dumps).
     std::vector<std::pair<std::string, std::string>> allValues();
-    /// Every set is already committed; flush() only checkpoints the WAL (app to background).
+    /// Every value that reached the file is already committed: flush() tries once more to write
+    /// the unsaved ones, then checkpoints the WAL (app to background, exit).
     void flush();
+
+    /// Why values wait to be written (None when every set is in the file).
+    enum class SaveProblem { None, DiskFull, Busy, Failed };
+    SaveProblem getSaveProblem() const;
+    /// True while some set or delete has not reached the file.
+    bool hasUnsavedValues() const;
+    /// The waiting (key, value-as-text) pairs, sorted by key; a waiting delete is left out.
+    std::vector<std::pair<std::string, std::string>> unsavedValues() const;
+    /// Tries to write every waiting value now (waiting briefly for a lock); true when none waits.
+    bool retryUnsaved();
     /// Full path of the database file.
     const std::string& getFilePath() const;
     /// True when the store is the file at getFilePath(); false when it could not be opened and
@@ -61,6 +80,8 @@ public:
 
     /// How many settings.db.damaged-* files (with their journals) are kept beside the store.
     static constexpr int kKeptDamagedFiles = 3;
+    /// Seconds of frames between two tries of the waiting values.
+    static constexpr float kRetrySeconds = 1.0f;
 
 private:
     explicit UserDefault(const std::string& path);

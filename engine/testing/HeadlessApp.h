@@ -3,6 +3,12 @@
 // (720 x 1280 frame and design canvas, 1/60 s frames), drives time and input, finds nodes.
 // Only one may exist at a time; its destructor tears the world down (Director::reset, the
 // render caches and the audio engine).
+//
+// Time: the world's clock is the frames it has stepped (1/60 s each); it is the dispatcher's
+// input clock, so touches are dated on it. Inputs happen between frames and are handled by the
+// next one, like a real frame loop's. Normally an input is dated on a frame boundary; after
+// advanceToMusic the world stands between two frames, and the next input is dated exactly there
+// and handled after the frame that holds that moment.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +36,12 @@ class HeadlessApp {
     void step(float seconds);
     /// Advances exactly n frames.
     void stepFrames(int n);
+    /// Runs the frames before the moment the background music's clock reads `seconds` and stands
+    /// at that moment (between two frames), so that the next input is dated there. False, with
+    /// the reason in *error, when no music plays, the music does not move, or it is already past.
+    bool advanceToMusic(double seconds, std::string* error);
+    /// The world's clock: seconds of the frames stepped since it was made.
+    double clock() const;
     /// Runs after every frame this world steps (a window draws and presents the frame there);
     /// an empty hook removes it. The hook must not step the world itself.
     void setAfterFrameHook(std::function<void()> hook) { afterFrame_ = std::move(hook); }
@@ -69,8 +81,13 @@ class HeadlessApp {
     static void setVideoScriptHook(VideoScriptHook hook);
 
   private:
+    // When the next input happens: the frame holding a moment between frames runs first.
+    double nextInputTime();
+
     eng::headless::HeadlessInput input_;
     std::function<void()> afterFrame_;
+    unsigned long long frames_ = 0;
+    double pending_ = 0.0;  // seconds into the next frame at which the script stands
 };
 
 }  // namespace eng::testing

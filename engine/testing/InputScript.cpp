@@ -31,7 +31,8 @@ constexpr CommandShape kNumericCommands[] = {
     {"wait", Kind::Wait, 1},       {"tap", Kind::Tap, 2},         {"press", Kind::Press, 2},
     {"move", Kind::Move, 2},       {"release", Kind::Release, 2}, {"drag", Kind::Drag, 5},
     {"background", Kind::Background, 0}, {"foreground", Kind::Foreground, 0}, {"quit", Kind::Quit, 0},
-    {"aim", Kind::Aim, 1},         {"realwait", Kind::RealWait, 1}, {"resize", Kind::Resize, 2},
+    {"aim", Kind::Aim, 1},         {"realwait", Kind::RealWait, 1}, {"music", Kind::Music, 1},
+    {"resize", Kind::Resize, 2},
 };
 
 bool parseFloat(const std::string& text, float* out) {
@@ -90,7 +91,7 @@ bool parseLine(const std::string& line, ScriptCommand* cmd, std::string* reason)
             cmd->numbers.push_back(v);
         }
         const bool hasDuration = shape.kind == Kind::Wait || shape.kind == Kind::Drag || shape.kind == Kind::Aim ||
-                                 shape.kind == Kind::RealWait;
+                                 shape.kind == Kind::RealWait || shape.kind == Kind::Music;
         if (hasDuration && cmd->numbers.back() < 0.0f) {
             *reason = "a duration cannot be negative";
             return false;
@@ -274,6 +275,11 @@ bool InputScript::run(HeadlessApp& app, const InputScriptHooks& hooks, std::stri
                 } else {
                     Director::getInstance()->setFrameSize(n[0], n[1]);
                 }
+                break;
+            }
+            case Kind::Music: {
+                std::string why;
+                if (!app.advanceToMusic(n[0], &why)) return fail(cmd, why);
                 break;
             }
             case Kind::Quit: return true;

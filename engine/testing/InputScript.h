@@ -3,7 +3,8 @@
 //
 //   wait SECONDS | tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
 //   key back|menu | background | foreground | video viewed|canceled|unavailable|late SECONDS
-//   dump FILE | shot FILE.png | aim SECONDS | realwait SECONDS | resize WIDTH HEIGHT | quit
+//   dump FILE | shot FILE.png | aim SECONDS | realwait SECONDS | music SECONDS
+//   resize WIDTH HEIGHT | quit
 //
 // "resize" gives the window (or the headless frame) a new size in pixels, as a player dragging
 // its border would.
@@ -11,7 +12,10 @@
 // "aim" holds a finger on the board for SECONDS and steers it every frame the way the app's
 // aim hook says (a player watching where the next tile falls). "realwait" runs its frames at
 // 60 a second of wall-clock time, so the world outside (a server) has time to answer; what
-// follows it is then no longer frame-exact from run to run.
+// follows it is then no longer frame-exact from run to run. "music" waits for the moment the
+// background music's clock reads SECONDS, which may fall between two frames: the input that
+// follows is dated exactly then and handled by the next frame (a tap on a beat, or a set time
+// after it); a "wait" after it counts whole frames from the last frame again.
 //
 // Blank lines are skipped and '#' starts a comment that runs to the end of the line. The whole
 // script is checked before anything runs, so a bad line never leaves a half-played run.
@@ -26,7 +30,7 @@ namespace eng::testing {
 class HeadlessApp;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Background, Foreground, Video, Dump, Shot, Aim, RealWait, Resize, Quit };
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Background, Foreground, Video, Dump, Shot, Aim, RealWait, Music, Resize, Quit };
     Kind kind = Kind::Wait;
     int line = 0;                ///< 1-based line number in the script
     std::vector<float> numbers;  ///< coordinates (points) and durations (seconds), in command order

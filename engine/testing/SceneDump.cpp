@@ -134,13 +134,22 @@ std::string dumpWorldJson() {
     } else {
         w.Null();
     }
-    w.Key("settings");
-    w.StartObject();
-    for (const auto& [key, value] : UserDefault::getInstance()->allValues()) {
-        w.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
-        w.String(value);
+    if (const Node* overlay = director->getNotificationNode()) {
+        w.Key("overlay");
+        writeNode(w, overlay);
     }
-    w.EndObject();
+    auto pairs = [&w](const char* name, const std::vector<std::pair<std::string, std::string>>& values) {
+        w.Key(name);
+        w.StartObject();
+        for (const auto& [key, value] : values) {
+            w.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
+            w.String(value);
+        }
+        w.EndObject();
+    };
+    UserDefault* store = UserDefault::getInstance();
+    pairs("settings", store->allValues());
+    if (store->hasUnsavedValues()) pairs("unsaved", store->unsavedValues());
     w.EndObject();
     return buffer.GetString();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A JSON picture of the headless world for tests and reviewers: the running scene's node tree
-// and every key of the settings store.
+// A JSON picture of the headless world for tests and reviewers: the running scene's node tree,
+// what is drawn above it, and every key of the settings store.
 #include <string>
 
 namespace eng {
@@ -10,7 +10,9 @@ class Node;
 namespace eng::testing {
 
 /// The world as JSON text:
-///   {"frames": N, "scene": NODE or null, "settings": {"key": "value as text", ...}}
+///   {"frames": N, "scene": NODE or null, ["overlay": NODE (the Director's notification node),]
+///    "settings": {"key": "value as text", ...} (what is in the store's file),
+///    ["unsaved": {"key": "value as text", ...} (sets still waiting to reach the file)]}
 /// NODE = {"class", "name", "tag", "z", "x", "y" (world position of the anchor, points),
 ///         "width", "height" (content size, points), "scaleX", "scaleY", "rotation" (degrees),
 ///         "visible", "opacity", ["picture"] (sprites and progress timers: the picture file,

@@ -7,6 +7,8 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "gameplay/GameSceneClass.h"
+#include "hud/DamagedContentNoticeClass.h"
+#include "hud/SaveFailNoticeClass.h"
 #include "kit/CSceneExClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "services/AudioEngine.h"
@@ -32,6 +34,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameSceneClass::registerAsPlayScene_fuc();
 
     director->runWithScene(createFirstScene_fuc());
+    // Above every screen: the progress that is not being saved, the package that is damaged.
+    eng::Node* notices = eng::Node::create();
+    notices->setName("notices");
+    notices->addChild(DamagedContentNoticeClass::create());
+    notices->addChild(SaveFailNoticeClass::create());
+    director->setNotificationNode(notices);
     return true;
 }
 

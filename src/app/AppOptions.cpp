@@ -67,6 +67,10 @@ bool checkAssets(const std::string& dir, bool given, std::string* error) {
 bool checkData(const std::string& dir, std::string* error) {
     std::error_code ec;
     const std::string name = "--data " + quotedPath(dir);
+    if (dir.empty()) {
+        *error = name + " names no folder";
+        return false;
+    }
     if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
         *error = name + " is not a folder";
         return false;
@@ -160,6 +164,7 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
             options.assetDirGiven = true;
         } else if (arg == "--data") {
             options.dataDir = args[++i];
+            options.dataGiven = true;
         } else if (arg == "--seed") {
             if (!parseNumber(args[++i], uint32_t{0}, std::numeric_limits<uint32_t>::max(), &options.seed)) {
                 *error = "--seed wants a whole number from 0 to 4294967295, got '" + args[i] + "'";
@@ -194,10 +199,14 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
 }
 
 void applyAudioOffsetOption(const AppOptions& options) {
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
     if (options.audioOffsetGiven) {
         eng::UserDefault::getInstance()->setIntegerForKey(eng::AudioEngine::kAudioOffsetKey, options.audioOffsetMs);
+        // The option wins for this run, even over an offset the player calibrates meanwhile.
+        audio->pinAudioOffset(options.audioOffsetMs / 1000.0);
+        return;
     }
-    eng::AudioEngine::getInstance()->useStoredAudioOffset();
+    audio->useStoredAudioOffset();
 }
 
 std::string defaultAssetDir(const std::string& binaryDir, const std::string& installedRelative) {

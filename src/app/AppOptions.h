@@ -10,7 +10,8 @@ struct AppOptions {
     bool sizeGiven = false;   ///< --size was on the command line
     std::string assetDir;     ///< packaged assets (--assets); "" = defaultAssetDir()
     bool assetDirGiven = false;  ///< --assets was on the command line
-    std::string dataDir;      ///< writable directory (--data); "" = FileUtils' default
+    std::string dataDir;      ///< writable directory (--data); not given = FileUtils' default
+    bool dataGiven = false;   ///< --data was on the command line (an empty name is refused)
     uint32_t seed = 0;        ///< random seed (--seed)
     bool seedGiven = false;   ///< --seed was on the command line
     bool headless = false;    ///< no window, no audio device (--headless)
@@ -31,11 +32,12 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions* out, std:
 
 /// Checks what the options name on disk, before anything runs: the assets folder exists and
 /// holds the game's data (data/song_list.csv); the data folder exists or can be made (mode 0700)
-/// and a file can be written in it; a script, when given, is a readable file of text. dataDir
-/// must be resolved (not ""). False with one line that names the offending path once in *error.
+/// and a file can be written in it (a given empty name is no folder); a script, when given, is a
+/// readable file of text. dataDir must be resolved (the default filled in when none was given). False with one line that names the offending path once in *error.
 bool checkAppPaths(const AppOptions& options, std::string* error);
-/// Keeps a given --audio-offset in the settings store, then makes the active audio engine use
-/// the stored offset (the device's latency when none was ever given). Call once the writable
+/// Keeps a given --audio-offset in the settings store and pins it on the active audio engine for
+/// this run (it wins over an offset stored meanwhile); without the option the engine uses the
+/// stored offset (the device's latency when none was ever stored). Call once the writable
 /// directory and the audio engine are set up.
 void applyAudioOffsetOption(const AppOptions& options);
 

@@ -123,6 +123,8 @@ void SplashSceneClass::loadedCallback_fuc(void*) {
     for (const char* clip : kVoiceClips) eng::AudioEngine::getInstance()->preloadBackgroundMusic(clip);
     GameDataClass::getInstance()->loadingAllSong_fuc();
     for (const char* effect : kEffects) SongManagerClass::getInstance()->preloadEffect_fuc(effect);
+    // The player's music volume from the store, before any music plays.
+    SongManagerClass::getInstance()->applyPlayerMusicVolume_fuc();
 }
 
 void SplashSceneClass::startLoadAds_fuc() {
@@ -145,8 +147,14 @@ void SplashSceneClass::startGame_fuc(float) {
 
 void SplashSceneClass::addFirstBegin_fuc(bool start) {
     if (!start) return;
-    const SongManagerClass* songs = SongManagerClass::getInstance();
-    const SongModel* first = songs->getSongCount() > 0 ? songs->getSongList_fuc()[0] : nullptr;
+    // The first song of the list that can be played: a damaged one is passed over, and with
+    // none at all the new player goes home.
+    SongManagerClass* songs = SongManagerClass::getInstance();
+    const SongModel* first = nullptr;
+    for (int i = 0; i < songs->getSongCount() && first == nullptr; ++i) {
+        const SongModel* song = songs->getSongList_fuc()[static_cast<size_t>(i)];
+        if (songs->isSongPlayable_fuc(song->getID())) first = song;
+    }
     if (first == nullptr) {
         openHome();
         return;

@@ -38,8 +38,8 @@ class SplashSceneClass : public CSceneExClass {
     void startLoadAds_fuc();
     /// Leaves the splash: the first song for a first-game player, else the home scene.
     void startGame_fuc(float dt);
-    /// With true: the catalogue's first song (its download screen at z-order 10000 when its
-    /// audio is missing, else its run); the home scene when there is no first song.
+    /// With true: the catalogue's first song that can be played (its download screen at z-order
+    /// 10000 when its audio is missing, else its run); the home scene when there is none.
     void addFirstBegin_fuc(bool start);
 
     /// Progress in percent (0..100) and whether loading has run.

@@ -5,6 +5,7 @@
 #include "app/DataFolderLock.h"
 #include "core/Log.h"
 #include "data/AssetManifest.h"
+#include "data/DamagedAssets.h"
 #include "services/Downloader.h"
 #include "services/FileUtils.h"
 #include "services/UserDefault.h"
@@ -28,8 +29,9 @@ int claimDataFolder(const std::string& folder, DataFolderLock* lock) {
                      store->getFilePath().c_str(), store->getOpenProblem().c_str());
         return 3;
     }
-    // Half files of a download the last process did not live to finish.
-    eng::Downloader::removeStaleTemporaryFiles(eng::FileUtils::getInstance()->getWritablePath() + "mp3/");
+    // Half files of a download an earlier game did not live to finish: with the folder locked no
+    // other game writes there, so every one is stale, whatever process its pid names now.
+    eng::Downloader::removeAllTemporaryFiles(eng::FileUtils::getInstance()->getWritablePath() + "mp3/");
     return 0;
 }
 
@@ -37,12 +39,15 @@ int checkAssetSizesAtStart(const std::string& assetRoot) {
     AssetManifest& manifest = AssetManifest::shared();
     std::string error;
     if (!manifest.load(assetRoot, &error)) {
-        ENG_LOGW("Assets: %s; packaged files are not checked", error.c_str());
-        return 0;
+        // Without a list that holds together nothing can be checked; the package is damaged.
+        DamagedAssets::report(AssetManifest::fileName(), error + "; packaged files are not checked");
+        return 1;
     }
-    if (!error.empty()) ENG_LOGW("Assets: %s", error.c_str());
     const auto damage = manifest.findDamage(false);
-    for (const std::string& line : damage) ENG_LOGE("Assets: damaged packaged file %s", line.c_str());
+    for (const std::string& line : damage) {
+        const size_t colon = line.find(": ");
+        DamagedAssets::report(line.substr(0, colon), colon == std::string::npos ? "" : line.substr(colon + 2));
+    }
     return static_cast<int>(damage.size());
 }
 
@@ -50,12 +55,11 @@ int verifyAssetsCommand(const std::string& assetRoot) {
     AssetManifest manifest;
     std::string error;
     if (!manifest.load(assetRoot, &error)) {
-        std::printf("trevalon: %s\n", error.c_str());
+        std::printf("damaged: %s\nthe packaged files cannot be checked without a whole manifest\n", error.c_str());
         return 1;
     }
-    if (!error.empty()) std::printf("trevalon: %s\n", error.c_str());
     const auto damage = manifest.findDamage(true);
     for (const std::string& line : damage) std::printf("damaged: %s\n", line.c_str());
     std::printf("%zu of %zu packaged files damaged\n", damage.size(), manifest.entries().size());
-    return damage.empty() && error.empty() ? 0 : 1;
+    return damage.empty() ? 0 : 1;
 }

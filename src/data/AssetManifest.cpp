@@ -15,25 +15,32 @@ namespace {
 
 std::string withSlash(const std::string& dir) { return dir.empty() || dir.back() == '/' ? dir : dir + "/"; }
 
+// The name of a file found under base, relative to it as listed (a linked file keeps its own
+// name: installed fonts are links to the system's files).
+std::string listedName(const fs::path& file, const fs::path& base) {
+    fs::path root = base.lexically_normal();
+    if (!root.has_filename()) root = root.parent_path();
+    return file.lexically_normal().lexically_relative(root).generic_string();
+}
+
 }  // namespace
 
-std::string AssetManifest::sha256OfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
+namespace {
+
+constexpr const char* kDigestWord = "manifest";
+
+// SHA-256 over the chunks `feed` hands to its callback; "" when it reports a failure.
+template <typename Feed>
+std::string sha256Hex(Feed feed) {
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     if (!ctx || EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1) {
         EVP_MD_CTX_free(ctx);
         return "";
     }
-    char buf[65536];
-    bool ok = true;
-    while (ok && in) {
-        in.read(buf, sizeof buf);
-        if (in.gcount() > 0) ok = EVP_DigestUpdate(ctx, buf, static_cast<size_t>(in.gcount())) == 1;
-    }
+    bool ok = feed([ctx](const char* data, size_t size) { return EVP_DigestUpdate(ctx, data, size) == 1; });
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    ok = ok && !in.bad() && EVP_DigestFinal_ex(ctx, digest, &len) == 1;
+    ok = ok && EVP_DigestFinal_ex(ctx, digest, &len) == 1;
     EVP_MD_CTX_free(ctx);
     if (!ok) return "";
     std::string hex;
@@ -45,6 +52,30 @@ std::string AssetManifest::sha256OfFile(const std::string& path) {
     return hex;
 }
 
+bool isHexDigest(const std::string& text) {
+    return text.size() == 64 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+std::string AssetManifest::sha256OfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    return sha256Hex([&in](auto update) {
+        char buf[65536];
+        while (in) {
+            in.read(buf, sizeof buf);
+            if (in.gcount() > 0 && !update(buf, static_cast<size_t>(in.gcount()))) return false;
+        }
+        return !in.bad();
+    });
+}
+
+std::string AssetManifest::sha256OfBytes(const std::string& bytes) {
+    return sha256Hex([&bytes](auto update) { return update(bytes.data(), bytes.size()); });
+}
+
 bool AssetManifest::writeFor(const std::string& root, std::string* error) {
     std::vector<Entry> found;
     std::error_code ec;
@@ -52,7 +83,7 @@ bool AssetManifest::writeFor(const std::string& root, std::string* error) {
     for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::string rel = fs::relative(it->path(), base, ec).generic_string();
+        std::string rel = listedName(it->path(), base);
         if (rel == fileName()) continue;
         Entry e;
         e.path = rel;
@@ -72,8 +103,11 @@ bool AssetManifest::writeFor(const std::string& root, std::string* error) {
     const std::string target = withSlash(root) + fileName();
     const std::string temporary = target + ".new";
     {
+        std::ostringstream list;
+        for (const Entry& e : found) list << e.sha256 << ' ' << e.size << ' ' << e.path << '\n';
+        const std::string lines = list.str();
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const Entry& e : found) out << e.sha256 << ' ' << e.size << ' ' << e.path << '\n';
+        out << lines << kDigestWord << ' ' << sha256OfBytes(lines) << ' ' << found.size() << '\n';
         if (!out.flush()) {
             *error = "cannot write " + temporary;
             return false;
@@ -90,28 +124,42 @@ bool AssetManifest::writeFor(const std::string& root, std::string* error) {
 bool AssetManifest::load(const std::string& root, std::string* error) {
     root_ = withSlash(root);
     entries_.clear();
-    std::ifstream in(root_ + fileName(), std::ios::binary);
-    if (!in) {
-        if (error) *error = "no " + std::string(fileName()) + " in " + root_;
+    auto fail = [&](const std::string& why) {
+        entries_.clear();
+        if (error) *error = std::string(fileName()) + " in " + root_ + " " + why;
         return false;
-    }
+    };
+    std::ifstream in(root_ + fileName(), std::ios::binary);
+    if (!in) return fail("is missing");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    // The digest line is the last one, and the digest covers every byte before it.
+    const size_t lastLine = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string::npos;
+    const size_t digestAt = lastLine == std::string::npos ? 0 : lastLine + 1;
+    std::istringstream trailer(text.substr(digestAt));
+    std::string word, digest;
+    long long count = -1;
+    trailer >> word >> digest >> count;
+    if (text.empty() || text.back() != '\n' || word != kDigestWord || !isHexDigest(digest) || count < 0)
+        return fail("has no digest line: it is cut short, emptied or damaged");
+    const std::string lines = text.substr(0, digestAt);
+    if (sha256OfBytes(lines) != digest) return fail("does not match its digest: it was edited or damaged");
+
+    std::istringstream list(lines);
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (std::getline(list, line)) {
         ++number;
         std::istringstream fields(line);
         Entry e;
         fields >> e.sha256 >> e.size;
         fields.get();  // the one space before the path
         std::getline(fields, e.path);
-        const bool hexOk = e.sha256.size() == 64 &&
-                           std::all_of(e.sha256.begin(), e.sha256.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-        if (!fields.eof() || !hexOk || e.size < 0 || e.path.empty()) {
-            if (error && error->empty()) *error = std::string(fileName()) + " line " + std::to_string(number) + " is malformed";
-            continue;
-        }
+        if (!fields.eof() || !isHexDigest(e.sha256) || e.size < 0 || e.path.empty())
+            return fail("line " + std::to_string(number) + " is malformed");
         entries_.push_back(std::move(e));
     }
+    if (static_cast<long long>(entries_.size()) != count)
+        return fail("lists " + std::to_string(entries_.size()) + " files but says " + std::to_string(count));
     return true;
 }
 
@@ -134,6 +182,19 @@ std::vector<std::string> AssetManifest::findDamage(bool withHashes) const {
         } else if (withHashes && sha256OfFile(full) != e.sha256) {
             damage.push_back(e.path + ": content differs from the packaged file");
         }
+    }
+    std::vector<std::string> listed;
+    listed.reserve(entries_.size());
+    for (const Entry& e : entries_) listed.push_back(e.path);
+    std::sort(listed.begin(), listed.end());
+    std::error_code ec;
+    const fs::path base(root_);
+    for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_directory(ec)) continue;
+        const std::string rel = listedName(it->path(), base);
+        if (rel != fileName() && !std::binary_search(listed.begin(), listed.end(), rel))
+            damage.push_back(rel + ": not in the manifest");
     }
     return damage;
 }

@@ -2,7 +2,7 @@
 
 #include <tinyxml2.h>
 
-#include "core/Log.h"
+#include "data/DamagedAssets.h"
 #include "data/XmlDepthCheck.h"
 #include "services/FileUtils.h"
 
@@ -32,18 +32,19 @@ bool CStrinCfgClass::loadString_fuc() {
         return false;
     }
     const std::string text = files->getStringFromFile(path);
+    // A text file that is there but does not read is a damaged part of the package.
     if (!isXmlDepthWithin_fuc(text, kMaxTextFileDepth)) {
-        ENG_LOGW("%s nests deeper than %d levels; texts not read", path.c_str(), kMaxTextFileDepth);
+        DamagedAssets::report(path, "nests deeper than " + std::to_string(kMaxTextFileDepth) + " levels; texts not read");
         return false;
     }
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        ENG_LOGW("%s is not XML (%s); texts not read", path.c_str(), doc.ErrorStr());
+        DamagedAssets::report(path, std::string("not XML (") + doc.ErrorStr() + "); texts not read");
         return false;
     }
     const tinyxml2::XMLElement* root = doc.FirstChildElement("string");
     if (root == nullptr) {
-        ENG_LOGW("%s has no \"string\" element; texts not read", path.c_str());
+        DamagedAssets::report(path, "no \"string\" element; texts not read");
         return false;
     }
     for (const tinyxml2::XMLElement* item = root->FirstChildElement("item"); item != nullptr;
@@ -68,4 +69,9 @@ void CStrinCfgClass::clear_fuc() { strings_.clear(); }
 std::string getLocalString_fuc(const std::string& key) {
     const std::string* text = CStrinCfgClass::getInstance()->findString_fuc(key);
     return text != nullptr ? *text : key;
+}
+
+std::string getLocalStringOr_fuc(const std::string& key, const std::string& fallback) {
+    const std::string* text = CStrinCfgClass::getInstance()->findString_fuc(key);
+    return text != nullptr ? *text : fallback;
 }

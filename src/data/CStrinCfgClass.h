@@ -35,3 +35,6 @@ class CStrinCfgClass : public CSingletonClass<CStrinCfgClass> {
 
 /// The current text of key, or key itself when no text file gave it one. Returned by value.
 std::string getLocalString_fuc(const std::string& key);
+/// The current text of key, or fallback when no text file gave it one (texts that must read
+/// even when the text files are damaged).
+std::string getLocalStringOr_fuc(const std::string& key, const std::string& fallback);

@@ -85,7 +85,11 @@ void MultiLanguageManagerClass::loadLanguage_fuc(int language, bool save) {
     }
     loadedFolder_ = folder;
     CStrinCfgClass::setStringFile_fuc("language/" + folder + "/strMap.xml");
-    CStrinCfgClass::getInstance()->loadString_fuc();
+    // Texts that do not read fall back to the English ones rather than to bare keys.
+    if (!CStrinCfgClass::getInstance()->loadString_fuc() && folder != "english") {
+        CStrinCfgClass::setStringFile_fuc("language/english/strMap.xml");
+        CStrinCfgClass::getInstance()->loadString_fuc();
+    }
 }
 
 void MultiLanguageManagerClass::changeLanguage_fuc(int language) {

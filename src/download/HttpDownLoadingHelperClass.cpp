@@ -4,10 +4,7 @@
 
 #include <cctype>
 #include <ctime>
-#include <fstream>
-#include <vector>
 
-#include "backend/headless/audio/Mp3FrameScanner.h"
 #include "core/Log.h"
 #include "download/MD5Class.h"
 #include "download/SongServerSettingsClass.h"
@@ -17,6 +14,7 @@
 #include "services/HttpClient.h"
 #include "services/HttpRequest.h"
 #include "services/HttpResponse.h"
+#include "songs/SongAudioCheck.h"
 #include "state/GameDataClass.h"
 
 namespace {
@@ -102,7 +100,7 @@ void HttpDownLoadingHelperClass::onDownloadSend_fuc() {
     task.storagePath = storagePath();
     // Checked before it takes the final name: a body that is no whole song (a cut-off stream
     // sent without a length, an error page with a good status) never counts as present.
-    task.verify = &isPlayableSongFile_fuc;
+    task.verify = &SongAudioCheck::isPlayableSongFile_fuc;
     downloader_->createDownloadFileTask(task);
 }
 
@@ -203,17 +201,7 @@ bool HttpDownLoadingHelperClass::readWebTime_fuc(const std::string& body, int64_
 }
 
 bool HttpDownLoadingHelperClass::isPlayableSongFile_fuc(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<unsigned char> bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (static_cast<int64_t>(bytes.size()) > kMaxSongBytes) return false;
-    }
-    const eng::Mp3Info info = eng::Mp3FrameScanner::scan(bytes.data(), bytes.size());
-    if (!info.valid || info.duration <= 0.0) return false;
-    return info.declaredFrames == 0 || info.foundFrames >= info.declaredFrames;
+    return SongAudioCheck::isPlayableSongFile_fuc(path);
 }
 
 void HttpDownLoadingHelperClass::reportProgress(float percent) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "services/NetworkLimits.h"
+#include "songs/SongAudioCheck.h"
 
 namespace eng {
 class Downloader;
@@ -29,7 +30,7 @@ class HttpDownLoadingHelperClass {
     /// Added to every clock reading before signing: the server signs in UTC+8.
     static constexpr int64_t kClockShiftSeconds = 28800;
     /// Largest song file read by the check (bytes), the downloads' own cap.
-    static constexpr int64_t kMaxSongBytes = 64ll * 1024 * 1024;
+    static constexpr int64_t kMaxSongBytes = SongAudioCheck::kMaxSongBytes;
 
     /// The one helper, made on first use; lives until destroyInstance() or the process ends.
     static HttpDownLoadingHelperClass* getInstance();
@@ -65,10 +66,8 @@ class HttpDownLoadingHelperClass {
     static bool isTaskFor_fuc(const std::string& requestUrl, const std::string& fileName);
     /// The signing time as the UTC calendar minute "%Y%m%d%H%M" (12 digits).
     static std::string formatSigningMinute_fuc(int64_t signingTime);
-    /// Whether path holds a whole MP3 stream with audio in it (at most kMaxSongBytes): at least
-    /// one audio frame, a length above 0 and, when the stream declares its frame count, every
-    /// frame present. A cut-off or foreign file answers false. Reads only the file (safe on the
-    /// downloader's worker thread, where it checks every song before it is moved into place).
+    /// SongAudioCheck::isPlayableSongFile_fuc, the check every download passes before it is
+    /// moved into place (and the one the game's presence check asks).
     static bool isPlayableSongFile_fuc(const std::string& path);
 
     /// The current download address ("" before the first download).

@@ -151,6 +151,9 @@ class BlocksLayerClass : public eng::Layer {
     void updateTiaoNew_fuc(float dt);
     void updateGoldNew_fuc(float dt);
     void addAnimationPass_fuc();
+    /// Fades the song-complete animation out over 0.3 s and removes it: "CLEAR!" after
+    /// clearDelay seconds, "PERFECT" after passDelay. Nothing when neither is on the board.
+    void fadeOutSongComplete_fuc(float clearDelay, float passDelay);
     /// True in the first game or within one second after a miss.
     bool onInvincibleMode_fuc() const;
     void upInvincibleMode_fuc(float dt);

@@ -33,6 +33,9 @@ const std::string kRewardStars = "zhUi/jl_xx_texture.plist";
 const std::string kPassArmatureFile = "animation/perfect.ExportJson";
 const std::string kSightArmatureFile = "zhUi/mzq_jl.ExportJson";
 const std::string kShowerStartTimer = "delayTimeGoldNew_fuc";
+// The song-complete animation: "CLEAR!" from the start of the reward, "PERFECT" from its end.
+const std::string kClearArmature = "fa_gameover";
+const std::string kPassArmature = "perfect";
 const std::string kStreakTimer = "updateTiaoNew_fuc";
 const std::string kShowerTimer = "updateGoldNew_fuc";
 
@@ -148,9 +151,9 @@ void BlocksLayerClass::addJiangLi_fuc() {
                                                   aimAtAnimation_fuc(false);
                                                   const eng::Size w =
                                                       eng::Director::getInstance()->getVisibleSize();
-                                                  eng::Armature* over = eng::Armature::create("fa_gameover");
+                                                  eng::Armature* over = eng::Armature::create(kClearArmature);
                                                   over->setPosition(w.width / 2, w.height / 2);
-                                                  addChild(over);
+                                                  addChild(over, 0, kClearArmature);
                                                   loopOrRemove(over, "idle");
                                               })}));
     goldBlocksOver_ = false;
@@ -270,6 +273,9 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt) {
             scene_->showLife_old();
         }
         removeChildNamed("p3");
+        // The tiles come back through the middle of the board: "CLEAR!" goes now, "PERFECT"
+        // after its one pass.
+        fadeOutSongComplete_fuc(0.0f, 1.0f);
         rewardPending_ = false;
         rewardHoldsUpdate_ = false;
         showSong_fuc();
@@ -286,14 +292,29 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt) {
 }
 
 void BlocksLayerClass::addAnimationPass_fuc() {
-    registerArmatureFile(kPassArmatureFile, "perfect");
-    eng::Armature* perfect = eng::Armature::create("perfect");
+    registerArmatureFile(kPassArmatureFile, kPassArmature);
+    eng::Armature* perfect = eng::Armature::create(kPassArmature);
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     perfect->setPosition(window.width * 0.5f, window.height * 0.72f);
-    addChild(perfect);
+    addChild(perfect, 0, kPassArmature);
     loopOrRemove(perfect, eng::Random::shared().intIn(0, 1) != 0 ? "idle2" : "idle");
     if (!firstGame_ && addWujinCb_) {
         addWujinCb_(this);
+    }
+}
+
+void BlocksLayerClass::fadeOutSongComplete_fuc(float clearDelay, float passDelay) {
+    static const std::string kLeaving = "songCompleteLeaving";
+    for (eng::Node* child : getChildren()) {
+        const std::string& name = child->getName();
+        if (name != kClearArmature && name != kPassArmature) {
+            continue;
+        }
+        const float delay = name == kClearArmature ? clearDelay : passDelay;
+        // Renamed, so that a later call does not start its fade again.
+        child->setName(kLeaving);
+        child->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(delay), eng::FadeOut::create(0.3f), eng::RemoveSelf::create()}));
     }
 }
 

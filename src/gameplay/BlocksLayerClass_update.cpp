@@ -370,6 +370,13 @@ void BlocksLayerClass::overHide(bool animated) {
         scene_->updateGuideIdel(true);
         scene_->hideUiFuc();
     }
+    // The end of the run: nothing of the song's completion stays over what follows (the
+    // settlement's texts).
+    fadeOutSongComplete_fuc(0.0f, 0.0f);
+    if (auto* stars = dynamic_cast<eng::ParticleSystem*>(getChildByName("p3"))) {
+        stars->stopSystem();
+        stars->setAutoRemoveOnFinish(true);
+    }
     if (crosshair_ != nullptr) {
         if (!animated) {
             crosshair_->setVisible(false);

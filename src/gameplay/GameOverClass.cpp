@@ -66,9 +66,11 @@ MySprite* GameOverClass::addButton(const std::string& name, const std::string& p
         tuk_CreateMySprite(picture, [this](MySprite* b) { onHomeCallback_fuc(b); }, kClickEffectScale);
     if (button == nullptr) return nullptr;
     button->setName(name);
-    button->setPosition(at);
+    // On the mask beside the content, not in it: leaving moves the content up and the buttons
+    // down, and a button inside the content would take both moves and stay where it is.
+    button->setPosition(content_->getPosition() + at);
     button->setScale(0.0f);
-    content_->addChild(button, z, name);
+    mask_->addChild(button, z + 1, name);
     return button;
 }
 
@@ -262,19 +264,31 @@ void GameOverClass::onHomeCallback_fuc(eng::Node* sender) {
     }
     // The home button (or any other sender): the plain reward without the flight.
     leaving_ = true;
-    data->setGoldNum_fuc(data->getGoldNum_n() + plainReward_);
+    payReward(plainReward_);
     eng::NotificationCenter::getInstance()->postNotification("gold_up");
     delayHomeCallback_fuc(0.0f);
 }
 
 void GameOverClass::addGold_fuc(int amount, const eng::Vec2& fromPosition) {
+    // The coins are the player's from the press: the flight only shows them arriving (and
+    // announces them when they land), so a window closed or a process killed meanwhile loses
+    // nothing.
+    payReward(amount);
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     CollectRewardDialogClass* payout = CollectRewardDialogClass::create(kLotteryRewardCoins, amount);
     payout->setHasBgMarsk(true);
     payout->setInitPos(fromPosition);
-    payout->setNeedSaveRewardResult(true);
+    payout->setNeedSaveRewardResult(false);
     scene->addChild(payout, 1000, std::string("collectReward"));
+}
+
+bool GameOverClass::payReward(int amount) {
+    if (paid_) return false;
+    paid_ = true;
+    GameDataClass* data = GameDataClass::getInstance();
+    data->setGoldNum_fuc(data->getGoldNum_n() + amount);
+    return true;
 }
 
 void GameOverClass::updateVideoGameCallBack_fuc(float /*dt*/) {
@@ -347,5 +361,8 @@ void GameOverClass::delayHomeCallbackNew_fuc(float /*dt*/) {
 
 void GameOverClass::onExit() {
     unscheduleAllCallbacks();
+    // Left without a choice (the window closed on it, another run started over it): it pays what
+    // its home button pays, and says so as the home button does.
+    if (payReward(plainReward_)) eng::NotificationCenter::getInstance()->postNotification("gold_up");
     eng::Layer::onExit();
 }

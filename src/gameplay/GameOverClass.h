@@ -41,8 +41,9 @@ class GameOverClass : public eng::Layer {
 
     /// The one callback of the four buttons; tells them apart by the sender's name.
     void onHomeCallback_fuc(eng::Node* sender);
-    /// Pays amount coins through the payout animation flying from fromPosition (world points),
-    /// on the running scene at z 1000.
+    /// Pays amount coins into the store at once and shows them flying from fromPosition (world
+    /// points) in the payout animation, on the running scene at z 1000. The settlement pays once:
+    /// a second payment of any kind is ignored.
     void addGold_fuc(int amount, const eng::Vec2& fromPosition);
     /// Leaving, in steps: home is called 1 s after delayScoreReduce_fuc; delayHomeCallback_fuc
     /// slides the settlement away and calls delayHomeCallbackNew_fuc 0.7 s later, which makes a
@@ -56,6 +57,8 @@ class GameOverClass : public eng::Layer {
     void updateVideoOk_fuc();
     void onSorF_fuc(bool success);
 
+    /// Leaving the stage unpaid (the window closed on the settlement) pays the plain reward, as
+    /// its home button would.
     void onExit() override;
 
   protected:
@@ -63,6 +66,10 @@ class GameOverClass : public eng::Layer {
     void initView_fuc();
 
   private:
+    // Puts amount coins in the store, once per settlement: false (and nothing done) when it has
+    // paid already.
+    bool payReward(int amount);
+    // A button on the mask at `at` from the content's centre, drawn above the content.
     MySprite* addButton(const std::string& name, const std::string& picture, const eng::Vec2& at, int z);
 
     int score_ = 0;
@@ -75,6 +82,7 @@ class GameOverClass : public eng::Layer {
     int scoreShown_ = 0;
     bool leaving_ = false;
     bool homeMade_ = false;
+    bool paid_ = false;  // the reward (of whichever kind) is in the store
     eng::Scale9Sprite* mask_ = nullptr;
     eng::Node* content_ = nullptr;
     MySprite* homeButton_ = nullptr;

@@ -9,6 +9,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Integer.h"
+#include "core/Log.h"
 #include "data/CStrinCfgClass.h"
 #include "data/MySelfLabelTTF.h"
 #include "download/DownLoadLayerClass.h"
@@ -35,6 +36,7 @@
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "ui/EvaluationDialog.h"
+#include "ui/HomeSceneClass.h"
 
 using gamescene::fadeInLikeHud;
 using gamescene::fadeTree;
@@ -66,6 +68,14 @@ void GameSceneClass::onEnter() {
     CSceneExClass::onEnter();
     if (!built_) {
         built_ = true;
+        // A run with nothing to play (no song loaded, or one without a tile) would wait for ever:
+        // it ends at once, into home.
+        if (!SongManagerClass::getInstance()->hasTilesToPlay_fuc()) {
+            ENG_LOGW("song %d has no tile to play; back to home", SongManagerClass::getInstance()->getCurSongID_fuc());
+            SongRecordManagerClass::getInstance()->setIsGamePlaying(false);
+            eng::Director::getInstance()->replaceScene(HomeSceneClass::create());
+            return;
+        }
         preloadRecourses_fuc();
         initView_fuc();
     }
@@ -160,9 +170,22 @@ void GameSceneClass::onDelayBlockEnable_fuc(float /*dt*/) {
 void GameSceneClass::onPauseButton(MySprite* /*sender*/) {
     if (GameDataClass::getInstance()->getIsVoiceEnable()) SongManagerClass::getInstance()->playBtn_Music();
     if (board_ != nullptr) board_->stopGame_fuc(nullptr);
-    GameSetLayerClass* pause = GameSetLayerClass::create();
-    pause->setHomeCallback_fuc([this](eng::Node*) { gameOverCallBack_fuc(); });
-    addChild(pause, 100, std::string("GameSetLayerClass"));
+    // The layer of an earlier pause has nothing left on the scene (its mask went with a button).
+    if (pauseLayer_ != nullptr) pauseLayer_->removeFromParent();
+    pauseLayer_ = GameSetLayerClass::create();
+    pauseLayer_->setHomeCallback_fuc([this](eng::Node*) { gameOverCallBack_fuc(); });
+    addChild(pauseLayer_, 100, std::string("GameSetLayerClass"));
+}
+
+void GameSceneClass::onkeyBack() {
+    if (pauseLayer_ != nullptr && pauseLayer_->isShowing()) {
+        pauseLayer_->onJixuCallback_fuc(nullptr);
+        return;
+    }
+    // In play: the board is up, the run neither lost nor ended, no dialog or download over it.
+    const bool inPlay = board_ != nullptr && board_->isVisible() && !board_->getisGameOver() && !gameOverHandled_ &&
+                        getChildByName("GameReliveDialogClass") == nullptr && getChildByName("download") == nullptr;
+    if (inPlay) onPauseButton(nullptr);
 }
 
 void GameSceneClass::addScoredLable_fuc() {
@@ -229,7 +252,10 @@ void GameSceneClass::onGameOver_fuc(eng::Ref* stars) {
     const auto* boxed = dynamic_cast<eng::Integer*>(stars);
     bool offer = boxed != nullptr && reviveCount_ < GameInitManagerClass::getInstance()->getReviveMAXTimes() &&
                  CAdsDelegateClass::getInstance()->isRewardedAdLoaded(0);
-    if (offer && data->getIsFirstGame_fuc()) offer = boxed->getValue() <= 2 && data->getFirstGameFirbase();
+    // The first-game phase is the one this run started in: star 2 ends the phase in the store
+    // mid-run, while the board plays the run to its end as a first game (no lost lives, the
+    // run ends after the shower).
+    if (offer && firstGame_) offer = boxed->getValue() <= 2 && data->getFirstGameFirbase();
     if (offer) {
         scheduleOnce([this](float) { addGameReliveDialog_fuc(); }, 0.1f, "addGameReliveDialog_fuc");
         return;
@@ -247,15 +273,19 @@ void GameSceneClass::addGameReliveDialog_fuc() {
         GameDataClass* data = GameDataClass::getInstance();
         track_firebase_event(data->getIsFirstGame_fuc() ? "NewPlayer_AD_Revive" : "Player_Click_AD_Revive");
         data->setBannterAdsVisible_fuc(false);
+        ++reviveCount_;
+        // A revive gives the hearts back; a run that did not end by losing them has nothing to
+        // go on with, and would leave the player on an empty board. It is settled instead.
+        if (board_ == nullptr || board_->getLifeVal_fuc() > 0) {
+            gameOverCallBack_fuc();
+            return;
+        }
         if (sender != nullptr) {
             SongManagerClass::getInstance()->playEffect_fuc("sorvak/mp3/unlock.mp3", false);
-            if (board_ != nullptr) {
-                board_->rectifyBlocks_fuc();
-                board_->updateLowerBpmNew();
-                board_->reliveGame_fuc(true);
-            }
+            board_->rectifyBlocks_fuc();
+            board_->updateLowerBpmNew();
+            board_->reliveGame_fuc(true);
         }
-        ++reviveCount_;
     });
     dialog->setDismissCallback([this](NinePNGBaseDialog*) {
         if (GameDataClass::getInstance()->getIsFirstGame_fuc()) track_firebase_event("NewPlayer_GiveUp_Revive");
@@ -305,7 +335,13 @@ void GameSceneClass::gameOverCallBack_fuc() {
                 best = score;
             }
             if (crowns > 2) data->setPassGameNumber(data->getPassGameNumber() + 1);
-            data->setGetNewStarCount(std::max(0, record->getNormalCorwnCount() - starsAtStart_));
+            // The stars the stored record has earned count in the total (which unlocks songs)
+            // now, whatever becomes of the settlement; the home scene's flight shows them
+            // arriving. A restart on this scene counts from here.
+            const int newStars = std::max(0, record->getNormalCorwnCount() - starsAtStart_);
+            data->setGetNewStarCount(newStars);
+            data->setSaveGetStarCount(newStars);
+            starsAtStart_ = std::max(starsAtStart_, record->getNormalCorwnCount());
         }
     }
     if (guideBg_ != nullptr) guideBg_->setVisible(false);
@@ -327,7 +363,9 @@ void GameSceneClass::gameOverCallBack_fuc() {
 
 void GameSceneClass::addRatingPrompt(int crowns) {
     GameDataClass* data = GameDataClass::getInstance();
-    const bool firstGame = data->getIsFirstGame_fuc();
+    // As for the revive: a first game is one to its end, though star 2 ended the phase in the
+    // store.
+    const bool firstGame = firstGame_;
     if (data->getIsFirstTowStar()) {
         if (crowns < 2 || firstGame) return;
         data->setIsFirstTowStar(false);

@@ -21,6 +21,7 @@ class Sprite;
 class SpriteFrame;
 }  // namespace eng
 class BlocksLayerClass;
+class GameSetLayerClass;
 class MySprite;
 class TopBarLayerClass;
 class tukUIProgressBarClass;
@@ -79,7 +80,7 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     void updateBackBtnIdel(eng::Ref* flag);
     /// Background change: the current one fades out, the next index fades in.
     void changeNewBg(eng::Ref* sender);
-    /// The endless-play banner (not in the first game).
+    /// The endless-play banner (not in the first game): in 1.5 s after the call, gone 2.5 s after.
     void addWujinModelTitle(eng::Ref* sender);
     /// The "miss" sprite.
     void addMissAtcFuc(eng::Ref* sender);
@@ -100,6 +101,10 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     int getReviveCount() const { return reviveCount_; }
     int getStarsAtStart() const { return starsAtStart_; }
     bool getIsGameOverHandled() const { return gameOverHandled_; }
+
+    /// Back (Escape on a computer, where nothing else stands for leaving the app): during a
+    /// run it is the pause button; in the pause layer it is "Continue"; otherwise nothing.
+    void onkeyBack() override;
 
     void onEnter() override;
     void onExit() override;
@@ -146,4 +151,5 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     eng::Label* bestScoreLabel_ = nullptr;
     eng::Node* guideBg_ = nullptr;
     TopBarLayerClass* topBar_ = nullptr;
+    GameSetLayerClass* pauseLayer_ = nullptr;  // the last pause layer opened (a child)
 };

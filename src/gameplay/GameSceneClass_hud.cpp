@@ -392,10 +392,10 @@ void GameSceneClass::addWujinModelTitle(eng::Ref* /*sender*/) {
     strip->setPosition(eng::Vec2(window.width * 0.5f, window.height - 400.0f));
     strip->setOpacity(0);
     addChild(strip, 99, std::string("endlessBanner"));
-    strip->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(1.5f), eng::FadeTo::create(0.5f, 80), eng::FadeTo::create(0.5f, 0),
-         eng::FadeTo::create(0.5f, 80), eng::FadeTo::create(0.5f, 0), eng::FadeTo::create(0.5f, 80),
-         eng::FadeTo::create(0.5f, 0), eng::RemoveSelf::create()}));
+    // It comes in and goes: it lies across the tiles' way down, which endless play has already
+    // filled again, so it does not stay to blink there.
+    strip->runAction(eng::Sequence::create({eng::DelayTime::create(1.5f), eng::FadeTo::create(0.5f, 80),
+                                            eng::FadeTo::create(0.5f, 0), eng::RemoveSelf::create()}));
     const float dx[] = {-3.0f, 0.0f, 3.0f};
     const eng::Color3B colours[] = {{255, 3, 95}, {255, 255, 255}, {0, 202, 255}};
     for (int i = 0; i < 3; ++i) {
@@ -407,8 +407,7 @@ void GameSceneClass::addWujinModelTitle(eng::Ref* /*sender*/) {
         label->runAction(eng::Sequence::create(
             {eng::DelayTime::create(1.5f),
              eng::Spawn::create({eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1.0f)), eng::FadeIn::create(0.1f)}),
-             eng::FadeOut::create(0.5f), eng::FadeIn::create(0.5f), eng::FadeOut::create(0.5f),
-             eng::FadeIn::create(0.5f), eng::FadeOut::create(0.5f)}));
+             eng::FadeOut::create(0.5f)}));
     }
 }
 

@@ -49,6 +49,8 @@ void GameSetLayerClass::initView_fuc() {
     if (mask == nullptr) return;
     mask->setName("mBgLayer");
     scene->reorderChild(mask, 1000);
+    mask_ = mask;
+    mask_->retain();
     eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(mask);
 
     if (MySprite* go = pauseButton("sorvak/exitGame/anniu_lan.png", "Continue",
@@ -62,6 +64,12 @@ void GameSetLayerClass::initView_fuc() {
         mask->addChild(end, 1, std::string("game_over"));
     }
 }
+
+GameSetLayerClass::~GameSetLayerClass() {
+    if (mask_ != nullptr) mask_->release();
+}
+
+bool GameSetLayerClass::isShowing() const { return mask_ != nullptr && mask_->getParent() != nullptr; }
 
 void GameSetLayerClass::onJixuCallback_fuc(MySprite* /*sender*/) {
     GameDataClass::getInstance()->setBannterAdsVisible_fuc(false);

@@ -24,6 +24,10 @@ class GameSetLayerClass : public eng::Layer {
     /// "game_over": what "Continue" does, then the music pauses, the run is finished (0 tiles),
     /// the home callback runs, and the first-game phase and its analytics flag end.
     void onBackCallback_fuc(MySprite* sender);
+    /// True while its mask and buttons are on the running scene (neither button pressed yet).
+    bool isShowing() const;
+
+    ~GameSetLayerClass() override;
 
   protected:
     GameSetLayerClass() = default;
@@ -31,4 +35,5 @@ class GameSetLayerClass : public eng::Layer {
 
   private:
     HomeCallback home_;
+    eng::Node* mask_ = nullptr;  // retained: it lives on the running scene, not in this layer
 };

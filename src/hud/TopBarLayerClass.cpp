@@ -68,6 +68,7 @@ void TopBarLayerClass::initView_fuc() {
     container_->addChild(goldIcon_);
     goldLabel_ = numberLabel(data->getGoldNum_n());
     goldLabel_->setPosition(eng::Vec2(317.0f, 0.0f));
+    goldLabel_->setName("goldLabel");
     container_->addChild(goldLabel_);
 
     coinButton_ = tuk_CreateMySprite(

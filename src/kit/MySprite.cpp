@@ -8,7 +8,7 @@
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
 #include "core/Touch.h"
-#include "render/ScrollView.h"
+#include "kit/tukUIKit.h"
 
 namespace {
 constexpr const char* kActivateKey = "MySprite_activate";
@@ -131,24 +131,6 @@ eng::Rect MySprite::getTouchRect() const {
                      touchAreaSize_.width, touchAreaSize_.height);
 }
 
-bool MySprite::ancestorsVisible() const {
-    for (const eng::Node* p = getParent(); p != nullptr; p = p->getParent()) {
-        if (!p->isVisible()) return false;
-    }
-    return true;
-}
-
-bool MySprite::insideClippingLists(const eng::Vec2& worldPoint) const {
-    // A list shows its rows only inside its window: the part of a row scrolled beyond it is not
-    // on the screen and must not take the taps meant for what lies around the list.
-    for (const eng::Node* p = getParent(); p != nullptr; p = p->getParent()) {
-        const auto* list = dynamic_cast<const eng::ScrollView*>(p);
-        if (list != nullptr && list->isClippingToBounds() && !list->getViewRect().containsPoint(worldPoint))
-            return false;
-    }
-    return true;
-}
-
 void MySprite::restoreOrigin() {
     switch (clickEffect_) {
         case kClickEffectGray:
@@ -178,11 +160,11 @@ void MySprite::activate(float /*dt*/) {
 }
 
 bool MySprite::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
-    if (!ancestorsVisible() || !enabled_ || !callback_) return false;
+    if (!enabled_ || !callback_) return false;
     if (isOnlyOnceClick_ && callbackActiveTimes_ >= 1) return false;
     if (pressed_) return false;
     beginPoint_ = convertToNodeSpace(touch->getLocation());
-    if (!getTouchRect().containsPoint(beginPoint_) || !insideClippingLists(touch->getLocation())) return false;
+    if (!getTouchRect().containsPoint(beginPoint_) || !tuk_isShownToTouch_fuc(this, touch->getLocation())) return false;
 
     touchCancelled_ = false;
     pressed_ = true;

@@ -120,9 +120,6 @@ class MySprite : public eng::Sprite {
   private:
     // Stores the callback and effect, enables the button, centres the anchor, swallows touches.
     void setUp(ClickCallback callback, int effect);
-    bool ancestorsVisible() const;
-    // False when a clipping scroll view above this button does not show worldPoint (points).
-    bool insideClippingLists(const eng::Vec2& worldPoint) const;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     void onTouchMoved(eng::Touch* touch, eng::Event* event);
     void onTouchEnded(eng::Touch* touch, eng::Event* event);

@@ -9,6 +9,7 @@
 #include "core/Director.h"
 #include "core/Node.h"
 #include "render/Scale9Sprite.h"
+#include "render/ScrollView.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
@@ -68,6 +69,16 @@ void setChildrenOpacityAtc(eng::Node* node, uint8_t opacity, float seconds) {
         child->runAction(eng::FadeTo::create(seconds, opacity));
         setChildrenOpacity(child, opacity);
     }
+}
+
+bool tuk_isShownToTouch_fuc(const eng::Node* node, const eng::Vec2& worldPoint) {
+    for (const eng::Node* p = node != nullptr ? node->getParent() : nullptr; p != nullptr; p = p->getParent()) {
+        if (!p->isVisible()) return false;
+        const auto* list = dynamic_cast<const eng::ScrollView*>(p);
+        if (list != nullptr && list->isClippingToBounds() && !list->getViewRect().containsPoint(worldPoint))
+            return false;
+    }
+    return node != nullptr;
 }
 
 std::string tuk_formatString_fuc(const std::string& format, int value) {

@@ -47,6 +47,11 @@ void setChildrenColor(eng::Node* node, const eng::Color3B& color);
 /// opacity of all the child's own descendants at once.
 void setChildrenOpacityAtc(eng::Node* node, uint8_t opacity, float seconds);
 
+/// True when a touch at worldPoint (points) may reach node: every ancestor is visible, and every
+/// clipping list (scroll view) around it shows that point (the part of a row scrolled beyond a
+/// list's window is not on the screen and must not take the touches meant for what lies around).
+bool tuk_isShownToTouch_fuc(const eng::Node* node, const eng::Vec2& worldPoint);
+
 /// The format text with its first integer conversion (%d, %i, %u, %x, %X, %o, %c, with flags,
 /// width and precision) filled with value and "%%" written as "%". Any other conversion is left
 /// as it stands, so a text from a data file can never make the formatter read a missing argument.

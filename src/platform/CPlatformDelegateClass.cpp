@@ -6,6 +6,7 @@
 #include "core/Scheduler.h"
 #include "platform/CAndroidIosDelegate.h"
 #include "platform/CJavaHelper.h"
+#include "platform/PlatformBridge.h"
 #include "platform/ToolkitClasses.h"
 #include "services/UserDefault.h"
 
@@ -140,6 +141,10 @@ void CPlatformDelegateClass::setEnableShake(bool enabled) {
 
 bool CPlatformDelegateClass::getEnableShake() const {
     return eng::UserDefault::getInstance()->getBoolForKey(kEnableShakeKey, true);
+}
+
+bool CPlatformDelegateClass::canVibrate() const {
+    return platform::PlatformBridge::calls()->hasStaticMethod(platform::kFunctionLibraryClass, "doShake", "(I)V");
 }
 
 void CPlatformDelegateClass::onVibrate(int ms) { device()->onVibrate(ms); }

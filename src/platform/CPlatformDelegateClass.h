@@ -110,6 +110,8 @@ class CPlatformDelegateClass : public eng::Ref {
     void setEnableShake(bool enabled);
     /// The settings key "EnableShake", default true.
     bool getEnableShake() const;
+    /// True when the device can vibrate: the Java layer has "doShake" (I)V (probed, not called).
+    bool canVibrate() const;
     /// Forwards to Java "vibrate".
     void onVibrate(int ms);
     /// Forwards to Java "cancelVibrate".

@@ -1,15 +1,19 @@
 #include "platform/DesktopToolkit.h"
 
+#include <sys/stat.h>
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Director.h"
 #include "core/Log.h"
@@ -260,6 +264,14 @@ void DesktopToolkit::appendAnalytics(const std::string& event,
     writer.EndObject();
 
     const std::string path = eng::FileUtils::getInstance()->getWritablePath() + kAnalyticsFile;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kAnalyticsLogMaxBytes) {
+        const std::string old = path + ".1";
+        if (std::rename(path.c_str(), old.c_str()) != 0 && !analyticsWarned_) {
+            ENG_LOGW("desktop toolkit: cannot move the full %s to %s: %s", path.c_str(), old.c_str(), std::strerror(errno));
+            analyticsWarned_ = true;
+        }
+    }
     FILE* f = std::fopen(path.c_str(), "ab");
     if (f == nullptr) {
         // Logged once: a read-only directory would otherwise log on every event.

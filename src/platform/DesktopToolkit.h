@@ -4,7 +4,8 @@
 // - rewarded videos and interstitials are simulated: one counts as loaded 1 s after it is
 //   requested (and after start-up or reset()); showing one puts a DesktopAdOverlay on the
 //   running scene and reports the end back through the exported native callbacks;
-// - analytics events are appended as JSON lines to "analytics.log" in the writable directory;
+// - analytics events are appended as JSON lines to "analytics.log" in the writable directory
+//   (rotated at kAnalyticsLogMaxBytes, one old log kept);
 // - remote-configuration values come from "remote_config.json" in the writable directory
 //   (an object of key -> value); a key it does not hold answers as "missing", so callers get
 //   their own defaults;
@@ -14,11 +15,10 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/JavaCallInterface.h"
+#include "platform/JavaMethodKey.h"
 #include "platform/JavaSignature.h"
 
 /// What the next rewarded video does.
@@ -32,6 +32,9 @@ enum class VideoOutcome {
 class DesktopToolkit : public platform::JavaCallInterface {
   public:
     /// Advert lengths (seconds) and the load delay.
+    /// analytics.log is moved to analytics.log.1 (replacing the older one) once it reaches this
+    /// size, and the next event starts a new log: at most twice this size is kept.
+    static constexpr long kAnalyticsLogMaxBytes = 1024 * 1024;
     static constexpr float kLoadSeconds = 1.0f;
     static constexpr float kVideoSeconds = 3.0f;
     static constexpr float kInterstitialSeconds = 2.0f;
@@ -95,9 +98,9 @@ class DesktopToolkit : public platform::JavaCallInterface {
         Handler handler;
         platform::JavaSignature signature;
     };
-    using Key = std::tuple<std::string, std::string, std::string>;
-    using KeyView = std::tuple<std::string_view, std::string_view, std::string_view>;
-    std::map<Key, Entry, std::less<>> handlers_;
+    using Key = platform::JavaMethodKey;
+    using KeyView = platform::JavaMethodKeyView;
+    std::map<Key, Entry, platform::JavaMethodKeyLess> handlers_;
     // The text of the last logged call, kept with its capacity.
     std::string logBuffer_;
 

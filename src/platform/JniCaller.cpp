@@ -44,7 +44,7 @@ jclass JniCaller::findClass(const std::string& classPath) {
 
 const JniCaller::Entry& JniCaller::lookup(const std::string& classPath, const std::string& method,
                                           const std::string& signature) {
-    auto it = cache_.find(std::tuple<std::string_view, std::string_view, std::string_view>(classPath, method, signature));
+    auto it = cache_.find(JavaMethodKeyView(classPath, method, signature));
     if (it != cache_.end()) return it->second;
 
     Entry entry;
@@ -56,7 +56,7 @@ const JniCaller::Entry& JniCaller::lookup(const std::string& classPath, const st
             ENG_LOGW("java: %s.%s%s not found", classPath.c_str(), method.c_str(), signature.c_str());
         }
     }
-    return cache_.emplace(std::make_tuple(classPath, method, signature), entry).first->second;
+    return cache_.emplace(JavaMethodKey(classPath, method, signature), entry).first->second;
 }
 
 const JavaSignature& JniCaller::parsed(const std::string& signature) {

@@ -7,10 +7,9 @@
 
 #include <map>
 #include <string>
-#include <string_view>
-#include <tuple>
 
 #include "platform/JavaCallInterface.h"
+#include "platform/JavaMethodKey.h"
 #include "platform/JavaSignature.h"
 
 namespace platform {
@@ -51,8 +50,8 @@ class JniCaller : public JavaCallInterface {
 
     JNIEnv* env_;
     std::map<std::string, jclass> classes_;  // global references
-    // Both looked up without building a key (std::less<>: a tuple of views finds an entry).
-    std::map<std::tuple<std::string, std::string, std::string>, Entry, std::less<>> cache_;
+    // Both looked up without building a key.
+    std::map<JavaMethodKey, Entry, JavaMethodKeyLess> cache_;
     std::map<std::string, JavaSignature, std::less<>> signatures_;
 };
 

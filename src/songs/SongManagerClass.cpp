@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "data/AssetManifest.h"
+#include "data/DamagedAssets.h"
 #include "data/GCCsvHelperClass.h"
 #include "services/FileUtils.h"
 
@@ -77,6 +78,7 @@ void SongManagerClass::readSongList() {
     GCCsvHelperClass csv;
     if (!csv.openAndResolveFile_fuc("data/song_list.csv")) {
         ENG_LOGW("song list \"data/song_list.csv\" could not be read; the catalogue is empty");
+        DamagedAssets::report("data/song_list.csv", "the song list cannot be read");
         return;
     }
     const unsigned columns = csv.getColumnCount();
@@ -87,6 +89,16 @@ void SongManagerClass::readSongList() {
             song->setColumnText_fuc(col, csv.getData(row, col));
         }
         mSongs[static_cast<size_t>(mSongCount++)] = song;
+        // A cut or garbled row cannot say which song it is or how fast it goes: no run of it.
+        if (csv.getFieldCount(row) < csv.getFieldCount(0) || song->getID() <= 0 || !(song->getBPM() > 0.0f)) {
+            mDamagedRows.push_back(song);
+        }
+    }
+    if (!mDamagedRows.empty()) {
+        DamagedAssets::report("data/song_list.csv", std::to_string(mDamagedRows.size()) + " of " +
+                                                        std::to_string(mSongCount) + " songs cannot be read");
+    } else if (mSongCount == 0) {
+        DamagedAssets::report("data/song_list.csv", "no song below the header");
     }
     if (csv.getRowCount() > static_cast<unsigned>(kMaxSongs) + 1) {
         ENG_LOGW("song list has %u songs; only the first %d are kept", csv.getRowCount() - 1, kMaxSongs);

@@ -7,6 +7,7 @@
 // SongManagerClass_stream.cpp (tile stream) and SongManagerClass_sound.cpp (music and effects).
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,23 @@ class SongManagerClass {
     /// (logged). `flag` has no effect.
     void loadSong_fuc(int id, bool flag);
 
+    // ---- Whether a song can be played --------------------------------------------------------
+
+    enum class SongProblem {
+        None,          ///< the song can be played
+        CatalogueRow,  ///< no such song, or its row lacks fields, an ID or a tempo above 0
+        SongFile,      ///< its song file is missing, does not read as one, or holds no tile
+    };
+    /// Why the song with ID `id` cannot be played (None when it can). Found once per song, the
+    /// file read and parsed then; a damaged file or row is reported to DamagedAssets.
+    SongProblem getSongProblem_fuc(int id);
+    /// getSongProblem_fuc(id) == None.
+    bool isSongPlayable_fuc(int id) { return getSongProblem_fuc(id) == SongProblem::None; }
+    /// The text key that tells a player why a song cannot be played ("" for None).
+    static const char* songProblemTextKey_fuc(SongProblem problem);
+    /// True when the current song is loaded and has at least one tile to play.
+    bool hasTilesToPlay_fuc() const;
+
     // ---- Tile stream --------------------------------------------------------------------------
 
     /// The next main-track note of the current song, or null when the stream is dry (finished,
@@ -84,6 +102,16 @@ class SongManagerClass {
     bool getIsSongFinished() const { return mIsSongFinished; }
     /// Sets the finished flag by hand (a set flag makes nextTile_fuc answer null).
     void setIsSongFinished(bool finished) { mIsSongFinished = finished; }
+
+    // ---- The audio-sync click track (settings, calibration) -------------------------------------
+
+    /// The click track's song file and its audio (rendered from it by the content tools).
+    static constexpr const char* kClickTrackFile = "song/click_all";
+    static constexpr const char* kClickTrackMusic = "cv/click.mp3";
+    /// When each click of the track sounds, seconds from the track's start, in order: the starts
+    /// of the sounding notes of its main track at the tempo of its own first chapter. Empty
+    /// (logged) when the file is missing, damaged or has no tempo.
+    std::vector<double> getClickTrackBeats_fuc();
 
     // ---- Music and effects (gated: nothing happens while the voice setting is off) -----------
 
@@ -106,9 +134,17 @@ class SongManagerClass {
     /// Playing position of the background music in seconds (not gated).
     float getCurrentTime_fuc() const;
     void setCurrentTime_fuc(float seconds);
-    /// Music volume 0..1 (not gated).
-    float getBackgroundMusicVolume_fuc() const;
+    /// The game's music level 0..1 (not gated; fades and the full level 1 of a song). The engine
+    /// plays the music at this level times the player's music volume ("music_volume"), so a
+    /// song at full level sounds at the player's volume.
+    float getBackgroundMusicVolume_fuc() const { return musicLevel_; }
     void setBackgroundMusicVolume_fuc(float volume);
+    /// Puts the engine's music volume at the game's level times the player's volume again (at
+    /// start-up, and when the player changes the volume).
+    void applyPlayerMusicVolume_fuc();
+    /// The player's sound switch: stores "voice_enable"; switched off, every effect and the
+    /// music stop at once (and the gate keeps new ones from starting).
+    void setIsVoiceEnable_fuc(bool on);
     /// Gated. Plays an effect (pitch 1, pan 0, gain 1); answers its id, or -1 when gated.
     int playEffect_fuc(const std::string& path, bool loop);
     /// Gated. Stops one effect / every effect.
@@ -133,7 +169,12 @@ class SongManagerClass {
     void readDifficultyTable();
     bool voiceEnabled() const;
     void parseSongFile(SongModel* song, const std::string& fileName);
+    // The text of a song file as the parser takes it (decoded when the configuration says so);
+    // false when there is no such file.
+    static bool readSongFileText(const std::string& fileName, std::string* text);
+    static std::string songFileName(int id);
 
+    float musicLevel_ = 1.0f;
     std::array<SongModel*, kMaxSongs> mSongs{};
     int mSongCount = 0;
     std::array<DifficultyModel*, kMaxDifficulties> mDifficulties{};
@@ -144,4 +185,6 @@ class SongManagerClass {
     bool mIsInListen = false;
     bool mIsSongFinished = false;
     std::string mLoadedFileName;  // file name of the last parse
+    std::vector<const SongModel*> mDamagedRows;  // catalogue rows that cannot be read
+    std::map<int, SongProblem> mProblems;        // by song ID, once found
 };

@@ -1,6 +1,8 @@
 // Sound part of SongManagerClass: the game's one facade over the engine's audio engine.
 // Every operation that makes or stops a sound is gated by the player's voice setting; pausing,
 // resuming, seeking, volume and queries are not, so a paused run can still be resumed exactly.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/Random.h"
@@ -30,7 +32,7 @@ void SongManagerClass::playNewBgMusic(int songID, bool loop) {
     }
     eng::AudioEngine* audio = eng::AudioEngine::getInstance();
     audio->playBackgroundMusic(songMusicPath_fuc(songID), loop);
-    audio->setBackgroundMusicVolume(1.0f);
+    setBackgroundMusicVolume_fuc(1.0f);
 }
 
 void SongManagerClass::playMusic_fuc(const std::string& path, bool loop) {
@@ -66,12 +68,24 @@ void SongManagerClass::setCurrentTime_fuc(float seconds) {
     eng::AudioEngine::getInstance()->setMusicPosition(seconds);
 }
 
-float SongManagerClass::getBackgroundMusicVolume_fuc() const {
-    return eng::AudioEngine::getInstance()->getBackgroundMusicVolume();
+void SongManagerClass::setBackgroundMusicVolume_fuc(float volume) {
+    if (std::isnan(volume)) return;
+    musicLevel_ = std::clamp(volume, 0.0f, 1.0f);
+    applyPlayerMusicVolume_fuc();
 }
 
-void SongManagerClass::setBackgroundMusicVolume_fuc(float volume) {
-    eng::AudioEngine::getInstance()->setBackgroundMusicVolume(volume);
+void SongManagerClass::applyPlayerMusicVolume_fuc() {
+    const float player = static_cast<float>(GameDataClass::getInstance()->getMusicVolume_fuc()) / 100.0f;
+    eng::AudioEngine::getInstance()->setBackgroundMusicVolume(musicLevel_ * player);
+}
+
+void SongManagerClass::setIsVoiceEnable_fuc(bool on) {
+    if (!on) {
+        // Before the gate closes: the stops are gated themselves.
+        stopAllEffects_fuc();
+        stopMusic_fuc();
+    }
+    GameDataClass::getInstance()->setIsVoiceEnable(on);
 }
 
 int SongManagerClass::playEffect_fuc(const std::string& path, bool loop) {

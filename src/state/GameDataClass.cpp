@@ -19,6 +19,8 @@ namespace {
 
 GameDataClass* gInstance = nullptr;
 
+constexpr const char* kMusicVolumeKey = "music_volume";
+
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 
 std::function<int()>& dayOfMonthClock() {
@@ -132,6 +134,7 @@ void GameDataClass::initKey_fuc() {
     consentDialogAccepted_ = false;
     recommendTimes_ = s->getIntegerForKey("recommend_times", 0);
     isBGMBackgroundEnable_ = s->getBoolForKey("bgm_mp3_enable", false);
+    musicVolume_ = std::clamp(s->getIntegerForKey(kMusicVolumeKey, 100), 0, 100);
 
     fg_ = s->getIntegerForKey("mFg_n", 0);
     setFg_fuc(0);
@@ -548,6 +551,11 @@ TREVALON_PLAIN(int, HomeTabIndex, homeTabIndex_)
 
 #undef TREVALON_PLAIN
 #undef TREVALON_STORED
+
+void GameDataClass::setMusicVolume_fuc(int percent) {
+    musicVolume_ = std::clamp(percent, 0, 100);
+    setIntegerForKey_fuc(kMusicVolumeKey, musicVolume_);
+}
 
 int GameDataClass::getBestTiles() const { return bestTiles_; }
 void GameDataClass::setBestTiles(int n) {

@@ -6,6 +6,7 @@
 // Coins ("golds_sec") and the protected battle points ("battle_points_sec") are stored as the
 // Base64 text of their decimal number (state/LumoDataCodec.h).
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,14 @@ class GameDataClass : public eng::Ref {
     /// Same storage rule as setShowVideoNum_fuc.
     void setBuySongNum_fuc(int n);
 
+    // ---- The player's music volume ----------------------------------------------------------
+
+    /// "music_volume": the player's music volume in percent, 0 to 100 (default 100); a stored
+    /// value outside that range loads clamped.
+    int getMusicVolume_fuc() const { return musicVolume_; }
+    /// Stores the volume, clamped into 0 to 100 (the sound facade applies it).
+    void setMusicVolume_fuc(int percent);
+
     // ---- Remote values ------------------------------------------------------------------------
 
     /// True when the remote "new_song" value read at load differs from 1.
@@ -304,10 +313,14 @@ class GameDataClass : public eng::Ref {
     void onVideoMc_fuc(eng::Node* sender);
     /// Whether id is one of the downloadable songs.
     bool getSongIdIsDownLoadingList_fuc(int id) const;
-    /// Whether writable-path + "mp3/" + fileName exists and can be read; when it can and preload is
-    /// true, the audio engine preloads it as background music.
+    /// Whether writable-path + "mp3/" + fileName holds a whole song: the check every download
+    /// passes (SongAudioCheck). A file that fails it is moved aside to "<name>.damaged" (replacing
+    /// an older one) and answers false, so the song is fetched again. A file found whole is not
+    /// read again while its size and time stay. When whole and preload is true, the audio engine
+    /// preloads it as background music.
     bool isHaveFileData_fuc(const std::string& fileName, bool preload);
-    /// True for a downloadable song whose "%d.mp3" is not in the writable directory yet.
+    /// True for a downloadable song whose "%d.mp3" is not in the writable directory yet, or is
+    /// there but no whole song.
     bool IsNeedDownLoad_fuc(int id);
     /// Preloads the downloaded audio of every downloadable song, in list order.
     void loadingAllSong_fuc();
@@ -328,6 +341,9 @@ class GameDataClass : public eng::Ref {
 
   private:
     void initKey_fuc();
+
+    // Song files of mp3/ found whole: path -> (size, modification time in ns) when checked.
+    std::map<std::string, std::pair<long long, long long>> wholeSongFiles_;
 
     // Persistent values (one per settings key).
     bool isFirstTowStar_ = true;
@@ -366,6 +382,7 @@ class GameDataClass : public eng::Ref {
     int showVideoNum_ = 0;
     int buySongNum_ = 0;
     bool isUpdateBy15_ = false;
+    int musicVolume_ = 100;
 
     // Remote value read at load.
     bool fireABTextType_ = false;

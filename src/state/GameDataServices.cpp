@@ -1,7 +1,11 @@
 // The shared services of the game-state object: the rewarded-video overlay, the downloadable-song
 // queries, the banner switch, the button highlight and the text splitter.
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "render/ArmatureDataManager.h"
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
+#include "songs/SongAudioCheck.h"
 #include "state/GameDataClass.h"
 
 namespace {
@@ -90,8 +95,27 @@ bool GameDataClass::getSongIdIsDownLoadingList_fuc(int id) const {
 
 bool GameDataClass::isHaveFileData_fuc(const std::string& fileName, bool preload) {
     const std::string path = eng::FileUtils::getInstance()->getWritablePath() + "mp3/" + fileName;
-    if (!eng::FileUtils::getInstance()->isFileExist(path)) return false;
-    if (!std::ifstream(path, std::ios::binary).good()) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const std::pair<long long, long long> stamp(static_cast<long long>(st.st_size),
+                                                static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec);
+    auto known = wholeSongFiles_.find(path);
+    if (known == wholeSongFiles_.end() || known->second != stamp) {
+        if (!SongAudioCheck::isPlayableSongFile_fuc(path)) {
+            // An empty file, an error page or a cut download that an older version kept as done:
+            // out of the way (kept for a look), so the song is fetched again.
+            const std::string aside = path + ".damaged";
+            if (std::rename(path.c_str(), aside.c_str()) == 0) {
+                ENG_LOGW("%s is no whole song (%lld bytes); moved to %s to be downloaded again", path.c_str(),
+                         stamp.first, aside.c_str());
+            } else {
+                ENG_LOGE("%s is no whole song and cannot be moved aside: %s", path.c_str(), std::strerror(errno));
+            }
+            if (known != wholeSongFiles_.end()) wholeSongFiles_.erase(known);
+            return false;
+        }
+        wholeSongFiles_[path] = stamp;
+    }
     if (preload) eng::AudioEngine::getInstance()->preloadBackgroundMusic(path);
     return true;
 }

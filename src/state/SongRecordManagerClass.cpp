@@ -159,6 +159,11 @@ bool SongRecordManagerClass::startGamePlay_fuc(int id, bool fromFirstSong, bool 
     // An unknown ID falls back to the first record; the run must then play that record's song,
     // not a song that does not exist.
     const int songId = record->getID();
+    // A song whose file or catalogue row cannot be read has nothing to play: no run, no record.
+    if (!SongManagerClass::getInstance()->isSongPlayable_fuc(songId)) {
+        ENG_LOGW("song %d cannot be played (its song file or song-list row is damaged); no run", songId);
+        return false;
+    }
     saveIsPlayStarted_fuc(songId, true);
     GameDataClass::getInstance()->setCurrPlaySongIdx(songId);
     saveIsPlayCount_fuc(songId);

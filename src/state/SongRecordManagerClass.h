@@ -56,7 +56,9 @@ class SongRecordManagerClass : public eng::Ref {
     void saveIsPlayCount_fuc(int id);
 
     /// Starts a run of `id` (an unknown ID starts the first record's song): answers true and does
-    /// nothing while a run is in progress; false otherwise (also when there are no records).
+    /// nothing while a run is in progress; false otherwise (also when there are no records). A
+    /// song that SongManagerClass cannot play (damaged file or row) is not started and nothing
+    /// about it is saved.
     bool startGamePlay_fuc(int id, bool fromFirstSong, bool sceneFlag, bool loadFlag);
     /// Loads the song and, with sceneFlag, makes a new play scene the running scene; when no
     /// play scene can be made the running scene stays and the run is no longer in progress.

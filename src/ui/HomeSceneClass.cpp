@@ -293,6 +293,8 @@ void HomeSceneClass::onSettingClick(MySprite*) {
         onBtnEffect_fuc();
         if (eng::Node* s = getChildByName("SettingLayerClass")) s->setVisible(false);
     });
+    // The sound back on, or the calibration's clicks over: the current song plays again.
+    settings->setMusicCallback_fuc([this](eng::Node*) { changeMusic_fuc(); });
     addChild(settings, 89, "SettingLayerClass");
 }
 
@@ -422,7 +424,16 @@ void HomeSceneClass::addLx_fuc() {
 void HomeSceneClass::getNewStarAtc() {
     GameDataClass* data = GameDataClass::getInstance();
     const int n = data->getGetNewStarCount();
-    if (n < 1) return;
+    if (n < 1) {
+        // Stars counted by a settlement that never reached home (the window closed, the
+        // process was killed) unlock their songs now, before the list is built.
+        SongRecordManagerClass::getInstance()->updataSongUnlock();
+        return;
+    }
+    // The run's stars are in the total already; the bar shows them when they arrive.
+    if (topBar_ != nullptr && topBar_->getStarLabel() != nullptr) {
+        topBar_->getStarLabel()->setString(std::to_string(std::max(0, data->getSaveGetStarCount() - n)));
+    }
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     const float nf = static_cast<float>(n);
 
@@ -481,8 +492,7 @@ void HomeSceneClass::getNewStarAtc() {
         };
         if (i == n - 1) {
             flight.push_back(eng::CallFunc::create([this] {
-                GameDataClass* game = GameDataClass::getInstance();
-                game->setSaveGetStarCount(game->getGetNewStarCount());
+                GameDataClass::getInstance()->setGetNewStarCount(0);  // shown: the flight is done
                 eng::NotificationCenter::getInstance()->postNotification("star_up");
                 SongRecordManagerClass::getInstance()->updataSongUnlock();
                 scheduleOnce(

@@ -53,7 +53,9 @@ class HomeSceneClass : public CSceneExClass {
     void updateTopMaskPosition();
     /// One wave of 1 to 3 meteors; schedules the next wave 3 to 6 s later.
     void addLx_fuc();
-    /// The flight of the stars won in the last run into the top bar (nothing without new stars).
+    /// The flight of the stars won in the last run into the top bar. They are in the total
+    /// already (the settlement counted them); the bar's star label shows them as they arrive.
+    /// Without new stars it only unlocks the songs the total has reached.
     void getNewStarAtc();
     /// The idle look of the disc for its Y while dragging (or at rest), moving up or down.
     void changeTopMaskIdel(float y, bool dragging, bool up);

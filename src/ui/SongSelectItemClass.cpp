@@ -186,6 +186,18 @@ void SongSelectItemClass::refreshTexts() {
     authorLabel_->setString(r->getAuthor());
     authorLabel_->setTextColor(eng::Color4B(255, 255, 255, 255));
     authorLabel_->setOpacity(125);
+    authorLabel_->setScale(1.0f);
+    // A song that cannot be played says why in place of its author.
+    const auto problem = SongManagerClass::getInstance()->getSongProblem_fuc(r->getID());
+    if (problem != SongManagerClass::SongProblem::None) {
+        authorLabel_->setString(getLocalString_fuc(SongManagerClass::songProblemTextKey_fuc(problem)));
+        authorLabel_->setTextColor(eng::Color4B(255, 150, 110, 255));
+        authorLabel_->setOpacity(255);
+        // Shrunk to end before the play button, however long the language words it.
+        constexpr float kReasonWidth = 320.0f;
+        const float width = authorLabel_->getContentSize().width;
+        if (width > kReasonWidth) authorLabel_->setScale(kReasonWidth / width);
+    }
     if (starText_ != nullptr) {
         starText_->setString(getLocalString_fuc("Star_Unlock"));
         layoutStarText();
@@ -419,6 +431,11 @@ void SongSelectItemClass::onUnlockClick_fuc(MySprite*) {
     SongRecordModel* r = getRecord_fuc();
     if (r == nullptr) return;
     SongManagerClass* songs = SongManagerClass::getInstance();
+    // Nothing is paid for, watched for or started with a song that cannot be played.
+    if (!songs->isSongPlayable_fuc(r->getID())) {
+        songs->playErrorEffect_fuc();
+        return;
+    }
     GameDataClass* data = GameDataClass::getInstance();
     songs->stopMusicBg_fuc();
     switch (getLockState()) {

@@ -123,6 +123,8 @@ TEST(AppOptions, PathsThatCannotServeStopTheBinaryBeforeAnythingRuns) {
         {{"--headless", "--assets", file, "--data", data}, file, "is not a folder"},
         {{"--headless", "--assets", assets, "--data", file + "/sub"}, file + "/sub", "cannot be created"},
         {{"--headless", "--assets", assets, "--data", file}, file, "is not a folder"},
+        // An empty name is no folder either, not a way to ask for the profile's own.
+        {{"--headless", "--assets", assets, "--data", ""}, "", "names no folder"},
         // /proc takes no new files, not even from root.
         {{"--headless", "--assets", assets, "--data", "/proc"}, "/proc", "cannot be written"},
         {{"--headless", "--assets", assets, "--data", data, "--script", dir}, dir, "is a folder"},
@@ -130,17 +132,22 @@ TEST(AppOptions, PathsThatCannotServeStopTheBinaryBeforeAnythingRuns) {
         {{"--headless", "--assets", assets, "--data", data, "--script", dir + "/gone.script"}, dir + "/gone.script",
          "does not exist"},
     };
+    const std::string profile = dir + "/profile";  // where a run without --data would keep its data
     for (const auto& row : rows) {
-        const auto run = trevalon_test::runChild(trevalon_test::trevalonBinary(), row.args, {}, 60.0);
+        const auto run =
+            trevalon_test::runChild(trevalon_test::trevalonBinary(), row.args, {"XDG_DATA_HOME=" + profile}, 60.0);
         EXPECT_EQ(run.exitCode, 2) << row.path << "\n" << run.output;
         EXPECT_NE(run.output.find(row.words), std::string::npos) << run.output;
         const auto first = run.output.find("'" + row.path + "'");
         EXPECT_NE(first, std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find(row.path, first + row.path.size()), std::string::npos) << "named twice: " << run.output;
+        if (!row.path.empty()) {
+            EXPECT_EQ(run.output.find(row.path, first + row.path.size()), std::string::npos) << "named twice: " << run.output;
+        }
         // Nothing ran: no game log lines, no store made.
         EXPECT_EQ(run.output.find("[trevalon]"), std::string::npos) << run.output;
     }
     EXPECT_FALSE(fs::exists(data + "/settings.db")) << "a store was opened";
+    EXPECT_FALSE(fs::exists(profile)) << "the profile's data folder was used";
 
     // A window without a display names the way out.
     const auto noDisplay = trevalon_test::runChild(trevalon_test::trevalonBinary(), {"--assets", assets, "--data", data},
@@ -198,8 +205,9 @@ TEST(AppOptions, VersionPrintsTheVersionAndNothingRuns) {
     EXPECT_EQ(run.output, std::string("trevalon ") + TREVALON_VERSION_NAME + "\n");
 }
 
-// A given offset is kept in the settings store and used; a later run without the option uses
-// the kept one; with none ever given the engine's default (the device latency) holds.
+// A given offset is kept in the settings store and used, and wins for its run even when the
+// store changes meanwhile (a calibration); a later run without the option uses the kept one;
+// with none ever given the engine's default (the device latency) holds.
 TEST(AppOptions, AudioOffsetIsKeptInTheSettingsStoreAndApplied) {
     const std::string dir = ::testing::TempDir() + "trevalon-offset-" + std::to_string(::getpid());
     {
@@ -215,10 +223,15 @@ TEST(AppOptions, AudioOffsetIsKeptInTheSettingsStoreAndApplied) {
         given.audioOffsetGiven = true;
         applyAudioOffsetOption(given);
         EXPECT_NEAR(audio->getAudioOffset(), 0.120, 1e-9);
-        audio->setAudioOffset(NAN);
-        applyAudioOffsetOption(none);
-        EXPECT_NEAR(audio->getAudioOffset(), 0.120, 1e-9) << "kept for later runs";
         EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey(eng::AudioEngine::kAudioOffsetKey), 120);
+        eng::UserDefault::getInstance()->setIntegerForKey(eng::AudioEngine::kAudioOffsetKey, 45);
+        audio->useStoredAudioOffset();
+        EXPECT_NEAR(audio->getAudioOffset(), 0.120, 1e-9) << "the option wins for its run";
+
+        eng::AudioEngine::destroyInstance();  // a later run: a new engine, nothing pinned
+        audio = eng::AudioEngine::getInstance();
+        applyAudioOffsetOption(none);
+        EXPECT_NEAR(audio->getAudioOffset(), 0.045, 1e-9) << "what the store kept";
     }
     eng::UserDefault::destroyInstance();
 }

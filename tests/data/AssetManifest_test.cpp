@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "DataTestDir.h"
@@ -28,6 +29,17 @@ TEST(AssetManifestTest, ListsEveryFileAndFindsEachKindOfDamage) {
     EXPECT_EQ(manifest.expectedSize("cv/2.mp3"), -1);
     EXPECT_TRUE(manifest.findDamage(true).empty());
 
+    // A file that is a link out of the tree (an installed font, linked to the system's own) is
+    // listed and checked under its own name.
+    datatest::DataTestDir system;
+    const std::string font = system.write("fonts/font.ttf", "glyphs");
+    std::filesystem::create_directories(dir.path() + "fonts");
+    std::filesystem::create_symlink(font, dir.path() + "fonts/font.ttf");
+    ASSERT_TRUE(AssetManifest::writeFor(dir.path(), &error)) << error;
+    ASSERT_TRUE(manifest.load(dir.path(), &error)) << error;
+    EXPECT_EQ(manifest.expectedSize("fonts/font.ttf"), 6);
+    EXPECT_TRUE(manifest.findDamage(true).empty());
+
     dir.write("cv/1.mp3", std::string(2500, '\x55'));      // half a song
     dir.write("sorvak/a b.png", "pictura");                // same size, other bytes
     dir.remove("data/song_list.csv");
@@ -38,17 +50,23 @@ TEST(AssetManifestTest, ListsEveryFileAndFindsEachKindOfDamage) {
                                                                    "sorvak/a b.png: content differs from the packaged file"}));
 }
 
-TEST(AssetManifestTest, MalformedLinesAreSkippedAndNamed) {
+// A list whose digest holds but whose lines do not read (no writer of ours makes one) is refused
+// whole, naming the line, as is a list without its digest line.
+TEST(AssetManifestTest, AManifestThatDoesNotReadListsNothing) {
     datatest::DataTestDir dir;
     const std::string hash(64, 'a');
-    dir.write("manifest.txt", hash + " 12 data/a.csv\nnot a line\n" + hash + " -4 b\n" + hash + " 7 data/c d.csv\n");
+    const std::string lines = hash + " 12 data/a.csv\nnot a line\n" + hash + " 7 data/c d.csv\n";
+    dir.write("manifest.txt", lines + "manifest " + AssetManifest::sha256OfBytes(lines) + " 3\n");
     AssetManifest manifest;
     std::string error;
-    ASSERT_TRUE(manifest.load(dir.path(), &error));
+    EXPECT_FALSE(manifest.load(dir.path(), &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
-    ASSERT_EQ(manifest.entries().size(), 2u);
-    EXPECT_EQ(manifest.entries()[1].path, "data/c d.csv");
-    EXPECT_EQ(manifest.expectedSize("data/c d.csv"), 7);
+    EXPECT_TRUE(manifest.entries().empty());
+    EXPECT_EQ(manifest.expectedSize("data/a.csv"), -1);
+
+    dir.write("manifest.txt", hash + " 12 data/a.csv\n");
+    EXPECT_FALSE(manifest.load(dir.path(), &error));
+    EXPECT_NE(error.find("no digest line"), std::string::npos) << error;
 
     AssetManifest none;
     EXPECT_FALSE(none.load(dir.path() + "nowhere", &error));

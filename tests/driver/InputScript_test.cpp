@@ -45,11 +45,12 @@ TEST(InputScriptParse, EveryCommandWithItsArguments) {
                              "video late 2.5\n"
                              "dump out dir/tree.json\n"
                              "shot screen.PNG\n"
+                             "music 2.46\n"
                              "quit\n",
                              &error))
         << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 15u);
+    ASSERT_EQ(c.size(), 16u);
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_FLOAT_EQ(c[0].numbers[0], 0.5f);
@@ -67,8 +68,10 @@ TEST(InputScriptParse, EveryCommandWithItsArguments) {
     EXPECT_FLOAT_EQ(c[11].numbers[0], 2.5f);
     EXPECT_EQ(c[12].word, "out dir/tree.json");
     EXPECT_EQ(c[13].kind, Kind::Shot);
-    EXPECT_EQ(c[14].kind, Kind::Quit);
-    EXPECT_EQ(c[14].line, 17);
+    EXPECT_EQ(c[14].kind, Kind::Music);
+    EXPECT_FLOAT_EQ(c[14].numbers[0], 2.46f);
+    EXPECT_EQ(c[15].kind, Kind::Quit);
+    EXPECT_EQ(c[15].line, 18);
 }
 
 TEST(InputScriptParse, BadLinesNameTheirLineNumber) {
@@ -102,6 +105,8 @@ TEST(InputScriptParse, BadLinesNameTheirLineNumber) {
         {"aim -1\n", "line 1:"},
         {"realwait 1 2\n", "line 1:"},
         {"realwait -0.5\n", "line 1:"},
+        {"music\n", "line 1:"},
+        {"music -1\n", "line 1:"},
     };
     for (const auto& c : cases) {
         InputScript script;
@@ -206,6 +211,10 @@ TEST_F(InputScriptRun, HooksAndStops) {
     EXPECT_FALSE(run("tap 1 1\n\nvideo viewed\ntap 2 2\n", {}, &error));
     EXPECT_EQ(error.rfind("line 3:", 0), 0u) << error;
     EXPECT_EQ(began_, 1);
+
+    // Waiting for the music when none plays fails at its line too.
+    EXPECT_FALSE(run("wait 0\nmusic 1\n", {}, &error));
+    EXPECT_EQ(error, "line 2: no music is playing");
 
     // The game ending itself closes the run.
     eng::Director::getInstance()->end();

@@ -17,6 +17,7 @@
 #include <rapidjson/document.h>
 
 #include "render/ImageDecoder.h"
+#include "support/ChildProcess.h"
 #include "support/TrevalonRun.h"
 
 namespace {
@@ -143,33 +144,46 @@ TEST_F(TrevalonBinary, CommandLineErrorsExitNonZero) {
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
 }
 
-// One game per data folder: while another process holds the folder's lock a second start exits
-// at once, naming the folder, and touches nothing; once the lock is gone the game starts.
+// One game per data folder: while a game runs a second start exits at once, naming the folder,
+// and touches nothing, whatever was deleted from the folder meanwhile (an older version's lock
+// file, say); once the first game has ended the next one starts.
 TEST_F(TrevalonBinary, ASecondGameOnTheSameDataFolderIsRefused) {
     const std::string script = writeScript("wait 0.5\nquit\n");
     const fs::path data = dir_ / "data";
     ASSERT_EQ(runTrevalon(headlessArgs(script)).exitCode, 0);
-    const std::string storeBefore = readFile(data / "settings.db");
 
-    int fd = ::open((data / "trevalon.lock").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as the first game holds it
+    const fs::path started = dir_ / "first started.json";
+    const fs::path firstScript = dir_ / "first.txt";
+    std::ofstream(firstScript) << "dump " << started.string() << "\nrealwait 4\nquit\n";
+    trevalon_test::ChildProcess first;
+    ASSERT_TRUE(first.start(trevalon_test::trevalonBinary(),
+                            {"--headless", "--assets", TREVALON_STAGED_ASSETS, "--data", data.string(), "--seed", "3",
+                             "--script", firstScript.string()}));
+    for (int i = 0; i < 1000 && !fs::exists(started); ++i) ::usleep(10 * 1000);
+    ASSERT_TRUE(fs::exists(started)) << "the first game did not start";
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.is_regular_file() && e.path().filename().string().ends_with(".lock")) fs::remove(e.path());
+    const std::string storeBefore = readFile(data / "settings.db");
     RunResult second = runTrevalon(headlessArgs(script));
     EXPECT_EQ(second.exitCode, 3) << second.output;
     EXPECT_NE(second.output.find("already running on the data folder " + data.string()), std::string::npos)
         << second.output;
     EXPECT_EQ(readFile(data / "settings.db"), storeBefore);
-    ::close(fd);
+    const trevalon_test::ChildResult firstEnd = first.wait(60);
+    EXPECT_EQ(firstEnd.exitCode, 0) << firstEnd.output;
 
-    // The next start goes ahead, and clears the half download a killed game left behind.
+    // The next start goes ahead, and clears the half downloads an earlier game left behind,
+    // whoever owns the process id in their names now (this test's own, a live process that is
+    // no game).
     pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ::waitpid(gone, nullptr, 0);
     fs::create_directories(data / "mp3");
-    const fs::path half = data / "mp3" / ("5.mp3.part-" + std::to_string(gone) + "-0");
-    std::ofstream(half) << "half a song";
+    const fs::path halves[] = {data / "mp3" / ("5.mp3.part-" + std::to_string(gone) + "-0"),
+                               data / "mp3" / ("6.mp3.part-" + std::to_string(::getpid()) + "-1")};
+    for (const fs::path& half : halves) std::ofstream(half) << "half a song";
     EXPECT_EQ(runTrevalon(headlessArgs(script)).exitCode, 0);
-    EXPECT_FALSE(fs::exists(half));
+    for (const fs::path& half : halves) EXPECT_FALSE(fs::exists(half)) << half;
 }
 
 // A settings store that cannot be opened is reported and left exactly as it is, never replaced

@@ -13,10 +13,14 @@ namespace {
 
 using Kind = eng::testing::ScriptCommand::Kind;
 
+// Every kind is listed (no default): a new kind is a compile warning here until its count is.
 std::size_t numbersFor(Kind kind) {
     switch (kind) {
         case Kind::Wait:
         case Kind::Video:
+        case Kind::Aim:
+        case Kind::RealWait:
+        case Kind::Music:
             return 1;
         case Kind::Tap:
         case Kind::Press:
@@ -25,9 +29,21 @@ std::size_t numbersFor(Kind kind) {
             return 2;
         case Kind::Drag:
             return 5;
-        default:
+        case Kind::Key:
+        case Kind::Background:
+        case Kind::Foreground:
+        case Kind::Dump:
+        case Kind::Shot:
+        case Kind::Quit:
             return 0;
     }
+    return 0;
+}
+
+// The last number of these is a duration, never negative.
+bool endsInDuration(Kind kind) {
+    return kind == Kind::Wait || kind == Kind::Drag || kind == Kind::Video || kind == Kind::Aim ||
+           kind == Kind::RealWait || kind == Kind::Music;
 }
 
 }  // namespace
@@ -47,10 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lastLine = command.line;
         fuzz::check(command.numbers.size() == numbersFor(command.kind));
         for (float n : command.numbers) fuzz::check(std::isfinite(n));
-        // Durations (the last number of wait, drag and video) are never negative.
-        if (!command.numbers.empty() && (command.kind == Kind::Wait || command.kind == Kind::Drag ||
-                                         command.kind == Kind::Video))
-            fuzz::check(command.numbers.back() >= 0.0f);
+        if (!command.numbers.empty() && endsInDuration(command.kind)) fuzz::check(command.numbers.back() >= 0.0f);
         if (command.kind == Kind::Dump || command.kind == Kind::Shot || command.kind == Kind::Key)
             fuzz::check(!command.word.empty());
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/Director.h"
 #include "gameplay/BoardTestWorld.h"
@@ -29,10 +30,7 @@ bool atHome() {
     return dynamic_cast<HomeSceneClass*>(eng::Director::getInstance()->getRunningScene()) != nullptr;
 }
 eng::Node* button(PlaySceneWorld& world, const char* name) {
-    GameOverClass* over = settlement(world);
-    if (over == nullptr) return nullptr;
-    eng::Node* content = over->getChildByName("overPrompt")->getChildByName("sNode");
-    return content->getChildByName(name);
+    return playscene_test::findNamed(settlement(world), name);
 }
 std::string buttonLabel(PlaySceneWorld& world, const char* name) {
     eng::Node* b = button(world, name);
@@ -146,6 +144,78 @@ TEST(GameOverClassTest, ButtonsFollowScoreAndCrowns) {
             EXPECT_NEAR(button(world, "goldReceiveSp")->getScale(), 1.0f, 0.01f);
             EXPECT_TRUE(static_cast<MySprite*>(button(world, "goldReceiveSp"))->isEnabled());
         }
+    }
+}
+
+// Leaving, the content goes up and every button down, so that nothing of the settlement hangs
+// on the screen while the home scene is made.
+TEST(GameOverClassTest, LeavingTakesTheContentUpAndEachButtonDown) {
+    struct Case {
+        int crowns;
+        std::vector<const char*> buttons;
+    };
+    const Case cases[] = {{0, {"homeReceiveSp", "goldReceiveSpAd"}}, {2, {"adReceiveSp", "goldReceiveSp"}}};
+    const float height = eng::Director::getInstance()->getVisibleSize().height;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.crowns) + " crowns");
+        PlaySceneWorld world;
+        settle(world, 10, c.crowns);
+        world.app().step(3.0f);  // every button has popped in
+        GameOverClass* over = settlement(world);
+        eng::Node* content = playscene_test::findNamed(over, "sNode");
+        ASSERT_NE(content, nullptr);
+        const float contentFrom = playscene_test::worldCentre(content).y;
+        std::vector<float> from;
+        for (const char* name : c.buttons) {
+            ASSERT_NE(button(world, name), nullptr) << name;
+            from.push_back(playscene_test::worldCentre(button(world, name)).y);
+        }
+        over->delayHomeCallback_fuc(0.0f);
+        world.app().step(0.6f);  // the home scene comes at 0.7 s
+        ASSERT_EQ(settlement(world), over);
+        EXPECT_GT(playscene_test::worldCentre(content).y, contentFrom + height * 0.5f);
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            SCOPED_TRACE(c.buttons[i]);
+            const float y = playscene_test::worldCentre(button(world, c.buttons[i])).y;
+            EXPECT_LT(y, from[i] - height * 0.5f) << "the button hangs on the screen";
+        }
+    }
+}
+
+// The coins of a choice are the player's from the press, and a settlement that leaves the stage
+// without a choice (the window closed on it) pays what its home button pays: whenever the game
+// ends, the store holds the settlement's payment exactly once.
+TEST(GameOverClassTest, WhenTheGameEndsOnTheSettlementItsPaymentIsInTheStoreOnce) {
+    struct Case {
+        const char* what;
+        int score, crowns;
+        const char* script;  // before the game ends; null: no choice made
+        float afterScript;   // seconds between the script and the end
+        int paid;
+    };
+    const Case cases[] = {
+        {"no choice, two crowns", 10, 2, nullptr, 0.0f, 60},
+        {"no choice, no crown", 10, 0, nullptr, 0.0f, 0},
+        {"average reward, its coins still flying", 10, 2, "settle_plain_reward.script", 0.3f, 60},
+        {"rewarded video, its coins still flying", 10, 2, "settle_video_reward.script", 3.6f, 200},
+        {"a canceled video, then no choice", 10, 2, "settle_video_reward_canceled.script", 4.0f, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player player;
+        player.coins = kStartCoins;
+        PlaySceneWorld world(player);
+        settle(world, c.score, c.crowns);
+        std::string error;
+        if (c.script != nullptr) {
+            ASSERT_TRUE(world.runScript(c.script, &error)) << error;
+        }
+        world.app().step(c.afterScript);
+        ASSERT_FALSE(atHome());
+        // The game ends: the play scene (with the settlement) leaves the stage.
+        eng::Director::getInstance()->replaceScene(eng::Scene::create());
+        world.app().step(3.0f);
+        EXPECT_EQ(GameDataClass::getInstance()->getGoldNum_n(), kStartCoins + c.paid);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "render/Label.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
+#include "services/AudioEngine.h"
 #include "services/UserDefault.h"
 #include "ui/HomeSceneClass.h"
 
@@ -34,14 +35,72 @@ GameOverClass* settlement(PlaySceneWorld& world) {
                                     : nullptr;
 }
 
-// Starts the run with the first touch (the video has had time to load) and waits until the
-// board reports it lost and the scene either offers the revive or settles.
-void loseTheRun(PlaySceneWorld& world) {
+bool atHome() {
+    return dynamic_cast<HomeSceneClass*>(eng::Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+// Starts the run with the first touch (the video has had time to load, unless videoLoaded is
+// false) and waits until the board reports it lost and the scene either offers the revive or
+// settles.
+void loseTheRun(PlaySceneWorld& world, bool videoLoaded = true) {
     world.app().step(1.5f);
+    if (!videoLoaded) {
+        ASSERT_TRUE(world.app().video("unavailable"));
+    }
     std::string error;
     ASSERT_TRUE(world.runScript("start_run.script", &error)) << error;
     ASSERT_TRUE(world.stepUntil([&] { return reviveDialog(world) != nullptr || settlement(world) != nullptr; }, 60))
         << "the run was never lost";
+}
+
+// After a revive: the next touch resumes the run, and without further input it is lost again.
+void playOnUntilLost(PlaySceneWorld& world) {
+    ASSERT_TRUE(world.stepUntil([&] { return reviveDialog(world) == nullptr; }, 1));
+    world.app().tap(360, 200);
+    ASSERT_TRUE(world.board()->getIsStarted()) << "the touch did not resume the run";
+    ASSERT_TRUE(world.stepUntil([&] { return reviveDialog(world) != nullptr || settlement(world) != nullptr; }, 60))
+        << "the revived run was never lost";
+}
+
+// The y of the highest row on the board (0 without rows).
+float topRowY(const BlocksLayerClass* board) {
+    float top = 0.0f;
+    for (const BlockRowClass* row : board->getRows()) top = std::max(top, row->getPositionY());
+    return top;
+}
+
+// A new player's first song as a player plays it: the finger follows the tiles and then the
+// coin shower's coins, until the run ends. False (with the frame named) when a revive is offered
+// at any frame or the song never ends.
+bool playTheFirstSongThrough(PlaySceneWorld& world) {
+    world.app().step(0.5f);
+    BlocksLayerClass* board = world.board();
+    board_test::Finger finger(world.app(), board);
+    finger.down();
+    for (int frame = 0; frame < 60 * 300 && settlement(world) == nullptr; ++frame) {
+        const float x = playscene_test::aimX(board);
+        if (x >= 0) finger.aimAt(x);
+        world.app().stepFrames(1);
+        if (reviveDialog(world) != nullptr) {
+            ADD_FAILURE() << "a revive was offered at frame " << frame;
+            return false;
+        }
+    }
+    finger.up();
+    return settlement(world) != nullptr;
+}
+
+// The settlement takes input: its plain button (which pops in 2.2 s after it opens when there are
+// crowns) pays and leads home.
+bool settlementLeadsHome(PlaySceneWorld& world) {
+    GameOverClass* over = settlement(world);
+    if (over == nullptr) return false;
+    world.app().step(2.8f);
+    eng::Node* button = playscene_test::findNamed(over, "goldReceiveSp");
+    if (button == nullptr) button = playscene_test::findNamed(over, "homeReceiveSp");
+    if (button == nullptr) return false;
+    world.tapNode(button);
+    return world.stepUntil(atHome, 8.0f);
 }
 
 std::string picture(const rapidjson::Value& doc, const std::string& name) {
@@ -110,19 +169,15 @@ TEST(GameSceneClassTest, NoReviveDialogWhereTheRulesWithholdIt) {
         const char* what;
         bool firstGame;
         bool firstGameAnalytics;
-        int revivesUsed;
         int stars;
         bool videoLoaded;
         bool offered;
     };
     const Case cases[] = {
-        {"a plain loss", false, false, 0, 1, true, true},
-        {"one revive used", false, false, 1, 1, true, true},
-        {"revive limit reached", false, false, 2, 1, true, false},
-        {"no video loaded", false, false, 0, 1, false, false},
-        {"first game, two stars", true, true, 0, 2, true, true},
-        {"first game, three stars", true, true, 0, 3, true, false},
-        {"first game, its events already sent", true, false, 0, 1, true, false},
+        {"a plain loss", false, false, 1, true, true},
+        {"no video loaded", false, false, 1, false, false},
+        {"first game, two stars", true, true, 2, true, true},
+        {"first game, its events already sent", true, false, 1, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,23 +189,157 @@ TEST(GameSceneClassTest, NoReviveDialogWhereTheRulesWithholdIt) {
         if (!c.videoLoaded) {
             ASSERT_TRUE(world.app().video("unavailable"));
         }
-        GameSceneClass* scene = world.scene();
-        for (int i = 0; i < c.revivesUsed; ++i) {
-            // What a watched revive video does to the scene.
-            scene->onGameOver_fuc(eng::Integer::create(1));
-            world.app().step(0.2f);
-            ASSERT_NE(reviveDialog(world), nullptr);
-            world.app().video("viewed");
-            reviveDialog(world)->onVideoBtnCallback_fuc(nullptr);
-            world.app().step(4.0f);
-            ASSERT_EQ(reviveDialog(world), nullptr);
-        }
-        ASSERT_EQ(scene->getReviveCount(), c.revivesUsed);
-        scene->onGameOver_fuc(eng::Integer::create(c.stars));
+        world.scene()->onGameOver_fuc(eng::Integer::create(c.stars));
         world.app().step(0.2f);
         EXPECT_EQ(reviveDialog(world) != nullptr, c.offered);
         EXPECT_EQ(settlement(world) == nullptr, c.offered);
     }
+}
+
+// Revives are counted per run: two watched videos bring the run back twice, each time with three
+// hearts and falling tiles, and the loss after the second goes straight to the settlement.
+TEST(GameSceneClassTest, ReviveUpToTheLimitThenTheNextLossSettles) {
+    PlaySceneWorld world;
+    loseTheRun(world);
+    std::string error;
+    for (int revive = 1; revive <= 2; ++revive) {
+        SCOPED_TRACE(revive);
+        ASSERT_NE(reviveDialog(world), nullptr) << "a lost run with revives left offers one";
+        EXPECT_EQ(world.board()->getLifeVal_fuc(), 0);
+        ASSERT_TRUE(world.runScript("revive_video_viewed.script", &error)) << error;
+        EXPECT_EQ(world.scene()->getReviveCount(), revive);
+        EXPECT_EQ(world.board()->getLifeVal_fuc(), 3);
+        const float top = topRowY(world.board());
+        playOnUntilLost(world);
+        EXPECT_NE(topRowY(world.board()), top) << "the tiles did not fall after the revive";
+    }
+    EXPECT_EQ(reviveDialog(world), nullptr);
+    EXPECT_NE(settlement(world), nullptr) << "the limit is reached: the loss settles at once";
+    EXPECT_EQ(world.count("Player_Click_AD_Revive"), 2);
+}
+
+// Whatever ends a run, the player is left on a screen that takes input: the settlement's button
+// leads home, or (revived) the next touch plays on.
+TEST(GameSceneClassTest, EveryEndOfARunReachesAScreenThatTakesInput) {
+    enum class End { Lost, Won, Revived, Declined, TimedOut, PauseHome, RevivedWithNothingLeft };
+    const struct Case {
+        const char* what;
+        End end;
+    } cases[] = {
+        {"lost, no video to offer", End::Lost},
+        {"a new player's first song won", End::Won},
+        {"revived by a video", End::Revived},
+        {"revive declined", End::Declined},
+        {"revive timed out", End::TimedOut},
+        {"pause, then game over", End::PauseHome},
+        {"a revive watched when nothing is left to play", End::RevivedWithNothingLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player player;
+        player.firstGame = player.firstGameAnalytics = c.end == End::Won;
+        player.newDay = c.end == End::Won;  // a day the rating prompt is due, but not for a first game
+        PlaySceneWorld world(player);
+        std::string error;
+        switch (c.end) {
+            case End::Lost:
+                loseTheRun(world, false);
+                break;
+            case End::Won:
+                if (!playTheFirstSongThrough(world)) continue;
+                EXPECT_EQ(settlement(world)->getCrownCount(), 3);
+                world.app().step(1.5f);
+                EXPECT_EQ(world.scene()->getChildByName("mEvaluationDialog"), nullptr);
+                break;
+            case End::Revived:
+                loseTheRun(world);
+                ASSERT_TRUE(world.runScript("revive_video_viewed.script", &error)) << error;
+                break;
+            case End::Declined:
+                loseTheRun(world);
+                ASSERT_TRUE(world.runScript("revive_declined.script", &error)) << error;
+                break;
+            case End::TimedOut:
+                loseTheRun(world);
+                world.app().step(5.5f);
+                break;
+            case End::PauseHome:
+                ASSERT_TRUE(world.runScript("pause_then_game_over.script", &error)) << error;
+                break;
+            case End::RevivedWithNothingLeft:
+                // The offer over a board whose run did not end by losing its hearts.
+                world.app().step(1.5f);
+                world.scene()->onGameOver_fuc(eng::Integer::create(1));
+                world.app().step(0.2f);
+                ASSERT_NE(reviveDialog(world), nullptr);
+                ASSERT_TRUE(world.runScript("revive_video_viewed.script", &error)) << error;
+                break;
+        }
+        EXPECT_EQ(reviveDialog(world), nullptr);
+        if (c.end == End::Revived) {
+            EXPECT_EQ(settlement(world), nullptr);
+            const float top = topRowY(world.board());
+            world.app().tap(360, 200);
+            world.app().step(0.5f);
+            EXPECT_TRUE(world.board()->getIsStarted()) << "the touch did not resume the run";
+            EXPECT_LT(topRowY(world.board()), top) << "the tiles did not fall";
+            continue;
+        }
+        EXPECT_TRUE(settlementLeadsHome(world)) << "the settlement never led home";
+    }
+}
+
+// The pause layer's mask on the play scene (the rating prompt's blocker has the name too, but
+// only over a settlement, whose own test is apart).
+bool pauseLayerShowing(PlaySceneWorld& world) { return world.scene()->getChildByName("mBgLayer") != nullptr; }
+
+// On a computer Back (Escape) stands for the pause button during a run, and in the pause layer
+// for "Continue"; the next touch resumes the run where it stopped, with the music.
+TEST(GameSceneClassTest, BackDuringARunPausesItAndBackInThePauseLayerContinues) {
+    PlaySceneWorld world;
+    world.app().step(0.5f);
+    BlocksLayerClass* board = world.board();
+    auto* audio = eng::AudioEngine::getInstance();
+    board_test::Finger finger(world.app(), board);
+    auto play = [&](float seconds) {  // the finger down, following the tiles
+        finger.down();
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            const float x = playscene_test::aimX(board);
+            if (x >= 0) finger.aimAt(x);
+            world.app().stepFrames(1);
+        }
+        finger.up();
+    };
+    play(1.0f);
+    ASSERT_TRUE(board->getIsStarted());
+    for (int pause = 1; pause <= 2; ++pause) {
+        SCOPED_TRACE(pause);
+        ASSERT_TRUE(world.app().key("back"));
+        EXPECT_TRUE(pauseLayerShowing(world));
+        EXPECT_FALSE(board->getIsStarted());
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+        const float stoppedAt = board->getPlayTime();
+        world.app().step(1.0f);
+        EXPECT_FLOAT_EQ(board->getPlayTime(), stoppedAt) << "the board moved on under the pause layer";
+        ASSERT_TRUE(world.app().key("back"));  // "Continue"
+        EXPECT_FALSE(pauseLayerShowing(world));
+        EXPECT_FALSE(board->getIsStarted()) << "the board waits for a touch";
+        play(0.5f);
+        EXPECT_TRUE(board->getIsStarted());
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        EXPECT_NEAR(board->getPlayTime(), stoppedAt + 0.5f, 0.05f) << "resumed where it stopped";
+        EXPECT_NEAR(audio->getMusicPosition(), board->getPlayTime(), 0.02) << "the music is with the tiles";
+    }
+    EXPECT_EQ(board->getLifeVal_fuc(), 3);
+    // Where the run is over or a dialog is up, Back opens no pause layer.
+    loseTheRun(world);
+    ASSERT_NE(reviveDialog(world), nullptr);
+    world.app().key("back");
+    EXPECT_FALSE(pauseLayerShowing(world));
+    world.app().step(5.5f);
+    ASSERT_NE(settlement(world), nullptr);
+    world.app().key("back");
+    EXPECT_FALSE(pauseLayerShowing(world));
 }
 
 TEST(GameSceneClassTest, GameOverFromThePauseLayerEndsTheRunOnceAndTheFirstGame) {
@@ -261,6 +450,32 @@ TEST(GameSceneClassTest, ANewBestScoreIsStoredBeforeTheSettlementWhichShowsIt) {
     EXPECT_EQ(GameDataClass::getInstance()->getGetNewStarCount(), 1);
 }
 
+// The star total (which unlocks songs) counts the stars a stored record earns as the run ends,
+// not when the home scene shows them arriving: a settlement left any way keeps them. A run
+// played again on the same scene counts only what it adds.
+TEST(GameSceneClassTest, TheStarsARunEarnsCountInTheTotalAsItEnds) {
+    PlaySceneWorld world;
+    world.app().step(1.0f);
+    GameDataClass* data = GameDataClass::getInstance();
+    SongRecordModel* record = SongRecordManagerClass::getInstance()->getCurPlaySong();
+    const int n = record->getTilesNum();
+    struct Run {
+        int score, tiles;
+        int total;  // stars in the store after the run
+    };
+    int score = 100;
+    for (const Run r : {Run{score, 2 * (n / 3), 2}, Run{score += 100, 2 * (n / 3), 2}, Run{score += 100, n, 3}}) {
+        SCOPED_TRACE(::testing::Message() << r.tiles << " tiles");
+        BoardAccess::setLevelAndScore(world.board(), 0, r.score);
+        BoardAccess::setProgress(world.board(), r.tiles, n);
+        world.scene()->gameOverCallBack_fuc();
+        ASSERT_NE(settlement(world), nullptr);
+        EXPECT_EQ(data->getSaveGetStarCount(), r.total);
+        EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("mSaveGetStarCount"), r.total);
+        world.scene()->startCallback_fuc(nullptr);
+    }
+}
+
 TEST(GameSceneClassTest, TheRatingPromptOpensAfterTheSettlementOnlyByItsRule) {
     struct Case {
         const char* what;
@@ -368,6 +583,68 @@ TEST(GameSceneClassTest, AWholeRunShowsItsScoreStarsCoinsAndTheEndlessBanner) {
     EXPECT_TRUE(coinFlew);
     EXPECT_GT(GameDataClass::getInstance()->getGoldNum_n(), coinsBefore);
     EXPECT_EQ(findDumped(doc["scene"], "overPrompt"), nullptr);
+}
+
+// What the board shows of a song's completion ("CLEAR!" from the reward on, "PERFECT" from the
+// end of the shower), or null when nothing is left of it.
+eng::Node* songCompleteAnimation(BlocksLayerClass* board) {
+    for (const char* name : {"fa_gameover", "perfect", "songCompleteLeaving"}) {
+        if (eng::Node* n = board->getChildByName(name)) return n;
+    }
+    return nullptr;
+}
+
+// Endless play and the settlement are not played under a wall of text: the song-complete
+// animation leaves as endless play starts (and as the settlement opens), the endless banner
+// after its entrance.
+TEST(GameSceneClassTest, NothingOfTheSongsCompletionStaysOverEndlessPlayOrTheSettlement) {
+    {
+        SCOPED_TRACE("endless play");
+        PlaySceneWorld world;
+        world.app().step(0.5f);
+        BlocksLayerClass* board = world.board();
+        board_test::Finger finger(world.app(), board);
+        finger.down();
+        bool celebrated = false;
+        for (int frame = 0; frame < 60 * 300 && !(board->getIsEndless() && !board->getIsRewardPending()); ++frame) {
+            const float x = playscene_test::aimX(board);
+            if (x >= 0) finger.aimAt(x);
+            world.app().stepFrames(1);
+            celebrated = celebrated || songCompleteAnimation(board) != nullptr;
+        }
+        ASSERT_TRUE(board->getIsEndless());
+        EXPECT_TRUE(celebrated) << "the song's completion was never shown";
+        struct Moment {
+            float after;  // seconds into endless play
+            bool banner;
+        };
+        float at = 0.0f;
+        for (const Moment m : {Moment{1.0f, false}, Moment{2.0f, true}, Moment{2.6f, false}, Moment{10.0f, false}}) {
+            SCOPED_TRACE(::testing::Message() << m.after << " s into endless play");
+            for (; at < m.after; at += 1.0f / 60.0f) {
+                const float x = playscene_test::aimX(board);
+                if (x >= 0) finger.aimAt(x);
+                world.app().stepFrames(1);
+            }
+            const eng::Node* banner = world.scene()->getChildByName("endlessBanner");
+            EXPECT_EQ(banner != nullptr && banner->getOpacity() > 0, m.banner);
+            if (m.after >= 2.0f) {
+                EXPECT_EQ(songCompleteAnimation(board), nullptr);
+            }
+        }
+        EXPECT_TRUE(board->getIsStarted()) << "endless play was lost under the text";
+        finger.up();
+    }
+    {
+        SCOPED_TRACE("the first game's settlement");
+        Player player;
+        player.firstGame = player.firstGameAnalytics = true;
+        PlaySceneWorld world(player);
+        ASSERT_TRUE(playTheFirstSongThrough(world));
+        world.app().step(0.4f);
+        EXPECT_EQ(songCompleteAnimation(world.board()), nullptr);
+        EXPECT_EQ(world.board()->getChildByName("p3"), nullptr) << "the reward's stars over the settlement";
+    }
 }
 
 TEST(GameSceneClassTest, MissesShowTheMissSpriteAndEmptyTheHearts) {

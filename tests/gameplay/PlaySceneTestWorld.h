@@ -43,6 +43,7 @@
 #include "state/GameDataClass.h"
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
+#include "support/FindNamed.h"
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
 #include "testing/SceneDump.h"
@@ -96,6 +97,8 @@ inline eng::Vec2 worldCentre(const eng::Node* n) {
     const eng::Size s = n->getContentSize();
     return n->convertToWorldSpace(eng::Vec2(s.width * 0.5f, s.height * 0.5f));
 }
+
+using trevalon_test::findNamed;
 
 /// Where a player's finger goes: under the next tile, or during the coin shower under the lowest
 /// coin not yet past the crosshair line; -1 when there is nothing to aim at.
@@ -223,6 +226,13 @@ class PlaySceneWorld {
         int n = 0;
         for (const std::string& e : events()) n += e == event ? 1 : 0;
         return n;
+    }
+
+    /// Taps the centre of node where the window shows it (nothing for a null node).
+    void tapNode(const eng::Node* node) {
+        if (node == nullptr) return;
+        const eng::Vec2 at = worldCentre(node);
+        app_->tap(at.x, at.y);
     }
 
     /// Steps frames until pred holds (at most maxSeconds); answers whether it held.

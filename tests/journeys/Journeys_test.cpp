@@ -4,12 +4,17 @@
 // must match the headless ones byte for byte and whose pictures must be close to them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "support/NginxSongServer.h"
 #include "support/JourneyRun.h"
+#include "support/XWindowEvents.h"
 #include "support/XvfbDisplay.h"
 
 namespace {
@@ -94,7 +99,14 @@ TEST(Journeys, ANewPlayersFirstLaunchPlaysTheFirstSongToTheSettlementAndHome) {
     const auto* score = findNamed(run["scene"], "scoredLable_n");
     ASSERT_NE(score, nullptr);
     EXPECT_GT(std::stoi((*score)["text"].GetString()), 0) << "the aimed crosshair shot tiles";
-    // The settlement over the play scene, three stars lit, the record written.
+    // The shower ends the first game: the settlement follows, never a revive offer (the run was
+    // won), nor the rating prompt over a new player's first result.
+    for (const char* name : {"shower.json", "after.json", "settlement.json"}) {
+        SCOPED_TRACE(name);
+        const auto doc = journey.dump(name);
+        EXPECT_EQ(findNamed(doc["scene"], "GameReliveDialogClass"), nullptr);
+        EXPECT_EQ(findNamed(doc["scene"], "mEvaluationDialog"), nullptr);
+    }
     const auto settlement = journey.dump("settlement.json");
     EXPECT_EQ(sceneClass(settlement), "GameSceneClass");
     EXPECT_NE(findNamed(settlement["scene"], "overPrompt"), nullptr);
@@ -173,28 +185,113 @@ TEST(Journeys, EightDaysOfSignInThenQuitAndRelaunchWithEverythingKept) {
     expectTheWindowShowsTheSame(journey, "eight days", later, afterFirst);
 }
 
-// A lost run revived by a rewarded video: the offer comes up, the watched video brings the
-// hearts back and the run goes on where it was.
-TEST(Journeys, ALostRunIsRevivedByAWatchedVideo) {
-    const std::vector<Launch> launches = {{"revive.script", {"--day", "3"}}};
+// A returning player's run lost for real (hearts gone, short of three stars) is revived by a
+// watched video and plays on with three hearts; revived twice, the third loss settles at once.
+TEST(Journeys, ALostRunIsRevivedByAWatchedVideoUpToTheLimit) {
     JourneyRun journey("revive");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = snapshot(journey);
+    const std::vector<Launch> launches = {{"revive.script", {"--day", "3"}}};
     play(journey, launches);
-    const auto offer = journey.dump("offer.json");
-    ASSERT_NE(findNamed(offer["scene"], "GameReliveDialogClass"), nullptr) << "the lost run offers the revive";
+
+    auto hearts = [](const rapidjson::Value& doc) {
+        std::string pictures;
+        for (int i = 0; i < 3; ++i) {
+            const auto* heart = findNamed(doc["scene"], "Life" + std::to_string(i));
+            pictures += heart != nullptr ? std::string((*heart)["picture"].GetString()) + " " : "none ";
+        }
+        return pictures;
+    };
+    const std::string full = "sorvak/bg/aixin1.png sorvak/bg/aixin1.png sorvak/bg/aixin1.png ";
+    const std::string empty = "sorvak/bg/aixin2.png sorvak/bg/aixin2.png sorvak/bg/aixin2.png ";
+    auto scoreOf = [](const rapidjson::Value& doc) {
+        const auto* label = findNamed(doc["scene"], "scoredLable_n");
+        return label != nullptr ? std::stoi((*label)["text"].GetString()) : -1;
+    };
+    for (const char* name : {"offer.json", "offer2.json"}) {
+        SCOPED_TRACE(name);
+        const auto offer = journey.dump(name);
+        EXPECT_EQ(sceneClass(offer), "GameSceneClass");
+        EXPECT_NE(findNamed(offer["scene"], "GameReliveDialogClass"), nullptr) << "the lost run offers the revive";
+        EXPECT_EQ(hearts(offer), empty) << "the hearts are gone";
+        EXPECT_EQ(findNamed(offer["scene"], "newStar3"), nullptr) << "short of three stars";
+    }
     const auto revived = journey.dump("revived.json");
-    EXPECT_EQ(sceneClass(revived), "GameSceneClass");
     EXPECT_EQ(findNamed(revived["scene"], "GameReliveDialogClass"), nullptr);
     EXPECT_EQ(findNamed(revived["scene"], "overPrompt"), nullptr) << "no settlement: the run goes on";
-    for (int i = 0; i < 3; ++i) {
-        const auto* heart = findNamed(revived["scene"], "Life" + std::to_string(i));
-        ASSERT_NE(heart, nullptr);
-        EXPECT_STREQ((*heart)["picture"].GetString(), "sorvak/bg/aixin1.png") << "heart " << i << " is full";
-    }
+    EXPECT_EQ(hearts(revived), full);
+    // The next touch plays on: tiles fall to the crosshair and are shot.
+    const auto playing = journey.dump("playing.json");
+    EXPECT_EQ(hearts(playing), full);
+    EXPECT_GT(scoreOf(playing), scoreOf(revived)) << "no tile reached the crosshair after the revive";
+    // Both revives used: the next loss settles without an offer.
+    const auto settled = journey.dump("settled.json");
+    EXPECT_NE(findNamed(settled["scene"], "overPrompt"), nullptr);
+    EXPECT_EQ(findNamed(settled["scene"], "GameReliveDialogClass"), nullptr);
     std::ifstream analytics(journey.data() + "/analytics.log");
     const std::string events((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
-    EXPECT_NE(events.find("Player_Click_AD_Revive"), std::string::npos) << events;
+    size_t revives = 0;
+    for (size_t at = events.find("Player_Click_AD_Revive"); at != std::string::npos;
+         at = events.find("Player_Click_AD_Revive", at + 1))
+        ++revives;
+    EXPECT_EQ(revives, 2u) << events;
+    EXPECT_EQ(events.find("NewPlayer_AD_Revive"), std::string::npos) << "a returning player's revives";
 
-    expectTheWindowShowsTheSame(journey, "revive", launches);
+    expectTheWindowShowsTheSame(journey, "revive", launches, afterFirst);
+}
+
+// A dump written by a game still running, once it is whole (at most `seconds` of waiting).
+bool waitForDump(const JourneyRun& journey, const std::string& name, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
+        if (journey.dump(name).IsObject()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The settlement left as it shows: a killed game keeps the stars it counted as the run ended, a
+// closed window also the coins its home button pays. The next launch opens home with them.
+TEST(Journeys, ASettlementLeftByAKillOrAClosedWindowKeepsWhatItSettled) {
+    {
+        SCOPED_TRACE("killed");
+        JourneyRun journey("settlement killed");
+        ChildProcess game;
+        ASSERT_TRUE(journey.start(game, "settlement_left.script", {"--day", "3"}));
+        ASSERT_TRUE(waitForDump(journey, "settlement.json", 120)) << game.wait(1).output;
+        const auto settlement = journey.dump("settlement.json");
+        ASSERT_NE(findNamed(settlement["scene"], "overPrompt"), nullptr);
+        EXPECT_EQ(setting(settlement, "mSaveGetStarCount"), "3") << "counted as the run ended";
+        ASSERT_EQ(::kill(game.pid(), SIGKILL), 0);
+        EXPECT_EQ(game.wait(30).exitCode, -1) << "the game was not killed";
+        ASSERT_EQ(journey.launch("kept.script", {"--day", "3"}).exitCode, 0);
+        const auto kept = journey.dump("kept.json");
+        EXPECT_EQ(sceneClass(kept), "HomeSceneClass");
+        EXPECT_EQ(setting(kept, "mSaveGetStarCount"), "3");
+        EXPECT_EQ(setting(kept, "song_record_1"), setting(settlement, "song_record_1"));
+    }
+    {
+        SCOPED_TRACE("window closed");
+        XvfbDisplay x;
+        std::string reason;
+        if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no window to close: " << reason;
+        if (!programOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (./run installs it)";
+        JourneyRun journey("settlement closed");
+        ChildProcess game;
+        ASSERT_TRUE(journey.start(game, "settlement_left.script", {"--day", "3"}, x.windowEnv()));
+        ASSERT_TRUE(waitForDump(journey, "settlement.json", 120)) << game.wait(1).output;
+        const auto settlement = journey.dump("settlement.json");
+        ASSERT_NE(findNamed(settlement["scene"], "overPrompt"), nullptr);
+        const unsigned long window = findWindow(x.name(), "Trevalon");
+        ASSERT_NE(window, 0ul);
+        ASSERT_TRUE(sendCloseButton(x.name(), window, &reason)) << reason;
+        const ChildResult closed = game.wait(60);
+        ASSERT_EQ(closed.exitCode, 0) << closed.output;
+        ASSERT_EQ(journey.launch("kept.script", {"--day", "3"}).exitCode, 0);
+        const auto kept = journey.dump("kept.json");
+        EXPECT_EQ(sceneClass(kept), "HomeSceneClass");
+        EXPECT_EQ(setting(kept, "mSaveGetStarCount"), "3");
+        EXPECT_EQ(coins(kept), coins(settlement) + 90) << "three crowns pay 90 on the home button";
+    }
 }
 
 // A returning player unlocks a song with coins (topped up by the free-coins video when short),
@@ -219,11 +316,12 @@ TEST(Journeys, AReturningPlayerUnlocksASongByCoinsPlaysItToThreeStarsAndSeesTheS
     EXPECT_EQ(setting(unlocked, "curr_play_song"), "4");
     const std::string record = setting(journey.dump("settlement.json"), "song_record_4");
     EXPECT_EQ(record.substr(record.size() - 4), ";0;1") << record << ": unlocked, played once";
-    // Home: the three new stars are in flight, then counted.
+    // The settlement counted the three new stars; home shows them flying into the top bar.
+    EXPECT_EQ(setting(journey.dump("settlement.json"), "mSaveGetStarCount"), "6");
     const auto flight = journey.dump("flight.json");
     EXPECT_EQ(sceneClass(flight), "HomeSceneClass");
     ASSERT_NE(findNamed(flight["scene"], "newStar"), nullptr) << "the new-star flight";
-    EXPECT_EQ(setting(flight, "mSaveGetStarCount"), "3");
+    EXPECT_EQ(setting(flight, "mSaveGetStarCount"), "6");
     const auto home = journey.dump("home.json");
     EXPECT_EQ(findNamed(home["scene"], "newStar"), nullptr) << "the flight landed";
     EXPECT_EQ(setting(home, "mSaveGetStarCount"), "6");

@@ -261,6 +261,29 @@ TEST_F(DesktopToolkitTest, AnalyticsEventsAreAppendedAsJsonLines) {
     EXPECT_NE(lines[3].find("\"key\":\"song\",\"value\":\"3\""), std::string::npos) << lines[3];
 }
 
+// The log is bounded: once it has reached its size it becomes analytics.log.1 (replacing the one
+// before) and the event starts a new log; one old log is kept, never more.
+TEST_F(DesktopToolkitTest, AFullAnalyticsLogIsRotatedKeepingOneOldLog) {
+    const std::string log = writable("analytics.log");
+    for (const char* fill : {"a", "b"}) {
+        const std::string full(DesktopToolkit::kAnalyticsLogMaxBytes, fill[0]);
+        std::ofstream(log, std::ios::binary | std::ios::trunc) << full;
+        track_firebase_event(std::string("after_") + fill);
+        const std::vector<std::string> lines = readLines(log);
+        ASSERT_EQ(lines.size(), 1u) << fill;
+        EXPECT_NE(lines[0].find(std::string("\"after_") + fill + "\""), std::string::npos) << lines[0];
+        std::ifstream old(log + ".1", std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(old), {}) == full) << "the full log is not the old one: " << fill;
+    }
+    // Below the size the log only grows.
+    track_firebase_event("again");
+    EXPECT_EQ(readLines(log).size(), 2u);
+    size_t logs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(world_.dir()))
+        logs += e.path().filename().string().rfind("analytics.log", 0) == 0;
+    EXPECT_EQ(logs, 2u);
+}
+
 TEST_F(DesktopToolkitTest, AnUnwritableAnalyticsLogDropsEventsAndWarnsOnce) {
     std::filesystem::create_directory(writable("analytics.log"));  // cannot be opened as a file
     eng::clearRecentLogLines();

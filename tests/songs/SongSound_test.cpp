@@ -11,6 +11,7 @@
 
 #include "core/Random.h"
 #include "services/AudioEngine.h"
+#include "services/UserDefault.h"
 #include "songs/SongManagerClass.h"
 #include "songs/SongTestWorld.h"
 #include "state/GameDataClass.h"
@@ -123,9 +124,9 @@ TEST_F(SongSoundTest, VoiceSettingGatesEverySoundButMusicControl) {
          [](SongManagerClass* s) { s->setBackgroundMusicVolume_fuc(0.25f); },
          {"volume 0.250000"},
          false},
-        {"getBackgroundMusicVolume_fuc",
-         [](SongManagerClass* s) { EXPECT_FLOAT_EQ(s->getBackgroundMusicVolume_fuc(), 0.5f); },
-         {"get volume"},
+        {"getBackgroundMusicVolume_fuc",  // the level set just before, kept by the facade
+         [](SongManagerClass* s) { EXPECT_FLOAT_EQ(s->getBackgroundMusicVolume_fuc(), 0.25f); },
+         {},
          false},
         {"preloadEffect_fuc",
          [](SongManagerClass* s) { s->preloadEffect_fuc("mp3/gold.mp3"); },
@@ -144,6 +145,42 @@ TEST_F(SongSoundTest, VoiceSettingGatesEverySoundButMusicControl) {
             EXPECT_EQ(log, expected) << op.name << (voice ? " with voice on" : " with voice off");
         }
     }
+}
+
+// The player's volume scales every level the game sets (a song at full level, the board's fades),
+// and a change of it applies to the music at once; a stored volume outside 0..100 is clamped.
+TEST_F(SongSoundTest, PlayerMusicVolumeScalesTheLevelsTheGameSets) {
+    setVoice(true);
+    GameDataClass* data = GameDataClass::getInstance();
+    data->setMusicVolume_fuc(40);
+    songs->playNewBgMusic(12, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"play music cv/12.mp3 loop", "volume 0.400000"}));
+    EXPECT_FLOAT_EQ(songs->getBackgroundMusicVolume_fuc(), 1.0f) << "the game's own level";
+    log.clear();
+    songs->setBackgroundMusicVolume_fuc(0.5f);
+    data->setMusicVolume_fuc(250);
+    songs->applyPlayerMusicVolume_fuc();
+    data->setMusicVolume_fuc(-3);
+    songs->applyPlayerMusicVolume_fuc();
+    EXPECT_EQ(log, (std::vector<std::string>{"volume 0.200000", "volume 0.500000", "volume 0.000000"}));
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("music_volume"), 0);
+}
+
+// The sound switch: off stops every effect and the music at once (and stores it); on only stores,
+// and the gate opens again.
+TEST_F(SongSoundTest, SoundSwitchOffSilencesEverythingAtOnce) {
+    setVoice(true);
+    songs->setIsVoiceEnable_fuc(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"stop effects", "stop music"}));
+    EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("voice_enable", true));
+    log.clear();
+    songs->setIsVoiceEnable_fuc(false);
+    songs->playEffect_fuc("mp3/gold.mp3", false);
+    EXPECT_TRUE(log.empty()) << "already off: nothing to stop, nothing starts";
+    songs->setIsVoiceEnable_fuc(true);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey("voice_enable", false));
+    EXPECT_EQ(songs->playEffect_fuc("mp3/gold.mp3", false), 7);
 }
 
 TEST_F(SongSoundTest, GatedEffectAnswersMinusOne) {

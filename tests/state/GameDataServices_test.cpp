@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/AutoreleasePool.h"
+#include "engine/services/Mp3Fixture.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
@@ -137,9 +138,14 @@ TEST_F(GameDataServicesTest, VideoRequestStartsFromNoResult) {
 }
 
 TEST_F(GameDataServicesTest, DownloadableSongQueriesLookInTheWritableDirectory) {
-    // The fixture's list: 101 and 103 are packaged, 102 and 104 downloadable.
-    fx_.dir().write("writable/mp3/104.mp3", "ID3 fake audio");
-    std::filesystem::create_directories(fx_.dir().path() + "writable/mp3/102.mp3.d");
+    // The fixture's list: 101 and 103 are packaged, 102 and 104 downloadable. 104 is a whole
+    // song; 102 is a file that only looks like one (kept as done by an older version), which is
+    // moved aside so that the song is fetched again.
+    const std::string mp3 = fx_.dir().path() + "writable/mp3/";
+    std::filesystem::create_directories(mp3);
+    ASSERT_TRUE(trevalon_test::makeSineMp3(mp3 + "104.mp3", 44100)) << "is lame installed?";
+    fx_.dir().write("writable/mp3/102.mp3", "ID3 fake audio");
+    std::filesystem::create_directories(mp3 + "102.mp3.d");
     struct Case {
         int id;
         bool downloadable;
@@ -153,6 +159,9 @@ TEST_F(GameDataServicesTest, DownloadableSongQueriesLookInTheWritableDirectory) 
     EXPECT_TRUE(data()->isHaveFileData_fuc("104.mp3", true));
     EXPECT_FALSE(data()->isHaveFileData_fuc("102.mp3", false));
     EXPECT_FALSE(data()->isHaveFileData_fuc("102.mp3.d", false)) << "a directory is no song file";
+    EXPECT_FALSE(std::filesystem::exists(mp3 + "102.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(mp3 + "102.mp3.damaged"));
+    EXPECT_TRUE(std::filesystem::exists(mp3 + "104.mp3"));
     data()->loadingAllSong_fuc();  // preloads 104, skips 102
 
     struct Name {

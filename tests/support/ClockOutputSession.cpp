@@ -2,35 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 #include "services/AudioEngine.h"
 #include "services/FileUtils.h"
+#include "support/ScopedEnv.h"
 
 namespace trevalon_test {
 namespace {
-
-// Sets an environment variable for the lifetime of the object and puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 constexpr int kPlayChunks = 11;
 constexpr int kHoldChunks = 4;

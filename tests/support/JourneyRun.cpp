@@ -41,25 +41,37 @@ JourneyRun::JourneyRun(const std::string& label) {
     fs::create_directories(out_);
 }
 
-ChildResult JourneyRun::launch(const std::string& script, const std::vector<std::string>& extraArgs,
-                               const std::vector<std::string>& windowEnv) {
+bool JourneyRun::arguments(const std::string& script, const std::vector<std::string>& extraArgs, bool headless,
+                           std::vector<std::string>* args) const {
     std::string text = readAll(std::string(TREVALON_SOURCE_DIR) + "/tests/journeys/" + script);
-    if (text.empty()) {
-        ChildResult missing;
-        missing.output = "no script tests/journeys/" + script;
-        return missing;
-    }
+    if (text.empty()) return false;
     for (auto at = text.find("@OUT@"); at != std::string::npos; at = text.find("@OUT@", at)) {
         text.replace(at, 5, out_);
         at += out_.size();
     }
     const std::string played = root_ + "/" + script;
     std::ofstream(played) << text;
-    std::vector<std::string> args = {"--assets", TREVALON_STAGED_ASSETS, "--data", data_, "--size", "360x640",
-                                     "--seed", "7", "--script", played};
-    if (windowEnv.empty()) args.insert(args.begin(), "--headless");
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    *args = {"--assets", TREVALON_STAGED_ASSETS, "--data", data_, "--size", "360x640", "--seed", "7", "--script", played};
+    if (headless) args->insert(args->begin(), "--headless");
+    args->insert(args->end(), extraArgs.begin(), extraArgs.end());
+    return true;
+}
+
+ChildResult JourneyRun::launch(const std::string& script, const std::vector<std::string>& extraArgs,
+                               const std::vector<std::string>& windowEnv) {
+    std::vector<std::string> args;
+    if (!arguments(script, extraArgs, windowEnv.empty(), &args)) {
+        ChildResult missing;
+        missing.output = "no script tests/journeys/" + script;
+        return missing;
+    }
     return runChild(trevalonBinary(), args, windowEnv, 300.0);
+}
+
+bool JourneyRun::start(ChildProcess& game, const std::string& script, const std::vector<std::string>& extraArgs,
+                       const std::vector<std::string>& windowEnv) {
+    std::vector<std::string> args;
+    return arguments(script, extraArgs, windowEnv.empty(), &args) && game.start(trevalonBinary(), args, windowEnv);
 }
 
 rapidjson::Document JourneyRun::dump(const std::string& name) const {

@@ -23,6 +23,11 @@ class JourneyRun {
     ChildResult launch(const std::string& script, const std::vector<std::string>& extraArgs = {},
                        const std::vector<std::string>& windowEnv = {});
 
+    /// The same launch started in game and left running (to be killed or closed, say); false
+    /// when the script is missing or the game cannot be started.
+    bool start(ChildProcess& game, const std::string& script, const std::vector<std::string>& extraArgs = {},
+               const std::vector<std::string>& windowEnv = {});
+
     /// A dump written by the journey (out()/name), parsed; a document that is not an object
     /// when the file is missing or not JSON.
     rapidjson::Document dump(const std::string& name) const;
@@ -35,6 +40,11 @@ class JourneyRun {
     const std::string& data() const { return data_; }
 
   private:
+    // The game's command line for a launch of script (written, with out() in place of "@OUT@",
+    // into the journey's folder); false when the script is missing.
+    bool arguments(const std::string& script, const std::vector<std::string>& extraArgs, bool headless,
+                   std::vector<std::string>* args) const;
+
     std::string root_, out_, data_;
 };
 

@@ -220,6 +220,9 @@ MixerOutputProbe::Result MixerOutputProbe::analyse(const std::string& diskFile) 
         return result;
     }
     const long long firstChunk = best->first;
+    analysedStamps_ = stamps;
+    firstChunk_ = firstChunk;
+    chunkFrames_ = chunkFrames;
 
     // Every window of the track by its hash. A song built from repeated bars repeats its samples
     // exactly (and the second decode may round a passage differently from the first by a unit),
@@ -414,6 +417,53 @@ MixerOutputProbe::Result MixerOutputProbe::analyse(const std::string& diskFile) 
     result.ok = result.samples > 0;
     if (!result.ok) result.error = "no clock reading fell on music in the output";
     return result;
+}
+
+double MixerOutputProbe::writtenAt(long long outFrame) const {
+    if (chunkFrames_ <= 0 || outFrame < 0) return NAN;
+    const long long i = outFrame / chunkFrames_ - firstChunk_;
+    if (i < 0 || i >= static_cast<long long>(analysedStamps_.size())) return NAN;
+    return analysedStamps_[size_t(i)].t + double(outFrame % chunkFrames_) / rate_;
+}
+
+double MixerOutputProbe::clockWhenHeard(long long outFrame) const {
+    const double written = writtenAt(outFrame);
+    if (std::isnan(written) || readings_.empty()) return NAN;
+    auto byTime = [](const Reading& r, double t) { return r.t < t; };
+    auto near = std::lower_bound(readings_.begin(), readings_.end(), written, byTime);
+    if (near == readings_.end()) return NAN;
+    const double heard = written + (near->offset - near->latency);
+    auto after = std::lower_bound(readings_.begin(), readings_.end(), heard, byTime);
+    if (after == readings_.begin() || after == readings_.end()) return NAN;
+    const auto before = after - 1;
+    if (heard - before->t > 0.005 || after->t - heard > 0.005 || !(after->t > before->t)) return NAN;
+    return before->clock + (heard - before->t) * (after->clock - before->clock) / (after->t - before->t);
+}
+
+std::vector<long long> MixerOutputProbe::onsets(const std::vector<int16_t>& stereo, double share, long long quietFrames) {
+    std::vector<long long> found;
+    const long long frames = static_cast<long long>(stereo.size() / 2);
+    int loudest = 0;
+    for (long long f = 0; f < frames; ++f) loudest = std::max(loudest, std::abs(int(stereo[size_t(2 * f)])));
+    const double level = share * loudest, quiet = loudest / 4.0;
+    // A sound starts when the level rises after a long quiet; a tone's own zero crossings are
+    // short quiets and start nothing.
+    long long quietRun = quietFrames;
+    bool starting = false;
+    for (long long f = 0; f < frames && loudest > 0; ++f) {
+        const int a = std::abs(int(stereo[size_t(2 * f)]));
+        if (a < quiet) {
+            ++quietRun;
+            continue;
+        }
+        if (quietRun >= quietFrames) starting = true;
+        quietRun = 0;
+        if (starting && a >= level) {
+            found.push_back(f);
+            starting = false;
+        }
+    }
+    return found;
 }
 
 }  // namespace trevalon_test

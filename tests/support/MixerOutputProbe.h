@@ -84,6 +84,20 @@ public:
     /// and the samples.
     Result analyse(const std::string& diskFile);
 
+    /// After analyse(): when the output frame `outFrame` of the disk file was handed to the device,
+    /// seconds on SDL's performance counter; NaN when no stamped chunk wrote it.
+    double writtenAt(long long outFrame) const;
+    /// After analyse(): what the music clock read when that frame was heard (written + offset -
+    /// device buffer, as for the windows), between the two readings around that moment; NaN
+    /// when no readings lie within 5 ms on both sides of it.
+    double clockWhenHeard(long long outFrame) const;
+    /// The decoded track (interleaved stereo), as loadReference made it.
+    const std::vector<int16_t>& reference() const { return reference_; }
+    /// Frames (stereo) where a sound starts after a quiet stretch: the first frame whose left
+    /// sample reaches `share` of the loudest one after at least `quietFrames` frames below a
+    /// quarter of that level.
+    static std::vector<long long> onsets(const std::vector<int16_t>& stereo, double share, long long quietFrames);
+
     /// A stretch of the output that is the track, frame for frame.
     struct Segment {
         long long outFrame;    ///< first frame in the written file
@@ -124,6 +138,10 @@ private:
     std::vector<Mark> marks_;
     mutable std::mutex stampsMutex_;
     std::vector<Segment> segments_;
+    // What analyse() placed: the stamps and which chunk of the file the first one wrote.
+    std::vector<Stamp> analysedStamps_;
+    long long firstChunk_ = 0;
+    long long chunkFrames_ = 0;
 };
 
 }  // namespace trevalon_test

@@ -43,6 +43,11 @@ class HomeBinaryRun {
         text << in.rdbuf();
         std::string body = text.str();
         EXPECT_FALSE(body.empty()) << "no script " << name;
+        return playText(body, extra, words);
+    }
+    /// The same with the script's text given.
+    int playText(std::string body, const std::vector<std::string>& extra = {},
+                 const std::map<std::string, std::string>& words = {}) {
         std::map<std::string, std::string> all = words;
         all["$OUT"] = out().string();
         for (const auto& [word, value] : all)

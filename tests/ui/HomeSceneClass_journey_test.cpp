@@ -153,7 +153,7 @@ TEST_F(HomeJourney, NewPlayerGoesStraightIntoTheFirstSongThenHomeAndAgain) {
     EXPECT_EQ(setting(home, "mIsFirstGame_n"), "false");
     EXPECT_GT(std::stoi(recordField(home, 1, 1)), 0);    // a best score
     EXPECT_EQ(recordField(home, 1, 6), "1");             // played once
-    EXPECT_EQ(setting(home, "mSaveGetStarCount"), "3");  // the flight added the three stars
+    EXPECT_EQ(setting(home, "mSaveGetStarCount"), "3");  // the settlement counted the three stars
     const int goldAtHome = gold(home);
     EXPECT_GT(goldAtHome, 0);
 

@@ -4,6 +4,7 @@
 
 #include "core/NotificationCenter.h"
 #include "download/DownLoadLayerClass.h"
+#include "hud/TopBarLayerClass.h"
 #include "kit/BgMaskDialogClass.h"
 #include "render/Label.h"
 #include "services/AudioEngine.h"
@@ -193,23 +194,34 @@ TEST(HomeScene, BackKeyClosesWhatIsOpenElseTogglesTheExitDialog) {
     }
 }
 
-TEST(HomeScene, NewStarFlightMasksAddsTheStarsThenPlaysAndSignsIn) {
-    for (const int stars : {0, 3}) {
-        SCOPED_TRACE(stars);
-        HomeTestWorld world([](eng::UserDefault* s) {
+// The settlement has counted the run's stars in the total; the flight shows them arriving in the
+// top bar, then the songs the total reaches unlock and the music and the sign-in dialog come.
+// Without a flight (a settlement that never came home) those songs unlock at once.
+TEST(HomeScene, NewStarFlightShowsTheCountedStarsArrivingThenPlaysAndSignsIn) {
+    struct Case {
+        int newStars;
+        int total;  // in the store as the home scene opens
+    };
+    for (const Case c : {Case{0, 3}, Case{0, 6}, Case{3, 6}}) {
+        SCOPED_TRACE(::testing::Message() << c.newStars << " new of " << c.total);
+        HomeTestWorld world([&](eng::UserDefault* s) {
             s->setBoolForKey("mSignInState_n", true);
-            s->setIntegerForKey("mSaveGetStarCount", 3);
+            s->setIntegerForKey("mSaveGetStarCount", c.total);
         });
-        world.data()->setGetNewStarCount(stars);
+        world.data()->setGetNewStarCount(c.newStars);
         int starUps = 0;
         eng::NotificationCenter::getInstance()->addObserver(
             &starUps, [&](eng::Ref*) { ++starUps; }, "star_up");
         HomeSceneClass* home = world.openHome();
+        auto* bar = static_cast<TopBarLayerClass*>(home->getChildByName("mTopBarLayer_n"));
+        ASSERT_NE(bar, nullptr);
         auto* audio = eng::AudioEngine::getInstance();
-        if (stars == 0) {
+        if (c.newStars == 0) {
             EXPECT_EQ(home->getChildByName("newStarMask"), nullptr);
             EXPECT_NE(dynamic_cast<SignInDialogClass*>(home->getChildByName("SignInDialogClass")), nullptr);
             EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+            EXPECT_EQ(bar->getStarLabel()->getString(), std::to_string(c.total));
+            EXPECT_EQ(world.record(6)->getIsUnLockSong() == 0, c.total >= 6) << "the six-star song";
         } else {
             EXPECT_FLOAT_EQ(HomeSceneClass::newStarMaskSeconds(3), 2.0f);
             ASSERT_NE(home->getChildByName("newStarMask"), nullptr);
@@ -218,16 +230,19 @@ TEST(HomeScene, NewStarFlightMasksAddsTheStarsThenPlaysAndSignsIn) {
             world.app().step(1.9f);
             EXPECT_NE(home->getChildByName("newStarMask"), nullptr);
             EXPECT_EQ(starUps, 0);
-            EXPECT_EQ(world.data()->getSaveGetStarCount(), 3);
+            EXPECT_EQ(bar->getStarLabel()->getString(), std::to_string(c.total - c.newStars)) << "before they arrive";
+            EXPECT_NE(world.record(6)->getIsUnLockSong(), 0);
             world.app().step(0.3f);  // past 2.0 s and the 0.1 s fade
             EXPECT_EQ(home->getChildByName("newStarMask"), nullptr);
             EXPECT_EQ(starUps, 1);
-            EXPECT_EQ(world.data()->getSaveGetStarCount(), 6);
+            EXPECT_EQ(bar->getStarLabel()->getString(), std::to_string(c.total));
             // Six stars unlock the six-star song; then the music and the sign-in dialog come.
             EXPECT_EQ(world.record(6)->getIsUnLockSong(), 0);
             EXPECT_NE(home->getChildByName("SignInDialogClass"), nullptr);
             EXPECT_TRUE(audio->isBackgroundMusicPlaying());
         }
+        // Shown or not, the stars were counted once.
+        EXPECT_EQ(world.data()->getSaveGetStarCount(), c.total);
         eng::NotificationCenter::getInstance()->removeAllObservers(&starUps);
     }
 }

@@ -38,6 +38,7 @@
 #include "state/GameInitManagerClass.h"
 #include "state/SongRecordManagerClass.h"
 #include "state/SongRecordModel.h"
+#include "support/FindNamed.h"
 #include "testing/HeadlessApp.h"
 #include "ui/HomeSceneClass.h"
 #include "ui/LevelLayerClass.h"
@@ -175,15 +176,7 @@ class HomeTestWorld {
     long liveAtStart_ = 0;
 };
 
-/// The first descendant of node (drawing order) named name, or null.
-inline eng::Node* findNamed(eng::Node* node, const std::string& name) {
-    if (node == nullptr) return nullptr;
-    for (eng::Node* child : node->getChildren()) {
-        if (child->getName() == name) return child;
-        if (eng::Node* deeper = findNamed(child, name)) return deeper;
-    }
-    return nullptr;
-}
+using trevalon_test::findNamed;
 
 /// The first child of node (any depth, drawing order) whose class is T, or null.
 template <typename T>

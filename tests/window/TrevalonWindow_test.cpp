@@ -1,8 +1,6 @@
 // The game binary in a real X window (Xvfb): the size it opens at, and the close button.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "render/ImageDecoder.h"
 #include "support/ChildProcess.h"
 #include "support/TestDataDir.h"
+#include "support/XWindowEvents.h"
 #include "support/XvfbDisplay.h"
 
 namespace {
@@ -67,52 +66,6 @@ TEST(TrevalonWindow, OpensPortraitAt85PercentOfTheDisplayAndNeverLarger) {
         EXPECT_LE(w, row.screenW);
         EXPECT_LE(h, row.screenH);
     }
-}
-
-// What a window manager sends when the close button is clicked: WM_PROTOCOLS / WM_DELETE_WINDOW.
-// libX11 is loaded at run time, so the tests link nothing more than the game does.
-bool sendCloseButton(const std::string& display, unsigned long window, std::string* reason) {
-    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!x11) {
-        *reason = "libX11 not found";
-        return false;
-    }
-    auto open = reinterpret_cast<Display* (*)(const char*)>(::dlsym(x11, "XOpenDisplay"));
-    auto atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(::dlsym(x11, "XInternAtom"));
-    auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(::dlsym(x11, "XSendEvent"));
-    auto flush = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XFlush"));
-    auto close = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XCloseDisplay"));
-    auto sync = reinterpret_cast<int (*)(Display*, Bool)>(::dlsym(x11, "XSync"));
-    using ErrorHandler = int (*)(Display*, XErrorEvent*);
-    auto onError = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(::dlsym(x11, "XSetErrorHandler"));
-    static bool xError = false;
-    xError = false;
-    bool ok = false;
-    if (open && atom && send && flush && close && sync && onError) {
-        // Xlib's own handler ends the process on a protocol error (a window gone meanwhile).
-        const ErrorHandler previous = onError([](Display*, XErrorEvent*) {
-            xError = true;
-            return 0;
-        });
-        if (Display* d = open(display.c_str())) {
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = window;
-            e.xclient.message_type = atom(d, "WM_PROTOCOLS", False);
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = static_cast<long>(atom(d, "WM_DELETE_WINDOW", False));
-            e.xclient.data.l[1] = CurrentTime;
-            ok = send(d, window, False, NoEventMask, &e) != 0;
-            flush(d);
-            sync(d, False);
-            ok = ok && !xError;
-            close(d);
-        }
-        onError(previous);
-    }
-    if (!ok) *reason = "the close message could not be sent";
-    ::dlclose(x11);
-    return ok;
 }
 
 TEST(TrevalonWindow, TheCloseButtonQuitsCleanlyWithTheStoreOnDisk) {

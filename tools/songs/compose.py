@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the song files assets/song/<ID>_all from the arrangements below.
+"""Writes the song files assets/song/<ID>_all from the arrangements below, and the audio-sync
+click track assets/song/click_all.
 
 The arrangements are ours, on public-domain melodies. A melody is written as notes separated by
 spaces and bar lines: a pitch name of the song-file keyboard ("c1" is middle C, "#f1" the F sharp
@@ -242,8 +243,24 @@ def build(song):
     return {"chapters": [{"bpm": song["bpm"], "baseBeats": 32, "periods": periods}]}, seconds
 
 
+# The audio-sync click track: one rest beat, then COUNT_IN higher clicks to get the beat, then
+# CLICKS to tap along to, every beat of it a click (a tile length of 2, "J"). The settings'
+# calibration takes its beat times from this file, so the clicks and the beats agree.
+CLICK_TRACK = {"file": "click_all", "bpm": 100, "count_in": 4, "clicks": 24, "count_in_pitch": "c4", "pitch": "g3"}
+
+
+def click_track():
+    c = CLICK_TRACK
+    beat = "[" + letters(2 * QUARTER) + "]"
+    main = ["O" + beat] + [c["count_in_pitch"] + beat] * c["count_in"] + [c["pitch"] + beat] * c["clicks"]
+    return {"chapters": [{"bpm": c["bpm"], "baseBeats": 32, "periods": [{"main": ",".join(main), "second": ""}]}]}
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets", "song")
+    with open(os.path.join(out, CLICK_TRACK["file"]), "w") as f:
+        json.dump(click_track(), f, indent=1)
+        f.write("\n")
     for song in SONGS:
         doc, seconds = build(song)
         if not 60 <= seconds <= 150:

@@ -9,24 +9,24 @@ constexpr int kFingerId = 0;
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 }  // namespace
 
-void HeadlessInput::touchDown(const Vec2& p) {
-    if (down_) touchUp(last_);
+void HeadlessInput::touchDown(const Vec2& p, double timestamp) {
+    if (down_) touchUp(last_, timestamp);
     down_ = true;
     last_ = p;
-    dispatcher()->dispatchTouchBegan(kFingerId, p);
+    dispatcher()->dispatchTouchBegan(kFingerId, p, timestamp);
 }
 
-void HeadlessInput::touchMove(const Vec2& p) {
+void HeadlessInput::touchMove(const Vec2& p, double timestamp) {
     if (!down_) return;
     last_ = p;
-    dispatcher()->dispatchTouchMoved(kFingerId, p);
+    dispatcher()->dispatchTouchMoved(kFingerId, p, timestamp);
 }
 
-void HeadlessInput::touchUp(const Vec2& p) {
+void HeadlessInput::touchUp(const Vec2& p, double timestamp) {
     if (!down_) return;
     down_ = false;
     last_ = p;
-    dispatcher()->dispatchTouchEnded(kFingerId, p);
+    dispatcher()->dispatchTouchEnded(kFingerId, p, timestamp);
 }
 
 void HeadlessInput::touchCancel() {

@@ -125,6 +125,31 @@ TEST_F(EventDispatcherTest, TouchCarriesLocationsInDesignPoints) {
     EXPECT_EQ(seen, (std::vector<Vec2>{{10, 20}, {15, 25}, {30, 20}, {15, -5}}));
 }
 
+// Every phase carries the time its event happened (given by the backend, or read off the input
+// clock when it gives none); the start time stays with the touch.
+TEST_F(EventDispatcherTest, TouchCarriesItsEventTimesOnTheInputClock) {
+    double now = 40.0;
+    d->setInputClock([&now] { return now; });
+    auto* l = EventListenerTouchOneByOne::create();
+    std::vector<std::pair<double, double>> seen;  // (time of this event, time it began)
+    auto note = [&](Touch* t) { seen.emplace_back(t->getTimestamp(), t->getStartTimestamp()); };
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        note(t);
+        return true;
+    };
+    l->onTouchMoved = [&](Touch* t, Event*) { note(t); };
+    l->onTouchEnded = [&](Touch* t, Event*) { note(t); };
+    d->addEventListenerWithSceneGraphPriority(l, scene);
+    d->dispatchTouchBegan(0, Vec2(1, 1), 39.5);  // seen half a second before it is handled
+    now = 41.0;
+    d->dispatchTouchMoved(0, Vec2(2, 2));
+    d->dispatchTouchEnded(0, Vec2(3, 3), 40.75);
+    EXPECT_EQ(seen, (std::vector<std::pair<double, double>>{{39.5, 39.5}, {41.0, 39.5}, {40.75, 39.5}}));
+    d->setInputClock(nullptr);
+    const double a = d->getInputTime();
+    EXPECT_GE(d->getInputTime(), a) << "the default clock runs on";
+}
+
 TEST_F(EventDispatcherTest, ListenersOfNodesOffTheStageOrPausedGetNothing) {
     Node* detached = Node::create();
     listen(detached, "detached", true, false);

@@ -113,6 +113,44 @@ TEST_F(SdlApplicationTest, InputAndLifecycleReachTheEngine) {
     EXPECT_EQ(foregrounds, 1);
 }
 
+
+// A press that waits in SDL's queue is dated when SDL saw it, on the clock the dispatcher reads:
+// when it is handled, its age is at least the time it waited, and the clock is SDL's ticks.
+TEST_F(SdlApplicationTest, TouchesCarrySdlsEventTimeNotTheFrameThatHandlesThem) {
+    constexpr Uint32 kQueuedMs = 40;
+    double age = -1.0, timestamp = -1.0;
+    Uint64 pushedAt = 0;
+    int frames = 0;
+    SdlAppConfig config;
+    config.width = 360;
+    config.height = 640;
+    config.maxFrames = 20;
+    const int code = runSdlApplication(config, [&] {
+        Director::getInstance()->runWithScene(Scene::create());
+        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [&, events](Touch* t, Event*) {
+            timestamp = t->getTimestamp();
+            age = events->getInputTime() - t->getTimestamp();
+            return true;
+        };
+        events->addEventListenerWithFixedPriority(touches, 1);
+        Director::getInstance()->addStepHook("test.input", [&](float) {
+            if (++frames == 2) {
+                pushedAt = SDL_GetTicks64();
+                mouse(SDL_MOUSEBUTTONDOWN, 90, 160);
+                SDL_Delay(kQueuedMs);  // the frame runs long: the press waits in the queue
+            }
+            if (frames == 5) Director::getInstance()->end();
+        });
+        return true;
+    });
+    Director::getInstance()->removeStepHook("test.input");
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(age, 0.0) << "the press arrived";
+    EXPECT_GE(age, (kQueuedMs - 1) / 1000.0) << "dated when it was queued, not when it was handled";
+    EXPECT_NEAR(timestamp, static_cast<double>(pushedAt) / 1000.0, 0.0015) << "on SDL's ticks";
+}
 TEST_F(SdlApplicationTest, FailedLaunchEndsAtOnce) {
     SdlAppConfig config;
     config.width = 100;

@@ -15,11 +15,14 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
 
 #include "core/Log.h"
+#include "core/Director.h"
+#include "engine/services/FullDiskVfs.h"
 #include "engine/services/TempDir.h"
 #include "services/FileUtils.h"
 
@@ -220,6 +223,83 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndReplaced) {
         bool warned = false;
         for (const auto& line : eng::recentLogLines()) warned |= line.rfind("W ", 0) == 0 && line.find("damaged") != std::string::npos;
         EXPECT_TRUE(warned);
+    }
+}
+
+// A set that cannot reach the file (the disk full, another process holding the write lock) is
+// not dropped: it reads back, says why it waits, is never listed as saved, and is written once
+// the file takes it again: by the frames' retry, by the next set, or when the store closes.
+TEST_F(UserDefaultTest, ASetThatCannotBeWrittenIsKeptAndWrittenOnceTheFileTakesIt) {
+    trevalon_test::FullDiskVfs disk;
+    sqlite3* other = nullptr;  // another process's connection
+    auto lock = [&](bool on) {
+        if (on) {
+            ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+    };
+    const struct {
+        const char* what;
+        UserDefault::SaveProblem problem;
+        std::function<void(bool)> block;
+    } cases[] = {
+        {"disk full", UserDefault::SaveProblem::DiskFull, [&](bool on) { disk.setFull(on); }},
+        {"store busy", UserDefault::SaveProblem::Busy, lock},
+    };
+    auto inFile = [&](const char* key) {
+        return queryOne(dbPath, (std::string("SELECT value FROM settings WHERE key='") + key + "'").c_str());
+    };
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) eng::Director::getInstance()->step(1.0f / 60);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault* ud = reopen();
+        ASSERT_TRUE(ud->setStringForKey("golds_sec", "NDYy"));
+        ud->deleteValueForKey("best_tiles");
+        c.block(true);
+        EXPECT_FALSE(ud->setStringForKey("golds_sec", "NTU0")) << "a set that did not reach the file";
+        EXPECT_FALSE(ud->setIntegerForKey("best_tiles", 40));
+        EXPECT_EQ(ud->getStringForKey("golds_sec"), "NTU0");
+        EXPECT_EQ(ud->getIntegerForKey("best_tiles"), 40);
+        EXPECT_TRUE(ud->hasUnsavedValues());
+        EXPECT_EQ(ud->getSaveProblem(), c.problem);
+        using Pairs = std::vector<std::pair<std::string, std::string>>;
+        EXPECT_EQ(ud->unsavedValues(), (Pairs{{"best_tiles", "40"}, {"golds_sec", "NTU0"}}));
+        EXPECT_EQ(inFile("golds_sec"), "NDYy");
+        for (const auto& [key, value] : ud->allValues()) {
+            EXPECT_NE(key, "best_tiles") << "listed as saved";
+            if (key == "golds_sec") {
+                EXPECT_EQ(value, "NDYy") << "listed as saved";
+            }
+        }
+        frames(2.5f);  // retried, still blocked
+        EXPECT_TRUE(ud->hasUnsavedValues());
+
+        c.block(false);
+        frames(UserDefault::kRetrySeconds + 0.1f);
+        EXPECT_FALSE(ud->hasUnsavedValues());
+        EXPECT_EQ(ud->getSaveProblem(), UserDefault::SaveProblem::None);
+        EXPECT_EQ(inFile("golds_sec"), "NTU0");
+        EXPECT_EQ(inFile("best_tiles"), "40");
+
+        // Freed between two sets: the next set writes both.
+        c.block(true);
+        EXPECT_FALSE(ud->setStringForKey("golds_sec", "NjAw"));
+        c.block(false);
+        EXPECT_TRUE(ud->setIntegerForKey("best_tiles", 41));
+        EXPECT_EQ(inFile("golds_sec"), "NjAw");
+        EXPECT_EQ(inFile("best_tiles"), "41");
+
+        // Freed just before the store closes: written as it closes.
+        c.block(true);
+        EXPECT_FALSE(ud->setStringForKey("golds_sec", "OTk5"));
+        c.block(false);
+        UserDefault::destroyInstance();
+        EXPECT_EQ(inFile("golds_sec"), "OTk5");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/Random.h"
 #include "core/Ref.h"
 #include "core/Scene.h"
+#include "core/Touch.h"
 #include "services/AudioEngine.h"
 #include "services/UserDefault.h"
 
@@ -75,6 +76,48 @@ TEST_F(HeadlessAppTest, TapPressesAndReleasesOneFrameApart) {
     sceneWithRecorder();
     app.tap(100, 200);
     EXPECT_EQ(log, (std::vector<std::string>{"began 0 100,200", "ended 1 100,200"}));
+}
+
+// Inputs are dated on the world's clock: on a frame boundary, or, after advanceToMusic, exactly
+// at the moment the music reads, handled by the frame after it; the tap then lands on that music
+// time by the rule of core/Touch.h.
+TEST_F(HeadlessAppTest, InputsAreDatedOnTheWorldsClockAndCanFallBetweenFrames) {
+    HeadlessApp app(TREVALON_STAGED_ASSETS, dir, 1);
+    eng::Scene* s = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(s);
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    std::vector<double> dated, onMusic;
+    auto* l = eng::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](eng::Touch* t, eng::Event*) {
+        dated.push_back(t->getTimestamp());
+        onMusic.push_back(audio->getMusicPosition() - (events->getInputTime() - t->getTimestamp()));
+        return true;
+    };
+    events->addEventListenerWithSceneGraphPriority(l, s);
+
+    std::string error;
+    EXPECT_FALSE(app.advanceToMusic(1.0, &error));
+    EXPECT_EQ(error, "no music is playing");
+    app.stepFrames(6);
+    app.tap(1, 1);
+    EXPECT_NEAR(dated.back(), 6.0 / 60, 1e-6) << "a plain input sits on the frame boundary";
+
+    audio->playBackgroundMusic("cv/1.mp3", false);
+    const double startedAt = app.clock();
+    ASSERT_TRUE(app.advanceToMusic(1.01, &error)) << error;
+    EXPECT_NEAR(audio->getMusicPosition(), 1.0, 1e-6) << "the frames before the moment ran";
+    app.tap(1, 1);
+    EXPECT_NEAR(dated.back(), startedAt + 1.01, 1e-6);
+    EXPECT_NEAR(onMusic.back(), 1.01, 1e-6);
+    EXPECT_NEAR(audio->getMusicPosition(), 1.0 + 2.0 / 60, 1e-6) << "handled after the frame that holds it";
+
+    EXPECT_FALSE(app.advanceToMusic(0.5, &error));
+    EXPECT_NE(error.find("past"), std::string::npos) << error;
+    ASSERT_TRUE(app.advanceToMusic(2.0, &error)) << error;
+    app.step(0.5f);  // a wait lands on whole frames again
+    app.tap(1, 1);
+    EXPECT_NEAR(dated.back(), app.clock() - 1.0 / 60, 1e-9);
 }
 
 TEST_F(HeadlessAppTest, DragMovesOncePerFrameAlongTheLine) {

@@ -24,6 +24,17 @@ Vec2 toDesign(SDL_Window* window, SDL_Renderer* renderer, int x, int y) {
     return Director::getInstance()->convertFrameToDesign(Vec2(x * sx, y * sy));
 }
 
+// Touches carry SDL's event time (milliseconds of SDL_GetTicks), so a tap is dated when SDL saw
+// it, not when the frame handles it; the dispatcher's input clock reads the same ticks. The
+// event's stamp is the 32-bit tick count, which wraps after 49 days: it is read as an age, so the
+// wrap cannot throw it off.
+double inputClockNow() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+double eventTime(const SDL_Event& e) {
+    const Uint64 now = SDL_GetTicks64();
+    const Uint32 age = static_cast<Uint32>(now) - e.common.timestamp;
+    return static_cast<double>(now - age) / 1000.0;
+}
+
 void resized(SdlWindow& window, const std::function<void()>& onResize) {
     if (window.syncFrameSize() && onResize) onResize();
 }
@@ -54,17 +65,17 @@ void handleEvent(const SDL_Event& e, SdlWindow& sdlWindow, Lifecycle& life, bool
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
                 mouseDown = true;
-                events->dispatchTouchBegan(0, toDesign(window, renderer, e.button.x, e.button.y));
+                events->dispatchTouchBegan(0, toDesign(window, renderer, e.button.x, e.button.y), eventTime(e));
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown && (e.motion.state & SDL_BUTTON_LMASK))
-                events->dispatchTouchMoved(0, toDesign(window, renderer, e.motion.x, e.motion.y));
+                events->dispatchTouchMoved(0, toDesign(window, renderer, e.motion.x, e.motion.y), eventTime(e));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                 mouseDown = false;
-                events->dispatchTouchEnded(0, toDesign(window, renderer, e.button.x, e.button.y));
+                events->dispatchTouchEnded(0, toDesign(window, renderer, e.button.x, e.button.y), eventTime(e));
             }
             break;
         case SDL_KEYDOWN:
@@ -81,8 +92,11 @@ void handleEvent(const SDL_Event& e, SdlWindow& sdlWindow, Lifecycle& life, bool
         }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                // A desktop player leaves the game by minimising it or by turning to another
+                // window: both are the app going to the background.
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A finger held while the window goes away would never be released.
                     if (mouseDown) {
                         mouseDown = false;
@@ -93,6 +107,7 @@ void handleEvent(const SDL_Event& e, SdlWindow& sdlWindow, Lifecycle& life, bool
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
                     life.toForeground();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -134,6 +149,7 @@ int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch
         code = 1;
     }
     Director* director = Director::getInstance();
+    director->getEventDispatcher()->setInputClock(inputClockNow);
     Lifecycle life{config};
     bool mouseDown = false;
     const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -160,6 +176,7 @@ int runSdlApplication(const SdlAppConfig& config, std::function<bool()> onLaunch
         const double wait = director->getAnimationInterval() - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    director->getEventDispatcher()->setInputClock(nullptr);
     return code;
 }
 

@@ -5,8 +5,9 @@
 //
 // Input: the left mouse button is finger 0 (press = began, drag with the button held = moved,
 // release = ended); Escape, Backspace (and the phone back key) = KEY_BACK; F1 or the Menu key =
-// KEY_MENU. Minimising or hiding the window calls onBackground once; restoring or showing it
-// calls onForeground once. Closing the window ends the Director's loop.
+// KEY_MENU. Minimising or hiding the window, or its losing the keyboard focus, calls onBackground
+// once; restoring or showing it, or its getting the focus back, calls onForeground once. Closing
+// the window ends the Director's loop.
 #include <functional>
 #include <string>
 
