@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
 #include "app/DataFolderLock.h"
@@ -59,10 +61,6 @@ void openSound() {
     // Without a device the game still runs, silently on the headless clock.
     if (!open) std::fprintf(stderr, "trevalon: no sound device can be opened; playing without sound\n");
 }
-
-// A new window size gets a new design canvas by the same rules as the first one, so the game
-// fills the window instead of showing the first size with bars around it.
-void readaptScreen() { GameConfigClass::getInstance()->readaptToFrame_fuc(); }
 
 // Whatever ended the loop (the close button, the game's own exit), the store is folded into
 // its file before the process goes.
@@ -114,7 +112,7 @@ int runWindowed(const AppOptions& options) {
     // runs no frames, so nothing moves (or is missed) while the player cannot see it.
     config.onBackground = [&] { delegate.applicationDidEnterBackground(); };
     config.onForeground = [&] { delegate.applicationWillEnterForeground(); };
-    config.onResize = readaptScreen;
+    config.onResize = [&] { delegate.applicationDidChangeFrameSize(); };
     const int code = eng::runSdlApplication(config, [&] { return delegate.applicationDidFinishLaunching(); });
     closeWorld();
     return code == 2 ? noDisplay(noDisplayReason) : code;
@@ -132,13 +130,20 @@ int runWindowedScript(AppOptions options) {
     options.frameWidth = static_cast<int>(frame.width);
     options.frameHeight = static_cast<int>(frame.height);
 
+    // Size changes made by the script, and any the window manager makes, reach the game the
+    // same way as in a window played by hand.
+    std::function<void()> onFrameSizeChanged;
     ScriptWindowHost host;
     // The script runs faster than the wall clock; a screen shows at most 60 pictures a second
     // anyway, so frames are presented at that pace (every frame is stepped; shots draw their own).
     auto lastPresent = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    host.attach = [&window, &lastPresent](eng::testing::HeadlessApp& app) {
-        app.setAfterFrameHook([&window, &lastPresent] {
-            eng::pumpScriptedWindowEvents(window, readaptScreen);
+    host.attach = [&window, &lastPresent, &onFrameSizeChanged](eng::testing::HeadlessApp& app,
+                                                               std::function<void()> changed) {
+        onFrameSizeChanged = std::move(changed);
+        app.setAfterFrameHook([&window, &lastPresent, &onFrameSizeChanged] {
+            eng::pumpScriptedWindowEvents(window, [&] {
+                if (onFrameSizeChanged) onFrameSizeChanged();
+            });
             const auto now = std::chrono::steady_clock::now();
             if (now - lastPresent < std::chrono::microseconds(16667)) return;
             lastPresent = now;
@@ -147,6 +152,18 @@ int runWindowedScript(AppOptions options) {
     };
     host.screenshot = [&window](const std::string& path) {
         return window.screenshot(eng::Director::getInstance()->getRunningScene(), path);
+    };
+    host.resize = [&window, &onFrameSizeChanged](int w, int h) {
+        const eng::Size wanted(static_cast<float>(w), static_cast<float>(h));
+        if (eng::Director::getInstance()->getFrameSize() == wanted) return true;
+        SDL_SetWindowSize(window.sdlWindow(), w, h);
+        // The X server answers with a size event; up to three seconds for it to come.
+        for (int i = 0; i < 300; ++i) {
+            eng::pumpScriptedWindowEvents(window, onFrameSizeChanged);
+            if (eng::Director::getInstance()->getFrameSize() == wanted) return true;
+            SDL_Delay(10);
+        }
+        return false;
     };
     const int code = runHeadless(options, &host);
     eng::UserDefault::destroyInstance();

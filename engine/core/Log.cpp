@@ -1,8 +1,9 @@
 #include "core/Log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -20,9 +21,15 @@ struct Kept {
     std::vector<std::string> ring;  // kKeep slots once the first line came; oldest at first
     size_t first = 0, count = 0;
     bool toStderr = true;
+    bool debugToStderr = false;
 };
 Kept& kept() {
-    static Kept* k = new Kept();
+    static Kept* k = [] {
+        auto* made = new Kept();
+        const char* debug = std::getenv("TREVALON_LOG_DEBUG");
+        made->debugToStderr = debug != nullptr && debug[0] != '\0' && std::strcmp(debug, "0") != 0;
+        return made;
+    }();
     return *k;
 }
 
@@ -43,11 +50,15 @@ void keep(Kept& k, const char* prefix, const char* text, size_t length) {
 }
 
 void logText(LogLevel level, const char* text, size_t length) {
-    const char* prefix = level == LogLevel::Info ? "I " : level == LogLevel::Warning ? "W " : "E ";
+    const char* prefix = level == LogLevel::Debug     ? "D "
+                         : level == LogLevel::Info    ? "I "
+                         : level == LogLevel::Warning ? "W "
+                                                      : "E ";
     Kept& k = kept();
     std::lock_guard<std::mutex> lock(k.mutex);
     keep(k, prefix, text, length);
-    if (k.toStderr) std::fprintf(stderr, "[trevalon] %s%.*s\n", prefix, static_cast<int>(length), text);
+    if (k.toStderr && (level != LogLevel::Debug || k.debugToStderr))
+        std::fprintf(stderr, "[trevalon] %s%.*s\n", prefix, static_cast<int>(length), text);
 }
 }  // namespace
 
@@ -75,6 +86,12 @@ void clearRecentLogLines() {
     Kept& k = kept();
     std::lock_guard<std::mutex> lock(k.mutex);
     k.first = k.count = 0;
+}
+
+void setLogDebugToStderr(bool on) {
+    Kept& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    k.debugToStderr = on;
 }
 
 void setLogToStderr(bool on) {

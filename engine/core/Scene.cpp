@@ -4,7 +4,11 @@
 
 namespace eng {
 
-Scene::Scene() { setContentSize(Director::getInstance()->getVisibleSize()); }
+Scene::Scene() {
+    // A scene made after the window changed shape is laid out on the window's new canvas.
+    Director::getInstance()->adoptNextSceneDesignResolution();
+    setContentSize(Director::getInstance()->getVisibleSize());
+}
 
 Scene* Scene::create() {
     auto* s = new Scene();

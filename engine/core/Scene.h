@@ -6,7 +6,8 @@ namespace eng {
 
 class Scene : public Node {
   public:
-    /// A new autoreleased scene sized to Director::getVisibleSize().
+    /// A new autoreleased scene sized to Director::getVisibleSize(), after taking up the canvas
+    /// waiting for the next scene (Director::setNextSceneDesignResolutionSize), if any.
     static Scene* create();
 
   protected:

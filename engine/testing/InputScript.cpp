@@ -32,6 +32,7 @@ constexpr CommandShape kNumericCommands[] = {
     {"move", Kind::Move, 2},       {"release", Kind::Release, 2}, {"drag", Kind::Drag, 5},
     {"background", Kind::Background, 0}, {"foreground", Kind::Foreground, 0}, {"quit", Kind::Quit, 0},
     {"aim", Kind::Aim, 1},         {"realwait", Kind::RealWait, 1}, {"music", Kind::Music, 1},
+    {"resize", Kind::Resize, 2},
 };
 
 bool parseFloat(const std::string& text, float* out) {
@@ -93,6 +94,13 @@ bool parseLine(const std::string& line, ScriptCommand* cmd, std::string* reason)
                                  shape.kind == Kind::RealWait || shape.kind == Kind::Music;
         if (hasDuration && cmd->numbers.back() < 0.0f) {
             *reason = "a duration cannot be negative";
+            return false;
+        }
+        if (shape.kind == Kind::Resize &&
+            (cmd->numbers[0] < 1.0f || cmd->numbers[1] < 1.0f || cmd->numbers[0] > 16384.0f ||
+             cmd->numbers[1] > 16384.0f || cmd->numbers[0] != std::floor(cmd->numbers[0]) ||
+             cmd->numbers[1] != std::floor(cmd->numbers[1]))) {
+            *reason = "'resize' takes a width and a height in whole pixels, 1 to 16384";
             return false;
         }
         return true;
@@ -257,6 +265,15 @@ bool InputScript::run(HeadlessApp& app, const InputScriptHooks& hooks, std::stri
                     next += std::chrono::microseconds(16667);
                     if (!hooks.isFrameLoopRunning || hooks.isFrameLoopRunning()) app.stepFrames(1);
                     std::this_thread::sleep_until(next);
+                }
+                break;
+            }
+            case Kind::Resize: {
+                const int w = static_cast<int>(n[0]), h = static_cast<int>(n[1]);
+                if (hooks.onResize) {
+                    if (!hooks.onResize(w, h)) return fail(cmd, "the window cannot take that size");
+                } else {
+                    Director::getInstance()->setFrameSize(n[0], n[1]);
                 }
                 break;
             }

@@ -3,7 +3,11 @@
 //
 //   wait SECONDS | tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
 //   key back|menu | background | foreground | video viewed|canceled|unavailable|late SECONDS
-//   dump FILE | shot FILE.png | aim SECONDS | realwait SECONDS | music SECONDS | quit
+//   dump FILE | shot FILE.png | aim SECONDS | realwait SECONDS | music SECONDS
+//   resize WIDTH HEIGHT | quit
+//
+// "resize" gives the window (or the headless frame) a new size in pixels, as a player dragging
+// its border would.
 //
 // "aim" holds a finger on the board for SECONDS and steers it every frame the way the app's
 // aim hook says (a player watching where the next tile falls). "realwait" runs its frames at
@@ -26,7 +30,7 @@ namespace eng::testing {
 class HeadlessApp;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Background, Foreground, Video, Dump, Shot, Aim, RealWait, Music, Quit };
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Background, Foreground, Video, Dump, Shot, Aim, RealWait, Music, Resize, Quit };
     Kind kind = Kind::Wait;
     int line = 0;                ///< 1-based line number in the script
     std::vector<float> numbers;  ///< coordinates (points) and durations (seconds), in command order
@@ -43,6 +47,9 @@ struct InputScriptHooks {
     /// While this answers false, "wait" lets time pass without frames (the frame loop is
     /// stopped in the background). Empty: frames always run.
     std::function<bool()> isFrameLoopRunning;
+    /// For "resize": gives the frame the new size in pixels (and runs the app's own handling of
+    /// it); false when it cannot. Empty: the Director's frame size changes, nothing else.
+    std::function<bool(int width, int height)> onResize;
     /// For "aim": how far (design points along x) the finger should move this frame; 0 holds it.
     std::function<float()> aimDelta;
     /// The JSON text "dump" writes. Empty: dumpWorldJson().

@@ -61,4 +61,11 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::NotificationCenter::getInstance()->postNotification("stopGame_fuc");
 }
 
+void AppDelegate::applicationDidChangeFrameSize() {
+    const eng::Size frame = eng::Director::getInstance()->getFrameSize();
+    ENG_LOGD("app: the window is now %gx%g", frame.width, frame.height);
+    GameConfigClass::getInstance()->readaptToFrame_fuc();
+    eng::NotificationCenter::getInstance()->postNotification("stopGame_fuc");
+}
+
 bool AppDelegate::isFrameLoopRunning() const { return eng::Director::getInstance()->isAnimationRunning(); }

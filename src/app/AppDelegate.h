@@ -29,6 +29,11 @@ public:
     /// "stopGame_fuc" so a running game stops instead of resuming by itself.
     void applicationWillEnterForeground();
 
+    /// The window took a new size (the Director already has it): the screen adaptation runs
+    /// again (GameConfigClass::readaptToFrame_fuc), and "stopGame_fuc" stops a running game, as
+    /// a player dragging the window's border is not playing; the run stays where it was.
+    void applicationDidChangeFrameSize();
+
     /// False between applicationDidEnterBackground and applicationWillEnterForeground: the
     /// loop that drives Director::step must run no frames then.
     bool isFrameLoopRunning() const;

@@ -1,5 +1,7 @@
 #include "app/GameConfigClass.h"
 
+#include <algorithm>
+
 #include "core/Director.h"
 #include "core/Log.h"
 
@@ -37,6 +39,10 @@ void GameConfigClass::initData_fuc() {
                  dh);
         frame = designDeviceSize_;
     }
+    // A portrait game reads no wider than its widest canvas (3:4, a tablet held upright): a
+    // wider frame (a landscape window) is adapted as that canvas, which the renderer shows
+    // whole, centred, with the sides filled.
+    frame.width = std::min(frame.width, frame.height * kWidestAspect);
 
     const float rw = frame.width / dw;
     const float heightInDesignWidths = frame.height / rw;
@@ -61,11 +67,24 @@ void GameConfigClass::adpativeScreen_fuc() {
                                                            eng::ResolutionPolicy::SHOW_ALL);
 }
 
+bool GameConfigClass::readaptToFrame_fuc() {
+    initData_fuc();
+    auto* director = eng::Director::getInstance();
+    if (director->getRunningScene() == nullptr) {
+        adpativeScreen_fuc();
+        return false;
+    }
+    // The running scene was laid out on the canvas in use: it stays on it, shown whole in the
+    // new frame; the scenes made from now on take the new one.
+    if (director->getDesignResolutionSize() == designResolutionSize_) {
+        director->setNextSceneDesignResolutionSize(0.0f, 0.0f);
+        return false;
+    }
+    director->setNextSceneDesignResolutionSize(designResolutionSize_.width, designResolutionSize_.height);
+    return true;
+}
+
 float GameConfigClass::getDesignScale_fuc() const {
     return designHScale_ == bgScale_ ? designWScale_ : designHScale_;
 }
 
-void GameConfigClass::readaptToFrame_fuc() {
-    initData_fuc();
-    adpativeScreen_fuc();
-}

@@ -1,11 +1,15 @@
 #pragma once
 // Screen adaptation: turns any window into one design coordinate space whose one axis equals
 // the reference canvas (720 wide on screens as tall as 9:16 or taller, 1280 high on wider
-// screens) and whose other axis follows the window's aspect ratio.
+// screens) and whose other axis follows the window's aspect ratio, up to 3:4; a window wider
+// than that gets the 3:4 canvas, centred.
 #include "core/Types.h"
 
 class GameConfigClass {
 public:
+    /// Width / height of the widest canvas a portrait layout takes (3:4).
+    static constexpr float kWidestAspect = 3.0f / 4.0f;
+
     /// The one instance; the first call creates it and runs initData_fuc(). Never freed.
     static GameConfigClass* getInstance();
 
@@ -30,11 +34,12 @@ public:
     void initData_fuc();
     /// Hands the design resolution to the Director with the show-all policy.
     void adpativeScreen_fuc();
-    /// After the window changed size: initData_fuc and adpativeScreen_fuc again from the new
-    /// frame size, so the canvas keeps the window's aspect ratio (no bars). Scenes built later
-    /// lay themselves out on the new canvas; the running scene keeps its layout, drawn from the
-    /// bottom-left corner of the new canvas.
-    void readaptToFrame_fuc();
+    /// After the window changed size: initData_fuc again from the new frame size. With no scene
+    /// running the new canvas is handed to the Director at once (adpativeScreen_fuc); otherwise
+    /// the running scene keeps the canvas it was laid out on, shown whole and centred in the
+    /// new frame (its state untouched), and the next scene made takes the new canvas. Answers
+    /// whether a new canvas waits for the next scene.
+    bool readaptToFrame_fuc();
     /// The scale layouts apply: design H scale, or design W scale when H scale equals bg scale
     /// (1.0 on tall screens, below 1 on wide ones).
     float getDesignScale_fuc() const;

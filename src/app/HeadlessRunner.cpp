@@ -27,14 +27,15 @@ int runHeadless(const AppOptions& options, const ScriptWindowHost* window) {
     // The same frame as a window would have, so layouts and screenshots match the desktop run.
     eng::Director::getInstance()->setFrameSize(static_cast<float>(options.frameWidth),
                                                static_cast<float>(options.frameHeight));
-    if (window && window->attach) window->attach(app);
+    AppDelegate delegate;
+    const auto frameSizeChanged = [&delegate] { delegate.applicationDidChangeFrameSize(); };
+    if (window && window->attach) window->attach(app, frameSizeChanged);
 
     // A scripted day lets a run stand for the first launch of that day (the day check runs once).
     if (options.dayOfMonth > 0) {
         const int day = options.dayOfMonth;
         GameDataClass::setDayOfMonthClock([day] { return day; });
     }
-    AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
 
     if (options.scriptFile.empty()) {
@@ -50,6 +51,15 @@ int runHeadless(const AppOptions& options, const ScriptWindowHost* window) {
     hooks.onVideo = [&app](const std::string& outcome, float lateSeconds) { app.video(outcome, lateSeconds); };
     if (window && window->screenshot) hooks.screenshot = window->screenshot;
     hooks.aimDelta = scriptedAimDelta_fuc;
+    if (window && window->resize) {
+        hooks.onResize = window->resize;
+    } else {
+        hooks.onResize = [&](int w, int h) {
+            eng::Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+            frameSizeChanged();
+            return true;
+        };
+    }
     if (!script.run(app, hooks, &error)) {
         std::fprintf(stderr, "trevalon: %s: %s\n", options.scriptFile.c_str(), error.c_str());
         return 1;

@@ -10,10 +10,14 @@ class HeadlessApp;
 }
 
 /// A real window lent to a scripted run: attach runs once the world exists (it hooks the
-/// window's drawing in after every frame); screenshot takes the place of the off-screen picture.
+/// window's drawing in after every frame) and is given what to call when the window's size
+/// changed; screenshot takes the place of the off-screen picture.
 struct ScriptWindowHost {
-    std::function<void(eng::testing::HeadlessApp&)> attach;
+    std::function<void(eng::testing::HeadlessApp&, std::function<void()> onFrameSizeChanged)> attach;
     std::function<bool(const std::string& pngPath)> screenshot;
+    /// Gives the window a new size in pixels and waits until the Director has it (false when it
+    /// never comes).
+    std::function<bool(int width, int height)> resize;
 };
 
 /// Launches the game headless with options (asset dir already resolved) and plays

@@ -12,6 +12,7 @@
 #include "data/MySelfLabelTTF.h"
 #include "download/HttpDownLoadingHelperClass.h"
 #include "kit/MySprite.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUIKit.h"
 #include "kit/tukUIProgressBarClass.h"
 #include "render/Sprite.h"
@@ -33,9 +34,9 @@ std::string percentText(float percent) {
 // Down from `from` to `to` in `down` s, gone, back up in `up` s, shown again: for ever.
 void fallForever(eng::Node* node, eng::Vec2 to, float down, float up) {
     const eng::Vec2 from = node->getPosition();
-    node->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::MoveTo::create(down, to), eng::FadeOut::create(0.05f), eng::MoveTo::create(up, from),
-         eng::FadeIn::create(0.05f)})));
+    node->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::MoveTo::create(down, to), eng::FadeOut::create(0.05f),
+                               eng::MoveTo::create(up, from), eng::FadeIn::create(0.05f)})));
 }
 
 }  // namespace
@@ -71,20 +72,23 @@ void DownLoadLayerClass::initView_fuc() {
     addTexts();
     addProgress();
 
-    closeBtn_ = MySprite::create("sorvak/language/guanbi.png", [this](MySprite* b) { onClose_fuc(b); },
-                                 kClickEffectScale);
+    closeBtn_ = MySprite::create(
+        "sorvak/language/guanbi.png", [this](MySprite* b) { onClose_fuc(b); }, kClickEffectScale);
     if (closeBtn_ != nullptr) {
         closeBtn_->setTouchAreaSizeScale(2.0f);
         closeBtn_->setPosition(perVec_fuc(0.908f, 0.952f));
         closeBtn_->setVisible(false);
         addChild(closeBtn_, 2, "closeBtn");
     }
+    // Back closes the screen only when its close button shows; while the download runs it stays.
+    tuk_AddBackKeyButton_fuc(this, closeBtn_);
 
     // The screen stands for the whole window while it is up: nothing under it gets a touch.
     listener_ = eng::EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                               this);
 
     HttpDownLoadingHelperClass* helper = HttpDownLoadingHelperClass::getInstance();
     helper->setDownLoadProgressCallback_fuc([this](float p) { updateDownLoad_fuc(p); });
@@ -204,4 +208,12 @@ void DownLoadLayerClass::updateLoadTime_fuc(float dt) {
     }
 }
 
-void DownLoadLayerClass::onClose_fuc(MySprite* /*sender*/) { removeFromParent(); }
+void DownLoadLayerClass::onClose_fuc(MySprite* /*sender*/) {
+    retain();  // the callback may start a scene change
+    if (close_) {
+        Callback closed = close_;
+        closed(this);
+    }
+    removeFromParent();
+    release();
+}

@@ -34,6 +34,9 @@ class DownLoadLayerClass : public eng::Layer {
     void setSongID(int id) { id_ = id; }
     /// Called with this screen once the file is in place (instead of starting the song).
     void setFinishCallback_fuc(Callback fn) { finish_ = std::move(fn); }
+    /// Called with this screen when it is closed (its close button, or Back while that shows)
+    /// without a song starting, just before it leaves.
+    void setCloseCallback_fuc(Callback fn) { close_ = std::move(fn); }
 
     void onEnter() override;
     /// Empties the downloader's callbacks (the download itself goes on).
@@ -70,6 +73,7 @@ class DownLoadLayerClass : public eng::Layer {
     std::string song_;
     int id_ = -1;
     Callback finish_;
+    Callback close_;
     bool built_ = false;
     float loadTime_ = 0.0f;
     tukUIProgressBarClass* bar_ = nullptr;

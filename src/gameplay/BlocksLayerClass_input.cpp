@@ -20,12 +20,13 @@ namespace {
 
 constexpr int kWanderTag = 7001;
 constexpr int kMaxWanderDraws = 1000;
+constexpr float kWanderReach = 20.0f;  // points the sight may wander from its home
 
 float drawWander(float position, float home) {
     eng::Random& random = eng::Random::shared();
     for (int i = 0; i < kMaxWanderDraws; ++i) {
         const float d = random.realIn(-15.0f, 15.0f);
-        if (std::fabs(position + d - home) <= 20.0f) {
+        if (std::fabs(position + d - home) <= kWanderReach) {
             return d;
         }
     }
@@ -93,7 +94,11 @@ void BlocksLayerClass::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     dragging_ = true;
     if (crosshair_ != nullptr) {
         float x = crosshair_->getPositionX() + touch->getDelta().x * k;
-        const float half = crosshair_->getContentSize().width * crosshair_->getScaleX() / 2;
+        // The sight the player sees wanders up to kWanderReach around the root's centre: the
+        // root stops that much short of each edge, so the sight stays whole on the board.
+        float half = crosshair_->getContentSize().width * crosshair_->getScaleX() / 2;
+        if (crosshairNode_ != nullptr) half = std::max(half, crosshairNode_->getContentSize().width / 2);
+        half += kWanderReach;
         if (x < half) {
             x = half;
         } else if (x > width_ - half) {

@@ -12,6 +12,7 @@
 #include "hud/CollectRewardDialogClass.h"
 #include "kit/MySprite.h"
 #include "kit/create_9scale_mask.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUIKit.h"
 #include "platform/FirebaseAnalyticsService.h"
 #include "render/Scale9Sprite.h"
@@ -46,7 +47,8 @@ void RewardCoinsClass::initView_fuc() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     if (eng::Scale9Sprite* mask = create_9scale_mask(this)) {
         mask->setOpacity(150);
-        eng::EventListenerTouchOneByOne* blocker = eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(mask);
+        eng::EventListenerTouchOneByOne* blocker =
+            eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(mask);
         blocker->onTouchEnded = [this](eng::Touch* t, eng::Event*) { onTouchEnded(t); };
     }
 
@@ -54,19 +56,22 @@ void RewardCoinsClass::initView_fuc() {
     panel_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.53f));
     panel_->setScale(0.01f);
     addChild(panel_, 1, std::string("panel"));
-    panel_->runAction(eng::Sequence::create({eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.07f, 1.0f),
-                                             eng::CallFunc::create([this] { ready_ = true; })}));
+    panel_->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.07f, 1.0f),
+                               eng::CallFunc::create([this] { ready_ = true; })}));
     const eng::Size p = panel_->getContentSize();
 
     if (MySprite* closeButton = tuk_CreateMySprite(
             "sorvak/adDialog/guanbi.png",
             [this](MySprite*) {
-                if (GameDataClass::getInstance()->getIsVoiceEnable()) SongManagerClass::getInstance()->playBtn_Music();
+                if (GameDataClass::getInstance()->getIsVoiceEnable())
+                    SongManagerClass::getInstance()->playBtn_Music();
                 close();
             },
             kClickEffectScale)) {
         closeButton->setPosition(perVec_fuc(0.94f, 0.93f, panel_));
         panel_->addChild(closeButton, 2, std::string("close"));
+        tuk_AddBackKeyButton_fuc(this, closeButton);
     }
     auto* title = MultiLangLabelTTF::create("coin", 45.0f, kWhite);
     title->setPosition(perVec_fuc(0.5f, 0.93f, panel_));
@@ -89,8 +94,8 @@ void RewardCoinsClass::initView_fuc() {
         getButton_->addChild(icon, 1);
         MySprite* button = getButton_;
         getButton_->runAction(eng::Sequence::create(
-            {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 0.8f), eng::ScaleTo::create(0.21f, 1.0f),
-             eng::DelayTime::create(0.2f),
+            {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 0.8f),
+             eng::ScaleTo::create(0.21f, 1.0f), eng::DelayTime::create(0.2f),
              eng::CallFunc::create([button] { GameDataClass::getInstance()->addaniuTx_fuc(button); })}));
     }
 }
@@ -127,8 +132,8 @@ void RewardCoinsClass::checkVideo_fuc(float /*dt*/) {
     }
     payout->setFinishCallback_fuc([this](CollectRewardDialogClass*) {
         if (panel_ != nullptr) {
-            panel_->runAction(eng::Sequence::create({eng::ScaleTo::create(0.05f, 0.0f),
-                                                     eng::CallFunc::create([this] { close(); })}));
+            panel_->runAction(eng::Sequence::create(
+                {eng::ScaleTo::create(0.05f, 0.0f), eng::CallFunc::create([this] { close(); })}));
         } else {
             close();
         }

@@ -5,6 +5,7 @@
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
 #include "kit/MySprite.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUIKit.h"
 #include "render/Sprite.h"
 
@@ -18,9 +19,7 @@ NinePNGBaseDialog* NinePNGBaseDialog::create() {
     return d;
 }
 
-NinePNGBaseDialog::~NinePNGBaseDialog() {
-    (void)unusedFlag_;
-}
+NinePNGBaseDialog::~NinePNGBaseDialog() { (void)unusedFlag_; }
 
 void NinePNGBaseDialog::onEnter() {
     eng::Layer::onEnter();
@@ -49,7 +48,15 @@ void NinePNGBaseDialog::onEnter() {
 
     initView_fuc();
 
-    if (blocker_ == nullptr) blocker_ = eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(this);
+    if (blocker_ == nullptr)
+        blocker_ = eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(this);
+    tuk_AddBackKeyHandler_fuc(this, [this]() { return onBackKey_fuc(); });
+}
+
+bool NinePNGBaseDialog::onBackKey_fuc() {
+    if (closeButton_ != nullptr && closeButton_->isEnabled() && tuk_IsShownWithAncestors_fuc(closeButton_))
+        closeButton_->activate(0.0f);
+    return true;
 }
 
 void NinePNGBaseDialog::onConfirmClick(eng::Node* /*sender*/) {

@@ -37,6 +37,9 @@ class NinePNGBaseDialog : public eng::Layer {
     virtual void onConfirmClick(eng::Node* sender);
     /// Calls the dismiss callback (when set) with the dialog, then removes the dialog.
     virtual void onCancelClick(eng::Node* sender);
+    /// Back reached the dialog (it is the topmost that takes Back): here, what the close button
+    /// does while it is shown; without one the dialog stays. True: the key is taken.
+    virtual bool onBackKey_fuc();
 
     void setDismissCallback(DialogCallback fn) { dismissCallback_ = std::move(fn); }
     void setConfirmCallback(DialogCallback fn) { confirmCallback_ = std::move(fn); }

@@ -10,6 +10,7 @@ namespace eng {
 class EventListenerKeyboard;
 class Node;
 }  // namespace eng
+class MySprite;
 
 /// What a Back handler answers: true when it took the key (it closed its screen or dialog, or
 /// refused Back and stays), false to let Back go on to what lies below.
@@ -20,6 +21,12 @@ using tukBackKeyCallback = std::function<bool()>;
 /// lives as long as node; a second call adds a second handler. Returns the listener (owned by the
 /// event dispatcher), or nullptr for a null node or an empty callback.
 eng::EventListenerKeyboard* tuk_AddBackKeyHandler_fuc(eng::Node* node, tukBackKeyCallback callback);
+
+/// The common case of a dialog or screen: Back does what its close button does while that button
+/// is shown and enabled, and is refused (taken, the dialog stays) while it is not, e.g. while a
+/// reward is waiting or a download runs. The button is kept alive with the handler; a null button
+/// refuses Back for good. Returns the listener as above.
+eng::EventListenerKeyboard* tuk_AddBackKeyButton_fuc(eng::Node* node, MySprite* closeButton);
 
 /// True when node and every ancestor of it are visible (a null node is not).
 bool tuk_IsShownWithAncestors_fuc(const eng::Node* node);

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Scheduler.h"
 #include "core/Touch.h"
+#include "kit/tukBackKeyHandler.h"
 #include "render/Label.h"
 
 namespace {
@@ -71,6 +72,14 @@ void DesktopAdOverlay::onEnter() {
         }
     };
     scheduleUpdate();
+    // Back closes the advert early, as its close button does (once: the listener stays with the node).
+    if (!backHandled_) {
+        backHandled_ = true;
+        tuk_AddBackKeyHandler_fuc(this, [this]() {
+            finish(false);
+            return true;
+        });
+    }
 }
 
 void DesktopAdOverlay::onExit() {

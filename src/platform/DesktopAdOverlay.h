@@ -47,7 +47,8 @@ class DesktopAdOverlay : public eng::LayerColor {
     float closeAfter_ = -1.0f;
     float elapsed_ = 0.0f;
     bool finished_ = false;
+    bool backHandled_ = false;
     std::function<void(bool)> onFinished_;
     eng::EventListenerTouchOneByOne* listener_ = nullptr;  // the touch blocker, owned by the dispatcher
-    eng::Label* label_ = nullptr;  // child, owned by the node tree
+    eng::Label* label_ = nullptr;                          // child, owned by the node tree
 };

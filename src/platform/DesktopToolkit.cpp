@@ -353,8 +353,9 @@ bool DesktopToolkit::callStatic(const std::string& classPath, const std::string&
 
 void DesktopToolkit::registerFunctionLibrary() {
     const char* F = platform::kFunctionLibraryClass;
-    auto log = [this](const char* what) {
-        return [this, what](const JavaArgs& a) {
+    // Calls a run makes on every hit (the vibrations) log at debug level, the rest at info.
+    auto log = [this](const char* what, eng::LogLevel level = eng::LogLevel::Info) {
+        return [this, what, level](const JavaArgs& a) {
             std::string& line = logBuffer_;
             line.assign("desktop toolkit: ").append(what);
             for (const JavaValue& v : a) {
@@ -367,7 +368,7 @@ void DesktopToolkit::registerFunctionLibrary() {
                 else if (const auto* b = std::get_if<bool>(&v))
                     line += *b ? " true" : " false";
             }
-            eng::logLine(eng::LogLevel::Info, line);
+            eng::logLine(level, line);
             return none();
         };
     };
@@ -436,9 +437,9 @@ void DesktopToolkit::registerFunctionLibrary() {
     });
     add(F, "doShareImage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", log("share"));
     add(F, "setHorizontalAlignment", "(I)V", log("banner alignment"));
-    add(F, "doShake", "(I)V", log("vibrate (shake)"));
-    add(F, "vibrate", "(I)V", log("vibrate ms"));
-    add(F, "cancelVibrate", "()V", log("cancel vibration"));
+    add(F, "doShake", "(I)V", log("vibrate (shake)", eng::LogLevel::Debug));
+    add(F, "vibrate", "(I)V", log("vibrate ms", eng::LogLevel::Debug));
+    add(F, "cancelVibrate", "()V", log("cancel vibration", eng::LogLevel::Debug));
     add(F, "openWebUrl", "(Ljava/lang/String;)V", log("open the web page"));
     add(F, "downloadUrl", "(Ljava/lang/String;)Ljava/lang/String;", [](const JavaArgs& a) {
         ENG_LOGI("desktop toolkit: no download manager for %s", str(a, 0).c_str());

@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "kit/MySprite.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUIKit.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "platform/VideoAdsHandler.h"
@@ -66,6 +67,12 @@ bool GameDataClass::addVideoMc_fuc() {
     overlay->setName(kOverlayName);
     overlay->setOpacity(0);
     scene->addChild(overlay, kOverlayZ);
+    // Back takes the overlay away early, as its time-out does; the video's result is still polled.
+    tuk_AddBackKeyHandler_fuc(overlay, [this, overlay]() {
+        setIsVideoMcArmed(true);
+        overlay->removeFromParent();
+        return true;
+    });
     overlay->runAction(eng::Sequence::create({eng::DelayTime::create(kOverlaySeconds),
                                               eng::CallFunc::create([this]() { setIsVideoMcArmed(true); }),
                                               eng::RemoveSelf::create()}));

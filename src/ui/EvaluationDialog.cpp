@@ -7,6 +7,7 @@
 #include "data/MultiLangLabelTTF.h"
 #include "kit/MySprite.h"
 #include "kit/create_9scale_mask.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUIKit.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Scale9Sprite.h"
@@ -25,8 +26,9 @@ const eng::Color3B kGoodRating(46, 173, 138);
 
 // A button that shows only its text: the plate is drawn at opacity 0 and the touch area is the
 // label's size plus 25 points on every side, so the small word is easy to hit.
-MySprite* addTextButton(eng::Node* parent, const eng::Vec2& pos, const std::string& key, const eng::Color3B& colour,
-                        MySprite::ClickCallback callback, const std::string& labelName) {
+MySprite* addTextButton(eng::Node* parent, const eng::Vec2& pos, const std::string& key,
+                        const eng::Color3B& colour, MySprite::ClickCallback callback,
+                        const std::string& labelName) {
     MySprite* button = tuk_CreateMySprite("zhUi/hp_anniu.png", std::move(callback), kClickEffectScale);
     if (button == nullptr) return nullptr;
     button->setOpacity(0);
@@ -40,7 +42,18 @@ MySprite* addTextButton(eng::Node* parent, const eng::Vec2& pos, const std::stri
     return button;
 }
 
-eng::Scale9Sprite* addPanel(eng::Node* parent, const eng::Size& size, const eng::Vec2& pos, const std::string& name) {
+// The heading grey reads only on a light ground (4.5 : 1 wants one near white), so the grey
+// words get a light bed of their own on the dark panel; it goes with the label.
+void addLightBed(eng::Node* label) {
+    eng::Scale9Sprite* bed = eng::Scale9Sprite::create("zhUi/hp_zi_di.png", eng::Rect(24, 24, 2, 2));
+    const eng::Size text = label->getContentSize();
+    bed->setPreferredSize(eng::Size(text.width + 48, text.height + 20));
+    bed->setPosition(eng::Vec2(text.width / 2, text.height / 2));
+    label->addChild(bed, -1, std::string("bed"));
+}
+
+eng::Scale9Sprite* addPanel(eng::Node* parent, const eng::Size& size, const eng::Vec2& pos,
+                            const std::string& name) {
     eng::Scale9Sprite* panel = eng::Scale9Sprite::create("zhUi/hp_di.png", eng::Rect(24, 24, 2, 2));
     panel->setPreferredSize(size);
     panel->setPosition(pos);
@@ -74,6 +87,11 @@ void EvaluationDialog::initView_fuc() {
     eng::Scale9Sprite* mask = create_9scale_mask(this);
     mask->setName("mBgLayer");
     eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(mask);
+    // Back leaves the rating as its close and determine buttons do: nothing is stored.
+    tuk_AddBackKeyHandler_fuc(this, [this]() {
+        close();
+        return true;
+    });
 
     eng::Scale9Sprite* panel =
         addPanel(this, eng::Size(624, 428), eng::Vec2(win.width / 2, win.height / 2 + 30), "bg1");
@@ -83,10 +101,11 @@ void EvaluationDialog::initView_fuc() {
     MultiLangLabelTTF* heading = MultiLangLabelTTF::create("thank_for_title", 27, kHeadingGrey);
     heading->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
     heading->setPosition(eng::Vec2(w / 2, h - 45));
+    addLightBed(heading);
     panel->addChild(heading, kLabelZ, "psLabel");
 
-    MultiLangLabelTTF* hint = MultiLangLabelTTF::create("rate_tip", 22, eng::Size::ZERO, eng::TextHAlignment::CENTER,
-                                                        eng::TextVAlignment::CENTER);
+    MultiLangLabelTTF* hint = MultiLangLabelTTF::create(
+        "rate_tip", 22, eng::Size::ZERO, eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
     hint->setColor(kHintGrey);
     hint->setPosition(eng::Vec2(w / 2, h / 2 - 70));
     panel->addChild(hint, kLabelZ);
@@ -129,8 +148,8 @@ void EvaluationDialog::onGetFiveStarCallback(MySprite* star) {
     const float h = panel->getContentSize().height;
     panel->removeChildByName("psLabel");
     const std::string key = "rate_text_" + std::to_string(k);
-    MultiLangLabelTTF* text = MultiLangLabelTTF::create(key, 46, eng::Size::ZERO,
-                                                        eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    MultiLangLabelTTF* text = MultiLangLabelTTF::create(key, 46, eng::Size::ZERO, eng::TextHAlignment::CENTER,
+                                                        eng::TextVAlignment::CENTER);
     text->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
     text->setPosition(eng::Vec2(w / 2, h - 45));
     text->setColor(k < 3 ? kLowRating : kGoodRating);
@@ -163,6 +182,7 @@ void EvaluationDialog::onEvaluationCallback(MySprite* /*sender*/) {
     const eng::Vec2 centre = perVec_fuc(0.5f, 0.5f, thanks);
     MultiLangLabelTTF* text = MultiLangLabelTTF::create("thanks_for_feedback", 31, kHeadingGrey);
     text->setPosition(centre + eng::Vec2(0, 10));
+    addLightBed(text);
     thanks->addChild(text, kLabelZ);
     addTextButton(
         thanks, centre + eng::Vec2(230, -140), "determine_button", kActiveGreen,

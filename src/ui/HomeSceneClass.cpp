@@ -359,6 +359,11 @@ void HomeSceneClass::changeMusic_fuc() {
     record->setIsPaly(true);
 }
 
+void HomeSceneClass::resumeHomeMusic_fuc() {
+    changeMusic_fuc();
+    if (levelLayer_ != nullptr) levelLayer_->updateView_fuc();
+}
+
 void HomeSceneClass::updateHomeUi(bool visible) {
     for (eng::Node* n : {static_cast<eng::Node*>(setBtn_), static_cast<eng::Node*>(disc_),
                          static_cast<eng::Node*>(levelLayer_), static_cast<eng::Node*>(topBar_),

@@ -42,6 +42,9 @@ class HomeSceneClass : public CSceneExClass {
     void addSignNode();
     /// Plays the current song's music and marks its record as playing.
     void changeMusic_fuc();
+    /// After a song that did not start (its download screen closed): the current song's music
+    /// again (when music is on) and the rows' play and pause icons brought in line with it.
+    void resumeHomeMusic_fuc();
     /// The button sound, when sound effects are on.
     void onBtnEffect_fuc();
     /// "change_songname": the play panel shows record's number and name.

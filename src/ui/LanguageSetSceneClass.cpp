@@ -8,6 +8,7 @@
 #include "data/MultiLangLabelTTF.h"
 #include "data/MultiLanguageManagerClass.h"
 #include "kit/MySprite.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUITableViewClass.h"
 #include "platform/CPlatformDelegateClass.h"
 #include "render/Scale9Sprite.h"
@@ -32,9 +33,11 @@ void LanguageSetSceneClass::onEnter() {
         listener_->setSwallowTouches(true);
         listener_->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
             const eng::Size s = header_->getContentSize();
-            return eng::Rect(0, 0, s.width, s.height).containsPoint(header_->convertToNodeSpace(t->getLocation()));
+            return eng::Rect(0, 0, s.width, s.height)
+                .containsPoint(header_->convertToNodeSpace(t->getLocation()));
         };
-        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, header_);
+        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                                   header_);
     }
 }
 
@@ -85,6 +88,7 @@ void LanguageSetSceneClass::initView_fuc() {
         close->setPosition(eng::Vec2(win.width - 25, win.height - 25));
         close->setIsOnlyOnceClick(true);
         addChild(close, 10, "close");
+        tuk_AddBackKeyButton_fuc(this, close);
     }
 }
 

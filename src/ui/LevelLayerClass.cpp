@@ -1,5 +1,7 @@
 #include "ui/LevelLayerClass.h"
 
+#include <algorithm>
+
 #include "core/ActionInstant.h"
 #include "core/ActionInterval.h"
 #include "core/Director.h"
@@ -17,6 +19,7 @@ constexpr float kNoOffsetStored = 99999.0f;
 constexpr float kOffsetThreshold = 9999.0f;
 constexpr int kListMoveTag = 7311;
 constexpr int kRowTag = 1;
+constexpr int kEntranceTag = 7312;
 const eng::Size kRowSize(688.0f, 165.0f);
 }  // namespace
 
@@ -60,10 +63,13 @@ void LevelLayerClass::initList() {
 
     if (saved < kNoOffsetStored) {
         const float contentHeight = tableView_->getTableView()->getContainerSize().height;
+        // The rows in sight at the restored offset are the ones that slide in, in order.
+        entranceCounter_ = 0;
         if (contentHeight < listHeight_ - saved) {
             tableView_->getTableView()->setContentOffset(eng::Vec2(0.0f, listHeight_ - contentHeight));
         } else {
-            tableView_->getTableView()->setContentOffset(eng::Vec2(0.0f, saved));
+            // An offset kept while the list bounced past its last row is brought back to it.
+            tableView_->getTableView()->setContentOffset(eng::Vec2(0.0f, std::min(saved, 0.0f)));
         }
     }
     setItemListPosition(saved);
@@ -91,25 +97,32 @@ void LevelLayerClass::buildRow() {
     eng::TableViewCell* cell = tableView_->getCurrentCell();
     if (cell == nullptr) cell = tableView_->addCell();
     eng::Node* content = cell->getChildByName("content");
+    SongSelectItemClass* row = nullptr;
     if (content != nullptr && content->getTag() == kRowTag) {
-        static_cast<SongSelectItemClass*>(content)->updateRecord_fuc(record, kSongItemTypeSong);
-        return;
+        row = static_cast<SongSelectItemClass*>(content);
+        row->updateRecord_fuc(record, kSongItemTypeSong);
+    } else {
+        if (content != nullptr) content->removeFromParent();
+        row = SongSelectItemClass::create(record, kRowSize, kSongItemTypeSong);
+        row->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
+        cell->addChild(row, 0, "content");
+        row->setTag(kRowTag);
     }
-    if (content != nullptr) content->removeFromParent();
-    SongSelectItemClass* row = SongSelectItemClass::create(record, kRowSize, kSongItemTypeSong);
-    row->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
+    // A recycled cell left the list with its row wherever a slide-in was cut off (leaving the
+    // list stops the row's actions): every row handed out starts from its place in the cell.
+    row->stopActionByTag(kEntranceTag);
     row->setPosition(cell->getContentSize().width / 2.0f, 0.0f);
-    cell->addChild(row, 0, "content");
-    row->setTag(kRowTag);
     if (entranceOn_) {
         const float width = eng::Director::getInstance()->getVisibleSize().width;
         row->setPositionX(row->getPositionX() + width);
         ++entranceCounter_;
-        row->runAction(eng::Sequence::create({
+        eng::Action* entrance = eng::Sequence::create({
             eng::DelayTime::create(static_cast<float>(entranceCounter_) * 0.05f),
             eng::MoveBy::create(0.15f, eng::Vec2(-width - 100.0f, 0.0f)),
             eng::MoveBy::create(0.05f, eng::Vec2(100.0f, 0.0f)),
-        }));
+        });
+        entrance->setTag(kEntranceTag);
+        row->runAction(entrance);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "data/MySelfLabelTTF.h"
 #include "kit/MySprite.h"
 #include "kit/create_9scale_mask.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUIKit.h"
 #include "kit/tukUISliderClass.h"
 #include "platform/CPlatformDelegateClass.h"
@@ -99,6 +100,7 @@ void SettingLayerClass::initView_fuc() {
         close->setAnchorPoint(eng::Vec2(1.0f, 1.0f));
         close->setPosition(eng::Vec2(win.width - 25, win.height - 25));
         addChild(close, 10, "close");
+        tuk_AddBackKeyButton_fuc(this, close);
     }
 
     container_ = eng::Node::create();
@@ -133,12 +135,13 @@ void SettingLayerClass::initView_fuc() {
         MultiLangLabelTTF::create("setting_rating", 35, eng::Color3B::WHITE), false, eng::Color3B::WHITE);
     SettingItemClass* info = SettingItemClass::create(
         "sorvak/language/bnh.png", nullptr,
-        MySelfLabelTTF::create("Trevalon", 27, eng::Size::ZERO, eng::TextHAlignment::LEFT, eng::TextVAlignment::CENTER),
+        MySelfLabelTTF::create("Trevalon", 27, eng::Size::ZERO, eng::TextHAlignment::LEFT,
+                               eng::TextVAlignment::CENTER),
         false, eng::Color3B::WHITE);
     if (info != nullptr) {
         MySelfLabelTTF* version =
-            MySelfLabelTTF::create(CPlatformDelegateClass::getInstance()->getCurVersionName(), 27, eng::Size::ZERO,
-                                   eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+            MySelfLabelTTF::create(CPlatformDelegateClass::getInstance()->getCurVersionName(), 27,
+                                   eng::Size::ZERO, eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
         version->setColor(eng::Color3B::WHITE);
         version->setPosition(perVec_fuc(0.8f, 0.5f, info));
         info->addChild(version, 0, "version");

@@ -17,6 +17,7 @@
 #include "hud/RewardCoinsClass.h"
 #include "kit/MySprite.h"
 #include "kit/create_9scale_mask.h"
+#include "kit/tukBackKeyHandler.h"
 #include "kit/tukUIKit.h"
 #include "render/ParticleSystemQuad.h"
 #include "render/Scale9Sprite.h"
@@ -36,8 +37,8 @@ constexpr const char* kCloseKey = "signInClose";
 std::string tileName(int index) { return "signInSp" + std::to_string(index); }
 
 MySelfLabelTTF* smallLabel(const std::string& text) {
-    MySelfLabelTTF* label =
-        MySelfLabelTTF::create(text, 25, eng::Size::ZERO, eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    MySelfLabelTTF* label = MySelfLabelTTF::create(text, 25, eng::Size::ZERO, eng::TextHAlignment::CENTER,
+                                                   eng::TextVAlignment::CENTER);
     label->setColor(eng::Color3B::WHITE);
     return label;
 }
@@ -104,6 +105,13 @@ void SignInDialogClass::initView_fuc() {
         panel->addChild(closeButton, kButtonZ, "close");
     }
 
+    // Back closes the dialog even while today's reward waits (it stays waiting for the sign-in
+    // button), but not while the collected coins fly: the dialog then closes by itself.
+    tuk_AddBackKeyHandler_fuc(this, [this]() {
+        if (!collecting_) close();
+        return true;
+    });
+
     MultiLangLabelTTF* title = MultiLangLabelTTF::create("signin_day", 45, eng::Color3B::WHITE);
     title->setPosition(perVec_fuc(0.5f, 0.5f, panel));
     panel->addChild(title, 10, "title");
@@ -159,7 +167,8 @@ void SignInDialogClass::addDayTile(eng::Node* panel, int index, int today) {
         glow->setVisible(rewardWaiting_);
         coin->addChild(glow, -1, "guang");
 
-        eng::ParticleSystemQuad* sparkles = eng::ParticleSystemQuad::create("sorvak/plist/niudan_guang.plist");
+        eng::ParticleSystemQuad* sparkles =
+            eng::ParticleSystemQuad::create("sorvak/plist/niudan_guang.plist");
         sparkles->setPosition(coin->getPosition() - eng::Vec2(0, 50));
         if (wide) sparkles->setScale(1.25f);
         sparkles->setVisible(rewardWaiting_);
@@ -186,12 +195,13 @@ void SignInDialogClass::addButtons(eng::Node* panel) {
     ad->setPosition(vc + eng::Vec2(140, 0));
     video->addChild(ad, kButtonZ, "mVideoSp");
     video->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 0.8f), eng::ScaleTo::create(0.21f, 1.0f),
-         eng::DelayTime::create(0.2f),
+        {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 0.8f),
+         eng::ScaleTo::create(0.21f, 1.0f), eng::DelayTime::create(0.2f),
          eng::CallFuncN::create([](eng::Node* n) { GameDataClass::getInstance()->addaniuTx_fuc(n); })}));
 
-    eng::Sprite* collect = makeButton(panel, "sorvak/sgin/anniu_lv.png", "mGetBtn",
-                                      eng::Vec2(pw / 2 + 200, ph / 2 - 895), &SignInDialogClass::onCollectTapped);
+    eng::Sprite* collect =
+        makeButton(panel, "sorvak/sgin/anniu_lv.png", "mGetBtn", eng::Vec2(pw / 2 + 200, ph / 2 - 895),
+                   &SignInDialogClass::onCollectTapped);
     MultiLangLabelTTF* collectLabel = MultiLangLabelTTF::create("m_reward", 40, eng::Color3B::WHITE);
     collectLabel->setPosition(perVec_fuc(0.5f, 0.5f, collect));
     collect->addChild(collectLabel, kButtonZ, "mGetLabel");
@@ -219,7 +229,8 @@ eng::Sprite* SignInDialogClass::makeButton(eng::Node* panel, const char* picture
         if (inside(t) && !collecting_) (this->*action)();
     };
     listener->onTouchCancelled = [button](eng::Touch*, eng::Event*) { button->setScale(1.0f); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               button);
     return button;
 }
 
@@ -274,7 +285,8 @@ void SignInDialogClass::addBtnCallBack_fuc(bool doubled) {
     scheduleOnce([this](float) { addGold_fuc(false); }, today_ == kWideDay ? 0.3f : 0.5f, kPayKey);
 
     const eng::Vec2 centre = centreOf(tile);
-    eng::Scale9Sprite* flash = eng::Scale9Sprite::create("sorvak/sgin/qiandao_4.png", eng::Rect(78, 0, 2, 138));
+    eng::Scale9Sprite* flash =
+        eng::Scale9Sprite::create("sorvak/sgin/qiandao_4.png", eng::Rect(78, 0, 2, 138));
     flash->setPreferredSize(today_ == kWideDay ? eng::Size(513, 183) : eng::Size(160, 197));
     flash->setPosition(centre);
     flash->setOpacity(0);

@@ -46,11 +46,12 @@ TEST(InputScriptParse, EveryCommandWithItsArguments) {
                              "dump out dir/tree.json\n"
                              "shot screen.PNG\n"
                              "music 2.46\n"
+                             "resize 1280 720\n"
                              "quit\n",
                              &error))
         << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 16u);
+    ASSERT_EQ(c.size(), 17u);
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_FLOAT_EQ(c[0].numbers[0], 0.5f);
@@ -70,8 +71,10 @@ TEST(InputScriptParse, EveryCommandWithItsArguments) {
     EXPECT_EQ(c[13].kind, Kind::Shot);
     EXPECT_EQ(c[14].kind, Kind::Music);
     EXPECT_FLOAT_EQ(c[14].numbers[0], 2.46f);
-    EXPECT_EQ(c[15].kind, Kind::Quit);
-    EXPECT_EQ(c[15].line, 18);
+    EXPECT_EQ(c[15].kind, Kind::Resize);
+    EXPECT_EQ(c[15].numbers, (std::vector<float>{1280, 720}));
+    EXPECT_EQ(c[16].kind, Kind::Quit);
+    EXPECT_EQ(c[16].line, 19);
 }
 
 TEST(InputScriptParse, BadLinesNameTheirLineNumber) {
@@ -107,6 +110,10 @@ TEST(InputScriptParse, BadLinesNameTheirLineNumber) {
         {"realwait -0.5\n", "line 1:"},
         {"music\n", "line 1:"},
         {"music -1\n", "line 1:"},
+        {"resize 1280\n", "line 1:"},
+        {"resize 0 720\n", "line 1:"},
+        {"resize 1280.5 720\n", "line 1:"},
+        {"resize 99999 720\n", "line 1:"},
     };
     for (const auto& c : cases) {
         InputScript script;

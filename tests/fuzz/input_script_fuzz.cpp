@@ -26,6 +26,7 @@ std::size_t numbersFor(Kind kind) {
         case Kind::Press:
         case Kind::Move:
         case Kind::Release:
+        case Kind::Resize:
             return 2;
         case Kind::Drag:
             return 5;
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(command.numbers.size() == numbersFor(command.kind));
         for (float n : command.numbers) fuzz::check(std::isfinite(n));
         if (!command.numbers.empty() && endsInDuration(command.kind)) fuzz::check(command.numbers.back() >= 0.0f);
+        // A window size is whole pixels, at least one.
+        if (command.kind == Kind::Resize)
+            for (float n : command.numbers) fuzz::check(n >= 1.0f && n == std::floor(n));
         if (command.kind == Kind::Dump || command.kind == Kind::Shot || command.kind == Kind::Key)
             fuzz::check(!command.word.empty());
     }

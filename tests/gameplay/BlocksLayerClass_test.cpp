@@ -2,6 +2,7 @@
 // and miss bands, lives and invulnerability, revive levels and star thresholds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Random.h"
 #include "gameplay/BoardTestWorld.h"
+#include "kit/tukUIKit.h"
 #include "songs/SongNoteModel.h"
 
 namespace {
@@ -171,7 +173,7 @@ TEST(BlocksLayerClassTest, LaterCoinNotesAreInvisiblePlayedRowsThatAreNeverMisse
 struct EffectCase {
     const char* name;
     int moveNum;
-    float shrinkMin;  // 1: no shrinking
+    float shrinkMin;                 // 1: no shrinking
     std::vector<std::string> heads;  // head name per row, bottom first
     int shrinkNum = 1;
 };
@@ -433,22 +435,35 @@ TEST(BlocksLayerClassTest, HitTestUsesTheMiddleHalfOfTheTileAndTheUpperMiddleOfT
     }
 }
 
-TEST(BlocksLayerClassTest, CrosshairStaysOnTheBoardWhenDraggedAgainstAnEdge) {
+// Dragged hard against either edge, the sight the player sees (its picture, wherever its wander
+// takes it) stays whole on the board, frame after frame, at the left edge and at the right.
+TEST(BlocksLayerClassTest, CrosshairStaysWholeOnTheBoardWhenDraggedAgainstAnEdge) {
     board_test::StagedBoardWorld world(1, false);
     BoardHost host;
     host.build();
     eng::Sprite* crosshair = host.board->getCrosshair();
-    const float half = crosshair->getContentSize().width / 2;
+    eng::Node* sight = crosshair->getChildByName("crosshairNode");
+    ASSERT_NE(sight, nullptr);
+    const float half = sight->getContentSize().width / 2;
     ASSERT_GT(half, 0);
     // A drag that starts before any tap starts the run.
     world.app().press(360, 200);
-    world.app().move(-2000, 200);
+    world.app().move(350, 200);
     EXPECT_TRUE(host.board->getIsStarted());
-    EXPECT_FLOAT_EQ(crosshair->getPositionX(), half);
-    world.app().move(4000, 200);
-    EXPECT_FLOAT_EQ(crosshair->getPositionX(), 720 - half);
-    world.app().release(4000, 200);
-    EXPECT_TRUE(host.scene.has("touchGuide_fuc(0)"));
+    for (const float to : {-2000.0f, 4000.0f, -2000.0f}) {
+        SCOPED_TRACE(to < 0 ? "left edge" : "right edge");
+        world.app().move(to, 200);
+        float nearest = 720;  // the closest the sight came to the edge it was dragged against
+        for (int frame = 0; frame < 150; ++frame) {
+            world.app().stepFrames(1);
+            const float centre = sight->convertToWorldSpace(perVec_fuc(0.5f, 0.5f, sight)).x;
+            ASSERT_GE(centre - half, 0.0f) << "frame " << frame;
+            ASSERT_LE(centre + half, 720.0f) << "frame " << frame;
+            nearest = std::min(nearest, to < 0 ? centre - half : 720.0f - (centre + half));
+        }
+        EXPECT_LT(nearest, 45.0f) << "the sight reaches the edge it is dragged against";
+    }
+    world.app().release(-2000, 200);
 }
 
 TEST(BlocksLayerClassTest, LifeItemIsCollectedOnceAndAnEscapedOneFreesItsPlace) {

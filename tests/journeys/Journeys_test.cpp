@@ -402,5 +402,69 @@ TEST(Journeys, ASongNotInThePackageIsDownloadedAndPlayed) {
     expectTheWindowShowsTheSame(journey, "download", later, afterFirst, false);
 }
 
+// The window changes shape under every screen, portrait to landscape and back: the running
+// scene stays as it was (the list where it was scrolled to, the settings open, the run stopped
+// where it was, not restarted), shown whole and centred, and no column of the landscape
+// pictures is raw black.
+TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
+    JourneyRun journey("window shapes");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = snapshot(journey);
+    const std::vector<Launch> later = {{"window_shapes.script", {"--day", "4"}}};
+    play(journey, later);
+
+    const auto home = journey.dump("home.json"), homeWide = journey.dump("home_wide.json");
+    EXPECT_EQ(sceneClass(homeWide), "HomeSceneClass");
+    EXPECT_EQ(homeWide["scene"]["width"].GetFloat(), 720.0f) << "laid out for portrait, not for the landscape frame";
+    EXPECT_EQ(labelTexts(homeWide["scene"]), labelTexts(home["scene"]));
+
+    const auto list = journey.dump("list.json");
+    const auto* rows = findNamed(list["scene"], "tableView");
+    ASSERT_NE(rows, nullptr);
+    for (const char* name : {"list_wide.json", "list_back.json"}) {
+        SCOPED_TRACE(name);
+        const auto later = journey.dump(name);
+        const auto* same = findNamed(later["scene"], "tableView");
+        ASSERT_NE(same, nullptr);
+        EXPECT_TRUE(*same == *rows) << "the list moved or changed its rows";
+    }
+
+    const auto settings = journey.dump("settings_wide.json");
+    EXPECT_NE(findClass(settings["scene"], "SettingLayerClass"), nullptr) << "the settings stay open";
+    const auto closed = journey.dump("settings_closed.json");
+    EXPECT_EQ(sceneClass(closed), "HomeSceneClass");
+    EXPECT_EQ(findClass(closed["scene"], "SettingLayerClass"), nullptr) << "Back closes the settings";
+    EXPECT_EQ(findClass(closed["scene"], "ExitDialogClass"), nullptr) << "and opens nothing else";
+
+    const auto run1 = journey.dump("run_1.json"), run2 = journey.dump("run_2.json");
+    const auto wide1 = journey.dump("run_wide_1.json"), wide2 = journey.dump("run_wide_2.json");
+    // Where the tile rows stand on the board.
+    const auto rowsOf = [](const rapidjson::Document& doc) {
+        std::vector<float> ys;
+        const auto* board = findNamed(doc["scene"], "blocksLayer");
+        if (board == nullptr) return ys;
+        for (const auto& child : (*board)["children"].GetArray())
+            if (std::string(child["class"].GetString()) == "BlockRowClass") ys.push_back(child["y"].GetFloat());
+        return ys;
+    };
+    ASSERT_FALSE(rowsOf(run1).empty());
+    EXPECT_NE(rowsOf(run1), rowsOf(run2)) << "the song was running before the resize";
+    EXPECT_FALSE(rowsOf(wide1).empty());
+    EXPECT_EQ(rowsOf(wide1), rowsOf(wide2)) << "the resize stopped the run where it was";
+    EXPECT_EQ(rowsOf(wide1), rowsOf(run2)) << "and kept it there";
+    EXPECT_EQ(std::string((*findNamed(wide2["scene"], "scoredLable_n"))["text"].GetString()),
+              std::string((*findNamed(run2["scene"], "scoredLable_n"))["text"].GetString()))
+        << "the same run, not a new one";
+
+    for (const char* shot : {"home_wide.png", "list_wide.png", "settings_wide.png", "run_wide.png"}) {
+        SCOPED_TRACE(shot);
+        int width = 0;
+        EXPECT_EQ(rawBlackColumns(journey.out() + "/" + shot, &width), std::vector<int>{});
+        EXPECT_EQ(width, 1280);
+    }
+
+    expectTheWindowShowsTheSame(journey, "window shapes", later, afterFirst);
+}
+
 }  // namespace
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -334,6 +336,26 @@ TEST_F(DesktopToolkitTest, RemoteValuesComeFromTheFileOrTheDefaults) {
         damageLines += line.find("remote_config.json is damaged") != std::string::npos;
     }
     EXPECT_EQ(damageLines, 3) << "one line per damaged file, not per read";
+}
+
+// A run vibrates on every hit: those calls log at debug level, so a player who starts the game
+// from a terminal reads only what is worth reading.
+TEST_F(DesktopToolkitTest, PerHitCallsLogAtDebugLevelAndTheRestAtInfo) {
+    CPlatformDelegateClass* p = CPlatformDelegateClass::getInstance();
+    const struct {
+        std::function<void()> call;
+        const char* line;
+    } cases[] = {
+        {[p] { p->doShake(30); }, "D desktop toolkit: vibrate (shake) 30"},
+        {[p] { p->doRate(); }, "I desktop toolkit: open the rating page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        eng::clearRecentLogLines();
+        c.call();
+        const std::vector<std::string> lines = eng::recentLogLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+    }
 }
 
 TEST_F(DesktopToolkitTest, DeviceFactsOfTheDesktop) {

@@ -173,3 +173,28 @@ bool picturesClose(const std::string& a, const std::string& b, std::string* why)
 }
 
 }  // namespace trevalon_test
+
+namespace trevalon_test {
+
+std::vector<int> rawBlackColumns(const std::string& png, int* width) {
+    std::vector<int> black;
+    if (width) *width = 0;
+    SDL_Surface* picture = loadPicture(png);
+    if (!picture) return {-1};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(picture);
+    if (!rgba) return {-1};
+    if (width) *width = rgba->w;
+    for (int x = 0; x < rgba->w; ++x) {
+        bool all = true;
+        for (int y = 0; y < rgba->h && all; ++y) {
+            const auto* p = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            all = p[0] == 0 && p[1] == 0 && p[2] == 0;
+        }
+        if (all) black.push_back(x);
+    }
+    SDL_FreeSurface(rgba);
+    return black;
+}
+
+}  // namespace trevalon_test

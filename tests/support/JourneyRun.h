@@ -63,4 +63,8 @@ int coins(const rapidjson::Value& doc);
 /// by more than 48. False with the figures in *why otherwise.
 bool picturesClose(const std::string& a, const std::string& b, std::string* why);
 
+/// The pixel columns of a PNG that are raw black (0, 0, 0) from top to bottom, left to right;
+/// {-1} when the file cannot be read. *width gets the picture's width.
+std::vector<int> rawBlackColumns(const std::string& png, int* width = nullptr);
+
 }  // namespace trevalon_test

@@ -247,6 +247,30 @@ TEST(HomeScene, NewStarFlightShowsTheCountedStarsArrivingThenPlaysAndSignsIn) {
     }
 }
 
+// The number above PLAY and the number of the song's row in the list are the same for every
+// shipped song, on the freshly built panel and after the song is chosen from its row.
+TEST(HomeScene, EverySongsNumberAbovePlayIsItsRowNumber) {
+    HomeTestWorld world;
+    world.openHome();
+    const int rows = world.list()->getRowCount();
+    ASSERT_GT(rows, 1);
+    for (int i = 0; i < rows; ++i) {
+        SongRecordModel* record = world.list()->getRowRecord(i);
+        if (record->getIsBottom()) continue;
+        SCOPED_TRACE(record->getFileName());
+        const std::string expected = std::to_string(i + 1) + ". " + record->getFileName();
+        EXPECT_EQ(record->getSerialNumber(), i + 1);
+        world.data()->setCurrPlaySongIdx(record->getID());
+        HomeSceneClass* home = world.openHome();
+        auto* label =
+            dynamic_cast<eng::Label*>(home->getChildByName("playBtnParent")->getChildByName("songName"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), expected);
+        eng::NotificationCenter::getInstance()->postNotification("change_songname", record);
+        EXPECT_EQ(label->getString(), expected);
+    }
+}
+
 TEST(HomeScene, SongPanelShowsTheWrappedIndexUntilASongIsChosen) {
     HomeTestWorld world([](eng::UserDefault* s) { s->setIntegerForKey("curr_play_song", 3); });
     world.record(3)->setIndex(41);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -355,10 +356,15 @@ TEST(SettingsOnTheMixer, SoundSwitchSilencesTheOutputAtOnceAndStaysOff) {
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int16_t v) { return v == 0; })) << "nothing sounds";
 }
 
-// The game binary: hits vibrate the device (the desktop toolkit logs each call) until the
-// vibration row switches it off; a new start of the program keeps it off.
+// The game binary: hits vibrate the device (the desktop toolkit logs each call, at debug level)
+// until the vibration row switches it off; a new start of the program keeps it off.
 TEST(SettingsThroughTheDriver, VibrationSwitchStopsTheDevicesVibrateCallsAndIsKept) {
     const std::filesystem::path root = trevalon_test::testDataDir();
+    // The started games inherit it: their debug lines are printed.
+    ::setenv("TREVALON_LOG_DEBUG", "1", 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("TREVALON_LOG_DEBUG"); }
+    } unset;
     auto vibrations = [](const std::string& output) {
         int n = 0;
         for (size_t at = output.find("vibrate (shake)"); at != std::string::npos; at = output.find("vibrate (shake)", at + 1)) ++n;

@@ -1,5 +1,6 @@
-// One real X window (Xvfb): a new size reaches the Director and the game's screen adaptation,
-// so the canvas takes the window's new shape instead of bars; a shot has the window's pixels.
+// One real X window (Xvfb): a new size reaches the Director and the game's screen adaptation; a
+// portrait shape gets a canvas of its own, a landscape one shows the portrait canvas whole with
+// its sides filled; a shot has the window's pixels.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -23,7 +24,41 @@ namespace {
 
 using namespace trevalon_test;
 
-TEST(SdlWindow, ANewWindowSizeIsReadaptedWithoutBars) {
+// The player drags the window to a new size: the X server resizes it and SDL reports it; the
+// frame goes to the Director and the screen adaptation runs.
+void resizeTo(eng::SdlWindow& window, int w, int h) {
+    int resizes = 0;
+    SDL_SetWindowSize(window.sdlWindow(), w, h);
+    for (int i = 0; i < 300 && resizes == 0; ++i) {
+        eng::pumpScriptedWindowEvents(window, [&] {
+            ++resizes;
+            GameConfigClass::getInstance()->readaptToFrame_fuc();
+        });
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(resizes, 1) << "no size change to " << w << "x" << h << " arrived";
+    EXPECT_EQ(eng::Director::getInstance()->getFrameSize(), eng::Size(w, h));
+}
+
+// The window's pixels as the screen shows them (RGBA32; free with SDL_FreeSurface).
+SDL_Surface* shoot(eng::SdlWindow& window, eng::Scene* scene, const std::string& path) {
+    // One frame on screen first: a GL drawable takes its new size at the next buffer swap.
+    window.present(scene);
+    if (!window.screenshot(scene, path)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_Surface* picture = eng::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path);
+    if (!picture) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(picture);
+    return rgba;
+}
+
+const unsigned char* pixel(const SDL_Surface* s, int x, int y) {
+    return static_cast<const unsigned char*>(s->pixels) + y * s->pitch + x * 4;
+}
+
+TEST(SdlWindow, ANewWindowShapeShowsThePortraitCanvasWhole) {
     XvfbDisplay x;
     std::string reason;
     if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no virtual display: " << reason;
@@ -40,45 +75,44 @@ TEST(SdlWindow, ANewWindowSizeIsReadaptedWithoutBars) {
     GameConfigClass::getInstance()->readaptToFrame_fuc();
     EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(720, 1280));
 
-    // The player drags the window wider: the X server resizes it and SDL reports it.
-    int resizes = 0;
-    SDL_SetWindowSize(window.sdlWindow(), 540, 640);
-    for (int i = 0; i < 300 && resizes == 0; ++i) {
-        eng::pumpScriptedWindowEvents(window, [&] {
-            ++resizes;
-            GameConfigClass::getInstance()->readaptToFrame_fuc();
-        });
-        SDL_Delay(10);
-    }
-    ASSERT_EQ(resizes, 1) << "no size change arrived";
-    EXPECT_EQ(director->getFrameSize(), eng::Size(540, 640));
-    // 540 x 640 is wider than 9:16: the height stays 1280 design points and the width grows.
-    EXPECT_NEAR(director->getDesignResolutionSize().width, 1080.0f, 0.5f);
-    EXPECT_FLOAT_EQ(director->getDesignResolutionSize().height, 1280.0f);
-
-    // A scene laid out on the new canvas fills the window to its corners (no bars).
+    // 420 x 640 is wider than 9:16 but still portrait: the height stays 1280 design points and
+    // the width grows, so a scene laid out on it fills the window to its corners (no bars).
+    resizeTo(window, 420, 640);
+    EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(840, 1280));
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(eng::LayerColor::create(eng::Color4B(200, 40, 40, 255)));
     director->runWithScene(scene);
-    // One frame on screen first: a GL drawable takes its new size at the next buffer swap.
-    window.present(scene);
-    const std::string shot = dir + "/resized.png";
-    ASSERT_TRUE(window.screenshot(scene, shot));
-    std::ifstream in(shot, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SDL_Surface* picture =
-        eng::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "resized.png");
-    ASSERT_NE(picture, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-    EXPECT_EQ(rgba->w, 540);
-    EXPECT_EQ(rgba->h, 640);
-    for (const auto& [px, py] : {std::pair{1, 1}, std::pair{538, 1}, std::pair{1, 638}, std::pair{538, 638}}) {
-        const auto* p = static_cast<const unsigned char*>(rgba->pixels) + py * rgba->pitch + px * 4;
-        EXPECT_GT(p[0], 150) << px << "," << py << " is a bar, not the scene";
-        EXPECT_LT(p[1], 100) << px << "," << py;
+    SDL_Surface* portrait = shoot(window, scene, dir + "/portrait.png");
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->w, 420);
+    EXPECT_EQ(portrait->h, 640);
+    for (const auto& [px, py] : {std::pair{1, 1}, std::pair{418, 1}, std::pair{1, 638}, std::pair{418, 638}}) {
+        EXPECT_GT(pixel(portrait, px, py)[0], 150) << px << "," << py << " is a bar, not the scene";
+        EXPECT_LT(pixel(portrait, px, py)[1], 100) << px << "," << py;
     }
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(picture);
+    SDL_FreeSurface(portrait);
+
+    // Landscape under the running scene: its canvas stays and is shown whole, centred (328
+    // pixels of 840 x 1280 points at 500 high); the sides carry the scene's edge, darkened,
+    // never raw black.
+    resizeTo(window, 900, 500);
+    EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(840, 1280));
+    SDL_Surface* wide = shoot(window, scene, dir + "/landscape.png");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->w, 900);
+    const int left = static_cast<int>(director->getViewport().origin.x);
+    EXPECT_NEAR(left, 286, 1);
+    EXPECT_GT(pixel(wide, 450, 250)[0], 150) << "the canvas is in the middle";
+    for (int px = 0; px < wide->w; ++px) {
+        if (px >= left - 1 && px <= wide->w - left) continue;
+        for (int py : {2, 250, 497}) {
+            const unsigned char* p = pixel(wide, px, py);
+            ASSERT_GT(p[0], 40) << "column " << px << " row " << py << " is black";
+            ASSERT_LT(p[0], 150) << "column " << px << " row " << py << " is not darkened";
+            ASSERT_LT(p[1], 60) << "column " << px << " row " << py;
+        }
+    }
+    SDL_FreeSurface(wide);
 }
 
 }  // namespace

@@ -35,4 +35,31 @@ TEST(LogTest, KeepsTheNewestThousandLinesOldestFirstAndWholeAfterWrapping) {
     setLogToStderr(true);
 }
 
+TEST(LogTest, DebugLinesAreKeptButPrintedOnlyWhenAskedFor) {
+    const struct {
+        LogLevel level;
+        bool debugPrinted;
+        const char* kept;
+        bool printed;
+    } cases[] = {
+        {LogLevel::Debug, false, "D hit", false},
+        {LogLevel::Debug, true, "D hit", true},
+        {LogLevel::Info, false, "I hit", true},
+        {LogLevel::Warning, false, "W hit", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        clearRecentLogLines();
+        setLogDebugToStderr(c.debugPrinted);
+        testing::internal::CaptureStderr();
+        logLine(c.level, "hit");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(recentLogLines().size(), 1u);
+        EXPECT_EQ(recentLogLines()[0], c.kept);
+        EXPECT_EQ(printed.find(c.kept) != std::string::npos, c.printed) << printed;
+    }
+    setLogDebugToStderr(false);
+    clearRecentLogLines();
+}
+
 }  // namespace

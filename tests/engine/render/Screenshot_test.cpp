@@ -137,12 +137,22 @@ TEST_F(ScreenshotTest, CanvasIsShownWholeWithBarsAndYUp) {
     spill->setPosition(-20, 640);  // half outside the canvas: must not paint the bar
     scene->addChild(spill);
 
-    // A square output for a 9:16 canvas: scale 1, the canvas centred with 280-pixel bars.
+    // A square output for a 9:16 canvas: scale 1, the canvas centred with 280-pixel bars. The
+    // bars carry the canvas' edge, darkened: its background far from the red square, a darkened
+    // blur of it beside it, never the square itself drawn on past the edge.
     SDL_Surface* shot = renderSceneToSurface(scene, 1280, 1280);
     ASSERT_NE(shot, nullptr);
-    EXPECT_PRED3(near, pixelAt(shot, 100, 640), Color4B::BLACK, 0);
-    EXPECT_PRED3(near, pixelAt(shot, 1180, 640), Color4B::BLACK, 0);
-    EXPECT_PRED3(near, pixelAt(shot, 275, 640), Color4B::BLACK, 0) << "content spilled into the bar";
+    const auto darkened = [](Color4B c) {
+        const auto d = [](uint8_t v) { return static_cast<uint8_t>(v * (255 - 120) / 255); };
+        return Color4B(d(c.r), d(c.g), d(c.b), 255);
+    };
+    EXPECT_PRED3(near, pixelAt(shot, 100, 200), darkened(kBackground), 3);
+    EXPECT_PRED3(near, pixelAt(shot, 1180, 640), darkened(kBackground), 3);
+    EXPECT_PRED3(near, pixelAt(shot, 0, 1000), darkened(kBackground), 3);
+    const Color4B beside = pixelAt(shot, 275, 640);
+    EXPECT_FALSE(near(beside, kRed, 40)) << "content spilled into the bar";
+    EXPECT_LE(beside.r, darkened(kRed).r + 3);
+    EXPECT_GT(beside.r, darkened(kBackground).r + 20) << "the bar beside the square carries its colour";
     EXPECT_PRED3(near, pixelAt(shot, 640, 640), kBackground, 0);
     EXPECT_PRED3(near, pixelAt(shot, 300, 1260), kBorder, 8) << "bottom-left of the canvas is y = 0";
     EXPECT_PRED3(near, pixelAt(shot, 300, 20), kBackground, 0);

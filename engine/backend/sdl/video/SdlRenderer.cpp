@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Director.h"
 #include "core/Log.h"
@@ -44,6 +45,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
 
 SdlRenderer::~SdlRenderer() {
     Texture2D::releaseUploadsFor(serial_);
+    if (edgeStrip_) SDL_DestroyTexture(edgeStrip_);
     if (owned_ && renderer_) SDL_DestroyRenderer(renderer_);
 }
 
@@ -65,6 +67,8 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    outputW_ = w;
+    outputH_ = h;
     const SDL_Rect area{static_cast<int>(std::lround(canvas_.origin.x)), static_cast<int>(std::lround(canvas_.origin.y)),
                         static_cast<int>(std::lround(cw)), static_cast<int>(std::lround(ch))};
     if (area.x <= 0 && area.y <= 0 && area.x + area.w >= w && area.y + area.h >= h) {
@@ -78,13 +82,73 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         SDL_RenderFillRect(renderer_, &area);
     }
+    canvasPx_ = area;
     batchClipped_ = true;  // forces the first batch to set its clip
     batchClip_ = Rect(-1, -1, 0, 0);
 }
 
 void SdlRenderer::endFrame() {
     flush();
-    if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!renderer_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    fillBars();
+}
+
+void SdlRenderer::fillBars() {
+    const SDL_Rect& c = canvasPx_;
+    if (c.w <= 0 || c.h <= 0) return;
+    const int right = c.x + c.w, bottom = c.y + c.h;
+    // Show-all leaves bars on one axis only: beside the canvas or above and below it.
+    if (c.x > 0) fillBarFromEdge({c.x, c.y, 1, c.h}, {0, c.y, c.x, c.h}, true);
+    if (right < outputW_) fillBarFromEdge({right - 1, c.y, 1, c.h}, {right, c.y, outputW_ - right, c.h}, true);
+    if (c.y > 0) fillBarFromEdge({c.x, c.y, c.w, 1}, {c.x, 0, c.w, c.y}, false);
+    if (bottom < outputH_) fillBarFromEdge({c.x, bottom - 1, c.w, 1}, {c.x, bottom, c.w, outputH_ - bottom}, false);
+}
+
+void SdlRenderer::fillBarFromEdge(const SDL_Rect& edge, const SDL_Rect& bar, bool vertical) {
+    if (bar.w <= 0 || bar.h <= 0) return;
+    const int length = vertical ? edge.h : edge.w;
+    edgePixels_.resize(static_cast<size_t>(length));
+    if (SDL_RenderReadPixels(renderer_, &edge, SDL_PIXELFORMAT_RGBA32, edgePixels_.data(),
+                             vertical ? 4 : 4 * length) != 0) {
+        return;  // the bar stays as cleared
+    }
+    // Block averages of about 1/48 of the edge each: the bar shows the colours of the scene's
+    // edge, not its details (a label cut by the edge is not smeared across the bar).
+    const int block = std::max(1, length / 48);
+    const int samples = (length + block - 1) / block;
+    edgeAverages_.assign(static_cast<size_t>(samples), 0u);
+    for (int s = 0; s < samples; ++s) {
+        uint32_t sum[4] = {0, 0, 0, 0};
+        const int from = s * block, to = std::min(length, from + block);
+        for (int i = from; i < to; ++i) {
+            const auto* p = reinterpret_cast<const uint8_t*>(&edgePixels_[static_cast<size_t>(i)]);
+            for (int k = 0; k < 4; ++k) sum[k] += p[k];
+        }
+        uint8_t avg[4];
+        const uint32_t n = static_cast<uint32_t>(to - from);
+        for (int k = 0; k < 3; ++k) avg[k] = static_cast<uint8_t>(sum[k] / n);
+        avg[3] = 255;
+        std::memcpy(&edgeAverages_[static_cast<size_t>(s)], avg, 4);
+    }
+    // A column strip for a side bar, a row strip for a bar above or below.
+    const int key = vertical ? -samples : samples;
+    if (!edgeStrip_ || edgeStripLength_ != key) {
+        if (edgeStrip_) SDL_DestroyTexture(edgeStrip_);
+        edgeStrip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                       vertical ? 1 : samples, vertical ? samples : 1);
+        edgeStripLength_ = edgeStrip_ ? key : 0;
+        if (!edgeStrip_) return;
+        SDL_SetTextureScaleMode(edgeStrip_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(edgeStrip_, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(edgeStrip_, nullptr, edgeAverages_.data(), vertical ? 4 : samples * 4);
+    SDL_RenderCopy(renderer_, edgeStrip_, nullptr, &bar);
+    // Darker than the scene, so the canvas still reads as the picture and the bars as its frame.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 120);
+    SDL_RenderFillRect(renderer_, &bar);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::applyClip(const Rect* clip) {

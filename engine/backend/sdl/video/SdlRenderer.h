@@ -2,8 +2,9 @@
 // The Renderer on an SDL_Renderer (a window's or a software renderer on a surface).
 //
 // The design canvas (Director's design resolution) is shown whole: scaled by
-// min(outputW / designW, outputH / designH), centred, with black bars (show-all), y flipped.
-// Nothing is drawn outside the canvas. Consecutive draws with the same texture, blend and clip
+// min(outputW / designW, outputH / designH), centred (show-all), y flipped. Nothing is drawn
+// outside the canvas; the bars beside it show the canvas' own edge continued, blurred and
+// darkened, so a window of any shape shows no raw black. Consecutive draws with the same texture, blend and clip
 // go to SDL in one SDL_RenderGeometry call. Draws wholly outside the clip are dropped, and an
 // upright picture reaching past it is cut to it first (see cropToClip).
 //
@@ -60,6 +61,11 @@ private:
     void applyClip(const Rect* clip);
     bool touchesClip(const SDL_Vertex* v, int count) const;
     void cropToClip(SDL_Vertex* v) const;
+    /// Fills the bars around the canvas from the canvas' edge pixels (see the header comment).
+    void fillBars();
+    /// Stretches the canvas' outermost column (vertical edge) or row into `bar`, through a
+    /// strip of block averages scaled smoothly, then darkens the bar.
+    void fillBarFromEdge(const SDL_Rect& edge, const SDL_Rect& bar, bool vertical);
 
     SDL_Renderer* renderer_ = nullptr;
     bool owned_ = false;
@@ -70,6 +76,14 @@ private:
     Size design_;
     float scale_ = 1.0f;
     Rect canvas_;
+    SDL_Rect canvasPx_{0, 0, 0, 0};  // the canvas rounded to output pixels
+    int outputW_ = 0, outputH_ = 0;
+    // The strip the bars are stretched from, kept between frames (made again when its length
+    // changes); its pixels are read back into edgePixels_.
+    SDL_Texture* edgeStrip_ = nullptr;
+    int edgeStripLength_ = 0;
+    std::vector<uint32_t> edgePixels_;
+    std::vector<uint32_t> edgeAverages_;
 
     // The batch being collected.
     std::vector<SDL_Vertex> vertices_;
