@@ -19,13 +19,11 @@ Label::Label() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     // Room for a score or a countdown, so the first texts of play do not grow the lists.
     glyphs_.reserve(16);
-    vertices_.reserve(64);
-    indices_.reserve(96);
 }
 
 Label::~Label() {
     if (texture_) texture_->release();
-    if (atlasTexture_) atlasTexture_->release();
+    if (line_) line_->release();
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -95,15 +93,10 @@ void Label::render() {
     TTF_Font* font = FontCache::getInstance()->getFont(fontFile_, points);
     const int wrap = static_cast<int>(std::floor(dimensions_.width));
     GlyphAtlas* atlas = font && !text_.empty() ? FontCache::getInstance()->getGlyphAtlas(fontFile_, points) : nullptr;
-    if (atlas && atlas->layout(text_, wrap, &glyphs_, &textSize_)) {
+    if (atlas && atlas->layout(text_, wrap, &glyphs_, &textSize_) && composeLine(*atlas)) {
         fromAtlas_ = true;
-        Texture2D* t = atlas->getTexture();
-        if (t != atlasTexture_) {
-            t->retain();
-            if (atlasTexture_) atlasTexture_->release();
-            atlasTexture_ = t;
-        }
     } else if (font && !text_.empty()) {
+        textSize_ = Size::ZERO;
         // Lines are aligned inside the text block by SDL_ttf; the block inside the box by draw().
         TTF_SetFontWrappedAlign(font, hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                                       : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
@@ -128,6 +121,50 @@ void Label::render() {
     setContentSize(content);
 }
 
+bool Label::composeLine(const GlyphAtlas& atlas) {
+    const SDL_Surface* glyphs = atlas.getTexture() ? atlas.getTexture()->getSurface() : nullptr;
+    const int w = static_cast<int>(textSize_.width), h = static_cast<int>(textSize_.height);
+    if (glyphs == nullptr || w <= 0 || h <= 0) return false;
+    const bool sameSize = line_ && line_->getPixelsWide() == w && line_->getPixelsHigh() == h;
+    SDL_Surface* pixels = sameSize ? line_->getSurface() : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (pixels == nullptr) return false;
+    // The cells are white with coverage in alpha (RGBA32, bytes R, G, B, A), white where they
+    // are clear too, as SDL_ttf leaves a line: a scaled draw blends its edges with white, not
+    // with black. Where two cells overlap their coverages combine as drawing one over the other
+    // would.
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 255, 255, 255, 0));
+    for (const GlyphAtlas::Quad& q : glyphs_) {
+        const int x0 = std::max(0, q.x), x1 = std::min(w, q.x + q.w);
+        const int y0 = std::max(0, q.y), y1 = std::min(h, q.y + q.h);
+        for (int y = y0; y < y1; ++y) {
+            const auto* from = static_cast<const uint8_t*>(glyphs->pixels) +
+                               static_cast<std::ptrdiff_t>(q.srcY + y - q.y) * glyphs->pitch + (q.srcX + x0 - q.x) * 4;
+            auto* to = static_cast<uint8_t*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch + x0 * 4;
+            for (int x = x0; x < x1; ++x, from += 4, to += 4) {
+                const int a = from[3];
+                if (a == 0) continue;
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = static_cast<uint8_t>(a + to[3] * (255 - a) / 255);
+            }
+        }
+    }
+    if (sameSize) {
+        line_->pixelsUpdated();
+        return true;
+    }
+    if (line_) {
+        line_->replaceSurface(pixels);
+        return true;
+    }
+    line_ = Texture2D::createWithSurface(pixels);
+    if (line_ == nullptr) return false;
+    line_->retain();
+    line_->setPath("label line");
+    return true;
+}
+
 Rect Label::getTextRect() const {
     const Size& box = getContentSize();
     float x = 0, y = 0;
@@ -139,32 +176,14 @@ Rect Label::getTextRect() const {
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& world) {
-    if (!renderer || !(texture_ || (fromAtlas_ && atlasTexture_))) return;
+    Texture2D* picture = fromAtlas_ ? line_ : texture_;
+    if (!renderer || !picture) return;
     const Color3B node = getDisplayedColor();
     const Color4B c(static_cast<uint8_t>(node.r * textColor_.r / 255), static_cast<uint8_t>(node.g * textColor_.g / 255),
                     static_cast<uint8_t>(node.b * textColor_.b / 255),
                     static_cast<uint8_t>(getDisplayedOpacity() * textColor_.a / 255));
     if (c.a == 0) return;
     const Rect r = getTextRect();
-    if (fromAtlas_) {
-        // The atlas may have grown since the layout: its size is read now.
-        const float tw = static_cast<float>(atlasTexture_->getPixelsWide());
-        const float th = static_cast<float>(atlasTexture_->getPixelsHigh());
-        vertices_.clear();
-        indices_.clear();
-        for (const GlyphAtlas::Quad& g : glyphs_) {
-            const float x0 = r.getMinX() + static_cast<float>(g.x), x1 = x0 + static_cast<float>(g.w);
-            const float top = r.getMaxY() - static_cast<float>(g.y), bottom = top - static_cast<float>(g.h);
-            const float u0 = static_cast<float>(g.srcX) / tw, u1 = static_cast<float>(g.srcX + g.w) / tw;
-            const float v0 = static_cast<float>(g.srcY) / th, v1 = static_cast<float>(g.srcY + g.h) / th;
-            const float xs[4] = {x0, x1, x0, x1}, ys[4] = {bottom, bottom, top, top};
-            const float us[4] = {u0, u1, u0, u1}, vs[4] = {v1, v1, v0, v0};
-            appendQuad(vertices_, indices_, world, xs, ys, us, vs, c);
-        }
-        renderer->drawTriangles(atlasTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                                static_cast<int>(indices_.size()), BlendFunc::ALPHA_NON_PREMULTIPLIED);
-        return;
-    }
     const float xs[4] = {r.getMinX(), r.getMaxX(), r.getMinX(), r.getMaxX()};
     const float ys[4] = {r.getMinY(), r.getMinY(), r.getMaxY(), r.getMaxY()};
     const float us[4] = {0, 1, 0, 1}, vs[4] = {1, 1, 0, 0};
@@ -177,7 +196,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& world) {
         q[i].v = vs[i];
         q[i].color = c;
     }
-    renderer->drawQuad(texture_, q, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    renderer->drawQuad(picture, q, BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
 }  // namespace eng

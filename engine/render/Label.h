@@ -1,7 +1,10 @@
 #pragma once
 // A text label drawn with a TrueType font (sizes are known without a window). A line of text is
-// drawn from its font's glyph atlas (GlyphAtlas.h: each glyph rasterised once by SDL2_ttf, the
-// line laid out as SDL2_ttf lays it out), so a new text costs a layout and no rendering; text
+// made from its font's glyph atlas (GlyphAtlas.h: each glyph rasterised once by SDL2_ttf, the
+// line laid out as SDL2_ttf lays it out): its glyphs are copied into the label's own picture of
+// the line, which is drawn as one, so a new text costs a layout and a copy of its pixels, no
+// rendering and no new texture (unless the line's size changes). Drawn as one, a scaled line
+// samples and lands on the screen's pixels as the line SDL2_ttf renders does; text
 // the atlas does not lay out (several lines, wrapped, combining marks, shaped scripts) is
 // rendered whole by SDL2_ttf into a texture of its own. Optional dimensions make a box in which
 // the text wraps and is aligned. Anchor (0.5, 0.5) by default. The glyphs are white tinted by
@@ -73,6 +76,7 @@ protected:
 
 private:
     void render();
+    bool composeLine(const GlyphAtlas& atlas);
 
     std::string text_;
     std::string fontFile_;
@@ -84,10 +88,8 @@ private:
     Texture2D* texture_ = nullptr;
     Size textSize_;
     bool fromAtlas_ = false;
-    Texture2D* atlasTexture_ = nullptr;  // retained while the text is drawn from it
+    Texture2D* line_ = nullptr;  // the text made from the glyph atlas (kept for the next text of its size)
     PoolVector<GlyphAtlas::Quad> glyphs_;
-    PoolVector<RenderVertex> vertices_;  // drawing scratch, kept between frames
-    PoolVector<int> indices_;
 };
 
 }  // namespace eng

@@ -153,6 +153,35 @@ void Texture2D::pixelsChanged() {
     if (surface_) analysePixels(surface_, &opaque_, &uniform_, &uniformColor_);
 }
 
+void Texture2D::pixelsUpdated() {
+    for (auto& [serial, copy] : copies_) destroyCopy(copy);
+    copies_.clear();
+    if (!surface_) return;
+    analysePixels(surface_, &opaque_, &uniform_, &uniformColor_);
+    // Scratch for uploads kept in another layout (a software renderer's ARGB8888); it only grows.
+    static std::vector<uint8_t> converted;
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        bool ok = SDL_QueryTexture(it->second, &format, nullptr, &w, &h) == 0 && w == width_ && h == height_;
+        if (ok && format == surface_->format->format) {
+            ok = SDL_UpdateTexture(it->second, nullptr, surface_->pixels, surface_->pitch) == 0;
+        } else if (ok) {
+            const int pitch = width_ * 4;
+            converted.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
+            ok = SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch, format,
+                                   converted.data(), pitch) == 0 &&
+                 SDL_UpdateTexture(it->second, nullptr, converted.data(), pitch) == 0;
+        }
+        if (ok) {
+            ++it;
+        } else {  // made again from the pixels at the next draw
+            SDL_DestroyTexture(it->second);
+            it = uploads_.erase(it);
+        }
+    }
+}
+
 void Texture2D::replaceSurface(SDL_Surface* surface) {
     if (surface == nullptr) return;
     if (surface_) SDL_FreeSurface(surface_);

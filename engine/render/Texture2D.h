@@ -89,6 +89,9 @@ public:
     /// Tells the texture its pixels were changed in place: renderers upload them again at their
     /// next draw (a scaled copy is dropped) and isOpaque/isUniform are looked at again.
     void pixelsChanged();
+    /// The same for a change that keeps the size: each renderer's upload is written over with
+    /// the new pixels where it is (no texture is made), scaled copies are dropped.
+    void pixelsUpdated();
     /// Takes `surface` (RGBA32, ownership taken; the old pixels are freed) as the pixels, as
     /// pixelsChanged does. A null surface is ignored.
     void replaceSurface(SDL_Surface* surface);

@@ -131,32 +131,40 @@ TEST_F(LabelTest, GlyphAtlasTextLooksLikeTheLineSdlTtfRenders) {
         scene->addChild(node);
         return renderSceneToSurface(scene, 720, 1280);
     };
-    for (const char* text : texts) {
-        Label* label = Label::createWithTTF(text, "font/game.ttf", 30);
-        ASSERT_TRUE(label->isDrawnFromGlyphAtlas()) << text;
-        TTF_Font* font = FontCache::getInstance()->getFont("font/game.ttf", 30);
-        ASSERT_NE(font, nullptr);
-        SDL_Surface* line = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
-        ASSERT_NE(line, nullptr) << TTF_GetError();
-        EXPECT_EQ(label->getContentSize(), Size(static_cast<float>(line->w), static_cast<float>(line->h))) << text;
-        Sprite* whole = Sprite::createWithTexture(Texture2D::createWithSurface(line));
-        SDL_Surface* a = shotOf(label);
-        SDL_Surface* b = shotOf(whole);
-        int inked = 0, off = 0, worst = 0;
-        for (int y = 0; y < a->h; ++y)
-            for (int x = 0; x < a->w; ++x) {
-                const int pa = pixelAt(a, x, y).r, pb = pixelAt(b, x, y).r;
-                inked += pb > 128 ? 1 : 0;
-                off += std::abs(pa - pb) > 2 ? 1 : 0;
-                worst = std::max(worst, std::abs(pa - pb));
-            }
-        EXPECT_GT(inked, 100) << text;
-        // Where glyph cells overlap SDL_ttf blends them into one line; the atlas draws them one
-        // over another: a few pixels at the seams may differ a little, none by much.
-        EXPECT_LE(off, inked / 50) << text << ": " << off << " pixels differ, of " << inked << " inked";
-        EXPECT_LE(worst, 40) << text;
-        SDL_FreeSurface(a);
-        SDL_FreeSurface(b);
+    // Scaled (a score's pulse, a window smaller than the design) the line must still be drawn as
+    // one picture: glyphs scaled and placed one by one land a pixel off at their edges.
+    const float scales[] = {1.0f, 1.3f, 0.4f};
+    for (const float scale : scales) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(::testing::Message() << text << " at scale " << scale);
+            Label* label = Label::createWithTTF(text, "font/game.ttf", 30);
+            label->setScale(scale);
+            ASSERT_TRUE(label->isDrawnFromGlyphAtlas()) << text;
+            TTF_Font* font = FontCache::getInstance()->getFont("font/game.ttf", 30);
+            ASSERT_NE(font, nullptr);
+            SDL_Surface* line = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+            ASSERT_NE(line, nullptr) << TTF_GetError();
+            EXPECT_EQ(label->getContentSize(), Size(static_cast<float>(line->w), static_cast<float>(line->h))) << text;
+            Sprite* whole = Sprite::createWithTexture(Texture2D::createWithSurface(line));
+            whole->setScale(scale);
+            SDL_Surface* a = shotOf(label);
+            SDL_Surface* b = shotOf(whole);
+            int inked = 0, off = 0, worst = 0;
+            for (int y = 0; y < a->h; ++y)
+                for (int x = 0; x < a->w; ++x) {
+                    const int pa = pixelAt(a, x, y).r, pb = pixelAt(b, x, y).r;
+                    inked += pb > 128 ? 1 : 0;
+                    off += std::abs(pa - pb) > 2 ? 1 : 0;
+                    worst = std::max(worst, std::abs(pa - pb));
+                }
+            EXPECT_GT(inked, scale < 1 ? 15 : 100);
+            // Where glyph cells overlap SDL_ttf blends them into one line; the atlas draws them one
+            // over another: a few pixels at the seams may differ a little, none by much.
+            EXPECT_LE(off, inked / 50) << text << ": " << off << " pixels differ, of " << inked << " inked";
+            EXPECT_LE(worst, 40) << text;
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
+        }
     }
 }
 

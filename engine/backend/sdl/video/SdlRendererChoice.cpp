@@ -22,7 +22,7 @@ bool parseRendererRequest(const std::string& text, RendererRequest* out) {
 bool isSoftwareGlRenderer(const std::string& glRenderer) {
     std::string s = glRenderer;
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
         if (s.find(name) != std::string::npos) return true;
     return false;
 }

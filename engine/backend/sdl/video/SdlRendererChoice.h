@@ -21,7 +21,8 @@ enum class RendererRequest {
 bool parseRendererRequest(const std::string& text, RendererRequest* out);
 
 /// True when an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU:
-/// Mesa's llvmpipe, softpipe or swrast (any case, anywhere in the string).
+/// Mesa's llvmpipe, softpipe or swrast (the last also calls itself "Software Rasterizer"),
+/// in any case, anywhere in the string.
 bool isSoftwareGlRenderer(const std::string& glRenderer);
 
 /// The GPU device nodes under `devRoot` ("/dev" on a real system): DRM nodes in dri/ (card*,
