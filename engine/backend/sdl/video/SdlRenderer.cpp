@@ -45,6 +45,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
 
 SdlRenderer::~SdlRenderer() {
     Texture2D::releaseUploadsFor(serial_);
+    scaled_.releaseTextures();
     if (edgeStrip_) SDL_DestroyTexture(edgeStrip_);
     if (owned_ && renderer_) SDL_DestroyRenderer(renderer_);
 }

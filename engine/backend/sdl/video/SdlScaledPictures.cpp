@@ -68,8 +68,13 @@ void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx) {
     }
 }
 
-SdlScaledPictures::~SdlScaledPictures() {
+SdlScaledPictures::~SdlScaledPictures() { releaseTextures(); }
+
+void SdlScaledPictures::releaseTextures() {
     if (solid_) SDL_DestroyTexture(solid_);
+    solid_ = nullptr;
+    solidW_ = solidH_ = 0;
+    solidFilled_ = false;
 }
 
 void SdlScaledPictures::dropAll() {

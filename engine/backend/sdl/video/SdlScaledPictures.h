@@ -108,6 +108,9 @@ private:
 
 public:
     ~SdlScaledPictures();
+    /// Gives back the textures this holds of its renderer; the renderer's owner calls it before
+    /// destroying the renderer (which frees them itself and leaves the pointers dangling).
+    void releaseTextures();
     SdlScaledPictures(const SdlScaledPictures&) = delete;
     SdlScaledPictures& operator=(const SdlScaledPictures&) = delete;
 };
