@@ -375,7 +375,12 @@ TEST(Journeys, ALanguageSwitchSpeaksAtOnceAndIsKeptForTheNextLaunch) {
 // A song whose audio is not packaged: its pick opens the download screen, the file comes from
 // the song server as deployed (nginx on loopback) into the player's folder, and the run plays it.
 TEST(Journeys, ASongNotInThePackageIsDownloadedAndPlayed) {
-    NginxSongServer server;
+    // At loopback speed the song could be in before the first picture of the download screen,
+    // in a window (whose waits are wall-clock time) as on a fast machine: the server sends it as
+    // a slow network would, 1.7 MB in about two seconds.
+    NginxSongServerOptions slow;
+    slow.rateBytesPerSecond = 800 * 1024;
+    NginxSongServer server(slow);
     ASSERT_TRUE(server.ok()) << "the song server did not start\n" << server.log();
     JourneyRun journey("download");
     play(journey, kFirstLaunch);

@@ -20,11 +20,14 @@ NginxSongServer::NginxSongServer(const NginxSongServerOptions& options) {
     std::filesystem::remove_all(prefix_);
     const std::string songs =
         options.songs.empty() ? std::string(TREVALON_BINARY_DIR) + "/content/server" : options.songs;
-    const ChildResult run = runChild("bash",
-                                     {localSongServerScript(), "start", "--prefix", prefix_, "--songs", songs,
-                                      "--package", TREVALON_PACKAGE_NAME, "--window-minutes",
-                                      std::to_string(options.windowMinutes), "--parent", std::to_string(::getpid())},
-                                     {}, 60.0);
+    std::vector<std::string> args = {localSongServerScript(), "start", "--prefix", prefix_, "--songs", songs,
+                                     "--package", TREVALON_PACKAGE_NAME, "--window-minutes",
+                                     std::to_string(options.windowMinutes), "--parent", std::to_string(::getpid())};
+    if (options.rateBytesPerSecond > 0) {
+        args.push_back("--rate");
+        args.push_back(std::to_string(options.rateBytesPerSecond));
+    }
+    const ChildResult run = runChild("bash", args, {}, 60.0);
     startOutput_ = run.output;
     if (run.exitCode == 0) port_ = std::atoi(readWholeFile(prefix_ + "/port").c_str());
 }

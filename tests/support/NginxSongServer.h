@@ -14,6 +14,8 @@ struct NginxSongServerOptions {
     /// Song folder holding mp3/<id>.mp3 ("": the build's downloadable songs, <build>/content/server).
     std::string songs;
     int windowMinutes = 15;
+    /// Bytes a second each answer is sent at, as over a slow network (0: loopback speed).
+    int rateBytesPerSecond = 0;
 };
 
 class NginxSongServer : public SongServerProcess {
