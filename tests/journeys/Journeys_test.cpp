@@ -472,7 +472,8 @@ std::vector<ListRow> rowsInSight(const rapidjson::Document& doc) {
 
 // A returning player plays the last song of the list from its row (a video unlocks it, the song
 // server sends it) and leaves the run: home, the list opens where it was left, its rows in place,
-// each showing its own song, and the first row in sight plays its song.
+// each showing its own song, and the first row in sight that plays (those above it are locked)
+// starts its own song.
 TEST(Journeys, TheLastSongPlayedFromItsRowBringsTheListBackWithItsRows) {
     NginxSongServerOptions slow;
     slow.rateBytesPerSecond = 800 * 1024;
@@ -505,6 +506,9 @@ TEST(Journeys, TheLastSongPlayedFromItsRowBringsTheListBackWithItsRows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(rows[i].place));
         EXPECT_EQ(rows[i].number, before[i].number);
+        if (rows[i].place < 13) {  // the last row, "coming soon", has no number
+            EXPECT_EQ(rows[i].number, rows[i].place + 1) << "the row shows its own song";
+        }
         EXPECT_TRUE(rows[i].atRest) << "the row stands beside its place";
         EXPECT_EQ(rows[i].name, before[i].name);
     }
