@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -405,6 +406,122 @@ TEST(Journeys, ASongNotInThePackageIsDownloadedAndPlayed) {
     EXPECT_NE(findNamed(playing["scene"], "blocksLayer"), nullptr);
 
     expectTheWindowShowsTheSame(journey, "download", later, afterFirst, false);
+}
+
+// A row of the song list in sight, as dumped: its place in the list (0 at the top), the number
+// and song name it shows, where its cell's bottom stands (design y), and whether it stands at rest
+// in its cell, shown.
+struct ListRow {
+    int place = -1;
+    int number = -1;
+    std::string name;
+    float bottom = 0.0f;
+    bool atRest = false;
+};
+
+const rapidjson::Value* rowContainer(const rapidjson::Document& doc) {
+    const auto* table = findNamed(doc["scene"], "tableView");
+    if (table == nullptr || (*table)["children"].Empty()) return nullptr;
+    const auto& view = (*table)["children"][0];
+    return view["children"].Empty() ? nullptr : &view["children"][0];
+}
+
+// How far the list's rows stand from the list's own bottom (its content offset).
+float listOffset(const rapidjson::Document& doc) {
+    const auto* table = findNamed(doc["scene"], "tableView");
+    const auto* rows = rowContainer(doc);
+    return table == nullptr || rows == nullptr ? NAN : (*rows)["y"].GetFloat() - (*table)["y"].GetFloat();
+}
+
+// The rows the list's window shows, top first. Every place the offset puts in the window must
+// have a cell; a missing one gives an empty list.
+std::vector<ListRow> rowsInSight(const rapidjson::Document& doc) {
+    const auto* table = findNamed(doc["scene"], "tableView");
+    const auto* rows = rowContainer(doc);
+    if (table == nullptr || rows == nullptr) return {};
+    const float windowBottom = (*table)["y"].GetFloat(), windowTop = windowBottom + (*table)["height"].GetFloat();
+    const float top = (*rows)["y"].GetFloat() + (*rows)["height"].GetFloat();
+    const float rowHeight = 175.0f;
+    std::vector<ListRow> seen;
+    for (const auto& cell : (*rows)["children"].GetArray()) {
+        const float bottom = cell["y"].GetFloat();
+        if (bottom >= windowTop || bottom + rowHeight <= windowBottom) continue;
+        ListRow row;
+        row.place = static_cast<int>(std::lround((top - bottom - rowHeight) / rowHeight));
+        row.bottom = bottom;
+        const auto* content = findNamed(cell, "content");
+        const auto* bg = content == nullptr ? nullptr : findNamed(*content, "bg");
+        if (bg != nullptr && (*bg)["visible"].GetBool()) {
+            if (const auto* name = findNamed(*bg, "name")) row.name = (*name)["text"].GetString();
+            if (const auto* number = findNamed(*bg, "number")) row.number = std::stoi((*number)["text"].GetString());
+        }
+        row.atRest = content != nullptr && (*content)["x"].GetFloat() == 360.0f && (*content)["visible"].GetBool();
+        seen.push_back(row);
+    }
+    std::sort(seen.begin(), seen.end(), [](const ListRow& a, const ListRow& b) { return a.place < b.place; });
+    // Each place the window shows holds its row, none missing.
+    std::vector<int> places, expected;
+    for (const ListRow& r : seen) places.push_back(r.place);
+    const int count = static_cast<int>(std::lround((*rows)["height"].GetFloat() / rowHeight));
+    for (int k = 0; k < count; ++k)
+        if (top - rowHeight * static_cast<float>(k + 1) < windowTop && top - rowHeight * static_cast<float>(k) > windowBottom)
+            expected.push_back(k);
+    if (places != expected) return {};
+    return seen;
+}
+
+// A returning player plays the last song of the list from its row (a video unlocks it, the song
+// server sends it) and leaves the run: home, the list opens where it was left, its rows in place,
+// each showing its own song, and the first row in sight that plays (those above it are locked)
+// starts its own song.
+TEST(Journeys, TheLastSongPlayedFromItsRowBringsTheListBackWithItsRows) {
+    NginxSongServerOptions slow;
+    slow.rateBytesPerSecond = 800 * 1024;
+    NginxSongServer server(slow);
+    ASSERT_TRUE(server.ok()) << "the song server did not start\n" << server.log();
+    JourneyRun journey("last song");
+    play(journey, kFirstLaunch);
+    const std::string afterFirst = snapshot(journey);
+    const std::vector<Launch> later = {
+        {"last_song.script", {"--day", "4", "--song-cdn", server.cdnUrl(), "--web-time-url", server.webTimeUrl()}}};
+    play(journey, later);
+
+    // Before the run: the list dragged to its end shows the last song.
+    const auto bottom = journey.dump("bottom.json");
+    const std::vector<ListRow> before = rowsInSight(bottom);
+    ASSERT_FALSE(before.empty());
+    const auto last = std::find_if(before.begin(), before.end(), [](const ListRow& r) { return r.number == 13; });
+    ASSERT_NE(last, before.end()) << "the last song is in sight";
+    const auto downloaded = journey.dump("downloaded.json");
+    EXPECT_EQ(sceneClass(downloaded), "GameSceneClass");
+    EXPECT_EQ(setting(downloaded, "curr_play_song"), "13");
+    EXPECT_EQ(sceneClass(journey.dump("home.json")), "HomeSceneClass");
+
+    // Home again: the list is where it was left and shows its rows, each with its own song.
+    const auto list = journey.dump("list.json");
+    EXPECT_EQ(sceneClass(list), "HomeSceneClass");
+    EXPECT_EQ(listOffset(list), listOffset(bottom)) << "the list came back where it was left";
+    const std::vector<ListRow> rows = rowsInSight(list);
+    ASSERT_EQ(rows.size(), before.size()) << "the rows in sight";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(rows[i].place));
+        EXPECT_EQ(rows[i].number, before[i].number);
+        if (rows[i].place < 13) {  // the last row, "coming soon", has no number
+            EXPECT_EQ(rows[i].number, rows[i].place + 1) << "the row shows its own song";
+        }
+        EXPECT_TRUE(rows[i].atRest) << "the row stands beside its place";
+        EXPECT_EQ(rows[i].name, before[i].name);
+    }
+
+    // The row under the tap plays its own song.
+    const auto picked = std::find_if(rows.begin(), rows.end(), [](const ListRow& r) { return r.bottom < 406 && r.bottom + 175 > 406; });
+    ASSERT_NE(picked, rows.end());
+    EXPECT_EQ(picked->number, 12);
+    const auto run = journey.dump("picked_run.json");
+    EXPECT_EQ(sceneClass(run), "GameSceneClass");
+    EXPECT_EQ(setting(run, "curr_play_song"), std::to_string(picked->number));
+
+    expectTheWindowShowsTheSame(journey, "last song", later, afterFirst, false);
 }
 
 // The window changes shape under every screen, portrait to landscape and back: the running
