@@ -141,12 +141,16 @@ TEST_F(SettingLayerTest, EachRowDoesItsOwnThing) {
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     eng::Node* panel = rating->getChildByName("bg1");
     EXPECT_EQ(uitest::StagedUiWorld::centreOf(panel), eng::Vec2(win.width / 2, win.height / 2 + 30));
-    // Above the rows it takes their touches; the settings screen stays open underneath.
-    world.tapOn(row("languageRow"));
+    // Above the rows it takes their touches; the settings screen stays open underneath. The tap
+    // lands beside the panel, over the language row (its centre may fall on the panel's buttons).
+    const eng::Vec2 besidePanel =
+        row("languageRow")->convertToWorldSpace(eng::Vec2(8, row("languageRow")->getContentSize().height / 2));
+    world.app().tap(besidePanel.x, besidePanel.y);
     world.app().step(0.1f);
     EXPECT_EQ(languageTaps, 1);
     EXPECT_EQ(layer->getParent(), world.scene());
     EXPECT_EQ(reachedBelow, 0);
+    ASSERT_EQ(layer->getChildByName("mEvaluationDialog"), rating) << "a tap beside the panel leaves it open";
 
     // Closing the rating dialog leaves the settings screen as it was.
     rating->onQuitCallback(nullptr);
