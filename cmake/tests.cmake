@@ -17,6 +17,7 @@ target_compile_definitions(trevalon_test_support PUBLIC
 add_executable(trevalon_faultserver ${PROJECT_SOURCE_DIR}/tests/support/faultserver/SongFaultServer.cpp
                                     ${PROJECT_SOURCE_DIR}/tests/support/faultserver/faultserver_main.cpp)
 target_link_libraries(trevalon_faultserver PRIVATE trevalon_core trevalon_warnings)
+target_include_directories(trevalon_faultserver PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 set_target_properties(trevalon_faultserver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
 
 file(GLOB_RECURSE TREVALON_TEST_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)

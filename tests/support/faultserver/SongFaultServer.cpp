@@ -19,8 +19,12 @@
 #include <vector>
 
 #include "download/MD5Class.h"
+#include "support/http/HttpWire.h"
 
 namespace {
+
+using trevalon_test::reasonPhrase;
+using trevalon_test::sendAll;
 
 constexpr size_t kMaxHead = 8192;
 constexpr int kHeadSeconds = 5;
@@ -33,28 +37,6 @@ bool allOf(const std::string& s, size_t minLen, size_t maxLen, bool (*ok)(char))
 }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLowerHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); }
-
-bool sendAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-const char* reason(int status) {
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    default: return "Internal Server Error";
-    }
-}
 
 }  // namespace
 
@@ -302,7 +284,7 @@ SongFaultServer::Answer SongFaultServer::songAnswer(const std::string& target) {
 }
 
 void SongFaultServer::send(int fd, const Answer& a) {
-    std::string head = "HTTP/1.1 " + std::to_string(a.status) + " " + reason(a.status) + "\r\n";
+    std::string head = "HTTP/1.1 " + std::to_string(a.status) + " " + reasonPhrase(a.status) + "\r\n";
     head += "Content-Type: " + a.type + "\r\n";
     if (a.announceLength) head += "Content-Length: " + std::to_string(a.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";

@@ -9,29 +9,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "support/http/HttpWire.h"
+
 namespace trevalon_test {
 namespace {
-
-bool sendAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-const char* reason(int status) {
-    switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
-    }
-}
 
 }  // namespace
 
@@ -133,7 +114,7 @@ void LoopbackHttpServer::serve(int fd) {
             route.body = "no such page";
         }
     }
-    std::string response = "HTTP/1.1 " + std::to_string(route.status) + " " + reason(route.status) + "\r\n";
+    std::string response = "HTTP/1.1 " + std::to_string(route.status) + " " + reasonPhrase(route.status) + "\r\n";
     if (route.announcedLength >= 0) {
         response += "Content-Length: " + std::to_string(route.announcedLength) + "\r\n";
     } else if (route.sendContentLength && !route.repeatBody) {
