@@ -42,10 +42,8 @@ char phaseOf(GameSceneClass* scene) {
 TEST(GameSceneWindow, EscapePausesAndContinuesOnTheBeatAndAFocusLossPausesUntilTheNextTouch) {
     XvfbDisplay x;
     std::string reason;
-    if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no virtual display: " << reason;
-    if (!programOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (./run installs it)";
-    ::setenv("DISPLAY", x.name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (!x.startForXdotool(1280, 1024, &reason)) GTEST_SKIP() << reason;
+    x.useInThisProcess();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     playscene_test::Player player;

@@ -274,8 +274,7 @@ TEST(Journeys, ASettlementLeftByAKillOrAClosedWindowKeepsWhatItSettled) {
         SCOPED_TRACE("window closed");
         XvfbDisplay x;
         std::string reason;
-        if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no window to close: " << reason;
-        if (!programOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (./run installs it)";
+        if (!x.startForXdotool(1280, 1024, &reason)) GTEST_SKIP() << "no window to close: " << reason;
         JourneyRun journey("settlement closed");
         ChildProcess game;
         ASSERT_TRUE(journey.start(game, "settlement_left.script", {"--day", "3"}, x.windowEnv()));

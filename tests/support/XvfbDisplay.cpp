@@ -68,6 +68,24 @@ bool XvfbDisplay::start(int width, int height, std::string* reason) {
     return true;
 }
 
+bool XvfbDisplay::startForXdotool(int width, int height, std::string* reason) {
+    std::string why;
+    if (!start(width, height, &why)) {
+        *reason = "no virtual display: " + why;
+        return false;
+    }
+    if (!programOnPath("xdotool")) {
+        *reason = "xdotool is not installed (./run installs it)";
+        return false;
+    }
+    return true;
+}
+
+void XvfbDisplay::useInThisProcess() const {
+    ::setenv("DISPLAY", name_.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+}
+
 std::vector<std::string> XvfbDisplay::windowEnv() const {
     return {"DISPLAY=" + name_, "SDL_VIDEODRIVER=x11", "-WAYLAND_DISPLAY", "-SDL_AUDIODRIVER"};
 }

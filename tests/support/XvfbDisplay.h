@@ -18,6 +18,12 @@ class XvfbDisplay {
     /// Starts Xvfb with one screen of width x height pixels (24-bit colour) and waits until it
     /// answers. False with a reason for a skip message when Xvfb is missing or does not start.
     bool start(int width, int height, std::string* reason);
+    /// start for a test that drives the window with xdotool: false, with the whole skip message,
+    /// when there is no display or no xdotool.
+    bool startForXdotool(int width, int height, std::string* reason);
+    /// Points this process's own SDL at the display (DISPLAY and the X11 video driver), for a
+    /// test that opens its window in-process.
+    void useInThisProcess() const;
     /// ":N", the value for DISPLAY ("" before start).
     const std::string& name() const { return name_; }
     /// The environment a windowed game run wants on this display: DISPLAY, the X11 video driver,

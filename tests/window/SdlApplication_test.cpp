@@ -29,10 +29,8 @@ struct Seen {
 TEST(SdlApplication, TheMouseIsTheFingerAndEscapeAndBackspaceAreBack) {
     XvfbDisplay x;
     std::string reason;
-    if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no virtual display: " << reason;
-    if (!programOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (./run installs it)";
-    ::setenv("DISPLAY", x.name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (!x.startForXdotool(1280, 1024, &reason)) GTEST_SKIP() << reason;
+    x.useInThisProcess();
 
     eng::testing::HeadlessApp app(TREVALON_STAGED_ASSETS, testDataDir(), 1);
     auto* director = eng::Director::getInstance();

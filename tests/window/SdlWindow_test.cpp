@@ -62,8 +62,7 @@ TEST(SdlWindow, ANewWindowShapeShowsThePortraitCanvasWhole) {
     XvfbDisplay x;
     std::string reason;
     if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no virtual display: " << reason;
-    ::setenv("DISPLAY", x.name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    x.useInThisProcess();
     const std::string dir = testDataDir();
     eng::testing::HeadlessApp app(TREVALON_STAGED_ASSETS, dir, 1);
     auto* director = eng::Director::getInstance();

@@ -71,8 +71,7 @@ TEST(TrevalonWindow, OpensPortraitAt85PercentOfTheDisplayAndNeverLarger) {
 TEST(TrevalonWindow, TheCloseButtonQuitsCleanlyWithTheStoreOnDisk) {
     XvfbDisplay x;
     std::string reason;
-    if (!x.start(1280, 1024, &reason)) GTEST_SKIP() << "no virtual display: " << reason;
-    if (!programOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (./run installs it)";
+    if (!x.startForXdotool(1280, 1024, &reason)) GTEST_SKIP() << reason;
     const std::string dir = testDataDir();
     const std::string data = dir + "/data";
 
