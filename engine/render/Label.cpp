@@ -102,18 +102,26 @@ void Label::render() {
         TTF_SetFontWrappedAlign(font, hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                                       : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                                          : TTF_WRAPPED_ALIGN_LEFT);
-        const SDL_Color white{255, 255, 255, 255};
-        // Wrapped rendering also breaks at '\n'; a wrap length of 0 breaks only there.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, static_cast<Uint32>(std::max(0, wrap)));
-        if (s) {
-            texture_ = Texture2D::createWithSurface(s);
-            if (texture_) {
-                texture_->retain();
-                texture_->setPath("label:" + text_.substr(0, 32));
-                textSize_ = texture_->getContentSize();
-            }
+        const int align = static_cast<int>(hAlign_);
+        if (Texture2D* kept = FontCache::getInstance()->findRenderedText(font, wrap, align, text_)) {
+            texture_ = kept;
+            texture_->retain();
+            textSize_ = texture_->getContentSize();
         } else {
-            ENG_LOGW("label \"%.32s\": cannot render (%s)", text_.c_str(), TTF_GetError());
+            const SDL_Color white{255, 255, 255, 255};
+            // Wrapped rendering also breaks at '\n'; a wrap length of 0 breaks only there.
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, static_cast<Uint32>(std::max(0, wrap)));
+            if (s) {
+                texture_ = Texture2D::createWithSurface(s);
+                if (texture_) {
+                    texture_->retain();
+                    texture_->setPath("label:" + text_.substr(0, 32));
+                    textSize_ = texture_->getContentSize();
+                    FontCache::getInstance()->keepRenderedText(font, wrap, align, text_, texture_);
+                }
+            } else {
+                ENG_LOGW("label \"%.32s\": cannot render (%s)", text_.c_str(), TTF_GetError());
+            }
         }
     }
     Size content = textSize_;

@@ -181,7 +181,7 @@ TEST_F(LabelTest, ANewTextShowsExactlyWhatALabelMadeWithItShows) {
     const char* const texts[] = {"1999", "2000", "2001", "2011", "1011", "1", "10", "98760", "98761", "0 1111", "1111 0",
                                  "\xD0\xA1\xD1\x87\xD1\x91\xD1\x82: 98761", "\xD0\xA1\xD1\x87\xD1\x91\xD1\x82: 98771",
                                  "\xE5\xBE\x97\xE5\x88\x86 12345", "\xE5\xBE\x97\xE5\x88\x86 12346"};
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 600, 160, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(target, nullptr);
     SDL_Renderer* sw = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(sw, nullptr) << SDL_GetError();
@@ -195,8 +195,8 @@ TEST_F(LabelTest, ANewTextShowsExactlyWhatALabelMadeWithItShows) {
             scene->addChild(node);
             renderer.renderScene(scene);
             SDL_RenderFlush(sw);
-            std::vector<Color4B> pixels;
-            for (int y = 0; y < target->h; ++y)
+            std::vector<Color4B> pixels;  // the bottom 200 rows, where the label is
+            for (int y = target->h - 200; y < target->h; ++y)
                 for (int x = 0; x < target->w; ++x) pixels.push_back(pixelAt(target, x, y));
             node->removeFromParent();
             return pixels;
