@@ -17,6 +17,7 @@ namespace eng {
 
 void* SmallBlockPool::allocate(std::size_t bytes) { return ::operator new(bytes ? bytes : 1); }
 void SmallBlockPool::deallocate(void* block, std::size_t) noexcept { ::operator delete(block); }
+void SmallBlockPool::prepare(std::size_t) {}
 std::size_t SmallBlockPool::keptBlocks() { return 0; }
 bool SmallBlockPool::recycles() { return false; }
 
@@ -48,7 +49,7 @@ struct FreeBlock {
 };
 
 // Blocks fetched at once when a class's list is empty, at most, and their bytes at most.
-constexpr std::size_t kRefillBlocks = 16;
+constexpr std::size_t kRefillBlocks = 64;
 constexpr std::size_t kRefillBytes = 4096;
 
 struct ThreadCache {
@@ -128,6 +129,23 @@ void SmallBlockPool::deallocate(void* block, std::size_t bytes) noexcept {
     free->next = c.heads[cls];
     c.heads[cls] = free;
     ++c.counts[cls];
+}
+
+void SmallBlockPool::prepare(std::size_t bytesPerClass) {
+    if (t_cacheGone) return;
+    ThreadCache& c = cache();
+    for (std::size_t cls = 0; cls < kClasses && blockSizeOf(cls) <= kRefillBytes; ++cls) {
+        const std::size_t size = blockSizeOf(cls);
+        const std::size_t bound = std::max(kKeptBlocksPerClass, kKeptBytesPerClass / size);
+        const std::size_t wanted = std::min(bound, std::max<std::size_t>(1, bytesPerClass / size));
+        while (c.counts[cls] < wanted) {
+            auto* extra = static_cast<FreeBlock*>(::operator new(size, std::nothrow));
+            if (extra == nullptr) return;
+            extra->next = c.heads[cls];
+            c.heads[cls] = extra;
+            ++c.counts[cls];
+        }
+    }
 }
 
 std::size_t SmallBlockPool::keptBlocks() {

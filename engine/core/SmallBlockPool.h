@@ -34,6 +34,10 @@ class SmallBlockPool {
     /// Gives back a block from allocate(bytes) (any thread; null is ignored).
     static void deallocate(void* block, std::size_t bytes) noexcept;
 
+    /// Makes the calling thread keep at least `bytesPerClass` of free blocks in every size class
+    /// up to 4 KiB (about 80 KiB in all for the default), so a busy scene that starts next takes
+    /// its first objects of each size from there instead of from the system.
+    static void prepare(std::size_t bytesPerClass = 4096);
     /// Free blocks the calling thread keeps now, over all size classes (for tests and soaks).
     static std::size_t keptBlocks();
     /// False in sanitizer builds, where nothing is recycled.
