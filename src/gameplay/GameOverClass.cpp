@@ -39,14 +39,25 @@ eng::FiniteTimeAction* popIn(float wait) {
                                   eng::ScaleTo::create(0.1f, 0.9f), eng::ScaleTo::create(0.1f, 1.0f)});
 }
 
+const std::string& confettiPlist() {
+    static const std::string name = "sorvak/plist/js_tx_1.plist";
+    return name;
+}
+
 void addParticle(eng::Node* parent, const eng::Vec2& at, int z) {
-    if (eng::ParticleSystemQuad* p = eng::ParticleSystemQuad::create("sorvak/plist/js_tx_1.plist")) {
+    if (eng::ParticleSystemQuad* p = eng::ParticleSystemQuad::createFromKeptFile(confettiPlist())) {
         p->setPosition(at);
         parent->addChild(p, z);
     }
 }
 
 }  // namespace
+
+void GameOverClass::preloadEffects_fuc() {
+    // The two bursts of confetti, 0.3 s apart, are alive at once.
+    eng::ParticleSystemQuad::warmUp(confettiPlist(), 2);
+    CollectRewardDialogClass::preloadEffects_fuc();
+}
 
 GameOverClass* GameOverClass::create(int score, int best, const std::string& title, const std::string& author,
                                      int crowns) {

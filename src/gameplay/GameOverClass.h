@@ -20,6 +20,9 @@ class GameOverClass : public eng::Layer {
     /// Coins of the plain reward per crown.
     static constexpr int kCoinsPerCrown = 30;
 
+    /// Makes the settlement's effects ahead (its confetti, its payout's coins), so that they cost its frames
+    /// nothing new; the play scene calls it as it loads.
+    static void preloadEffects_fuc();
     /// A new autoreleased settlement of a run with its view built; crowns 0..3. Never null.
     static GameOverClass* create(int score, int best, const std::string& title, const std::string& author,
                                  int crowns);

@@ -77,6 +77,7 @@ void GameSceneClass::onEnter() {
             return;
         }
         preloadRecourses_fuc();
+        GameOverClass::preloadEffects_fuc();
         initView_fuc();
     }
     EngineJavaHelper::setTouchIndex(0);

@@ -45,6 +45,7 @@ void RewardCoinsClass::onExit() {
 
 void RewardCoinsClass::initView_fuc() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    CollectRewardDialogClass::preloadEffects_fuc();
     if (eng::Scale9Sprite* mask = create_9scale_mask(this)) {
         mask->setOpacity(150);
         eng::EventListenerTouchOneByOne* blocker =
