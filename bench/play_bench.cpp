@@ -204,18 +204,16 @@ struct DrawTarget {
             reason = "the window did not open";
         }
         surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = new eng::SdlRenderer(sdl, false);
+        auto* own = new eng::SdlRenderer(surface);  // knows its pixels, as a window's renderer does
+        sdl = own->getSdlRenderer();
+        renderer = own;
         ownRenderer = true;
         label = "no window (" + reason + "): SDL's software renderer on an RGB888 surface";
     }
     ~DrawTarget() {
         if (ownRenderer) delete renderer;
         window.reset();
-        if (surface) {
-            SDL_DestroyRenderer(sdl);
-            SDL_FreeSurface(surface);
-        }
+        if (surface) SDL_FreeSurface(surface);
     }
     /// The frame drawn (the scene walked, and rasterised before this returns).
     void draw(eng::Scene* scene) {
