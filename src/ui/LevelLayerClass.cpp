@@ -21,6 +21,12 @@ constexpr int kListMoveTag = 7311;
 constexpr int kRowTag = 1;
 constexpr int kEntranceTag = 7312;
 const eng::Size kRowSize(688.0f, 165.0f);
+
+// The room under the play panel: the canvas less the panel and the list's margins.
+float listHeightFor(const eng::Size& canvas) {
+    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
+    return canvas.height - 95.0f - 15.0f - 200.0f - (notched ? 60.0f : 0.0f);
+}
 }  // namespace
 
 LevelLayerClass* LevelLayerClass::create() {
@@ -32,16 +38,15 @@ LevelLayerClass* LevelLayerClass::create() {
 
 void LevelLayerClass::initList() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
-    listHeight_ = window.height - 95.0f - 15.0f - 200.0f - (notched ? 60.0f : 0.0f);
+    listHeight_ = listHeightFor(window);
+    rowWidth_ = window.width;
 
     tableView_ = tukUITableViewClass::create(eng::Size(window.width, listHeight_),
                                              eng::Size(window.height, 200.0f), true);
     tableView_->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
     tableView_->setPosition(0.0f, -45.0f);
-    const float rowWidth = window.width;
     tableView_->setTabelViewNonFixCellSizeCallback_fuc(
-        [rowWidth](eng::TableView*, long) { return eng::Size(rowWidth, 175.0f); });
+        [this](eng::TableView*, long) { return eng::Size(rowWidth_, 175.0f); });
     tableView_->setCellProcessCallback(eng::CallFunc::create([this] { buildRow(); }));
     addChild(tableView_, 0, "tableView");
 
@@ -75,6 +80,19 @@ void LevelLayerClass::initList() {
     setItemListPosition(saved);
     entranceOn_ = false;
     offsetOrgY_ = getContentOffsetY();
+}
+
+void LevelLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    const float height = listHeightFor(canvas);
+    if (height == listHeight_ && canvas.width == rowWidth_) return;
+    const float taller = height - listHeight_;
+    listHeight_ = height;
+    rowWidth_ = canvas.width;
+    tableView_->setViewSizeKeepingTop_fuc(eng::Size(canvas.width, height));
+    // The drag's references are offsets too, counted from the bottom of the view.
+    offsetYh_ += taller;
+    offsetYl_ += taller;
+    offsetOrgY_ += taller;
 }
 
 void LevelLayerClass::setItemListPosition(float savedOffset) {
