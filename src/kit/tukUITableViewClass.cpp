@@ -103,14 +103,18 @@ void tukUITableViewClass::setViewSizeKeepingTop_fuc(const eng::Size& viewSize) {
     const float taller = viewSize.height - viewSize_.height;
     const bool newWidth = viewSize.width != viewSize_.width;
     const eng::Vec2 offset = tableView_->getContentOffset();
+    const bool atTheEnd = offset.y >= tableView_->maxContainerOffset().y;
     viewSize_ = viewSize;
     setContentSize(viewSize);
     tableView_->setViewSize(viewSize);
     if (newWidth) reloadData_fuc();
-    // The offset counts from the bottom of the view: the same rows at the top are `taller` up.
+    // The offset counts from the bottom of the view: the same rows at the top are `taller` up. A
+    // list scrolled to its last row stays there (its top could not stay where it was on a taller
+    // view, and going back must find the same rows).
     const float lowest = tableView_->minContainerOffset().y;
     const float highest = tableView_->maxContainerOffset().y;
-    const float y = lowest >= highest ? lowest : std::clamp(offset.y + taller, lowest, highest);
+    float y = atTheEnd ? highest : std::clamp(offset.y + taller, std::min(lowest, highest), highest);
+    if (lowest >= highest) y = lowest;
     tableView_->setContentOffset(eng::Vec2(offset.x, y));
 }
 

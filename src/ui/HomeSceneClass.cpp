@@ -120,10 +120,6 @@ void HomeSceneClass::initView_fuc() {
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref* object) { changgeSongInfo(dynamic_cast<SongRecordModel*>(object)); },
         "change_songname");
-    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
-    discNotchOffset_ = notched ? 30.0f : 0.0f;
-    secondNotchOffset_ = notched ? 70.0f : 0.0f;
-
     const int r = eng::Random::shared().intIn(1, 5);
 
     backdrop_ = tuk_CreateSprite_fuc("sorvak/bg/" + std::to_string(r) + ".jpg");
@@ -194,6 +190,10 @@ void HomeSceneClass::initView_fuc() {
 }
 
 void HomeSceneClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
+    discNotchOffset_ = notched ? 30.0f : 0.0f;
+    secondNotchOffset_ = notched ? 70.0f : 0.0f;
+    levelLayer_->layoutForCanvas_fuc(canvas);  // its resting place first: the layout below uses it
     tuk_CoverCanvas_fuc(backdrop_, canvas);
     glow_->setPosition(canvas.width / 2.0f, canvas.height / 2.0f);
     topBar_->setPosition(canvas.width / 2.0f, canvas.height - 25.0f);
