@@ -80,7 +80,8 @@ TEST(SdlWindow, ANewWindowShapeShowsThePortraitCanvasWhole) {
     resizeTo(window, 420, 640);
     EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(840, 1280));
     eng::Scene* scene = eng::Scene::create();
-    scene->addChild(eng::LayerColor::create(eng::Color4B(200, 40, 40, 255)));
+    eng::LayerColor* colour = eng::LayerColor::create(eng::Color4B(200, 40, 40, 255));
+    scene->addChild(colour);
     director->runWithScene(scene);
     SDL_Surface* portrait = shoot(window, scene, dir + "/portrait.png");
     ASSERT_NE(portrait, nullptr);
@@ -92,20 +93,21 @@ TEST(SdlWindow, ANewWindowShapeShowsThePortraitCanvasWhole) {
     }
     SDL_FreeSurface(portrait);
 
-    // Landscape under the running scene: its canvas stays and is shown whole, centred (328
-    // pixels of 840 x 1280 points at 500 high); the sides carry the scene's edge, darkened,
-    // never raw black.
-    resizeTo(window, 900, 500);
-    EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(840, 1280));
+    // Landscape under the running scene: it takes the widest portrait canvas at once, shown
+    // whole, centred (360 pixels of 960 x 1280 points at 480 high); the sides carry the scene's
+    // edge, darkened, never raw black.
+    resizeTo(window, 900, 480);
+    EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(960, 1280));
+    colour->setContentSize(director->getVisibleSize());  // as a screen's layout covers its canvas
     SDL_Surface* wide = shoot(window, scene, dir + "/landscape.png");
     ASSERT_NE(wide, nullptr);
     ASSERT_EQ(wide->w, 900);
     const int left = static_cast<int>(director->getViewport().origin.x);
-    EXPECT_NEAR(left, 286, 1);
-    EXPECT_GT(pixel(wide, 450, 250)[0], 150) << "the canvas is in the middle";
+    EXPECT_NEAR(left, 270, 1);
+    EXPECT_GT(pixel(wide, 450, 240)[0], 150) << "the canvas is in the middle";
     for (int px = 0; px < wide->w; ++px) {
         if (px >= left - 1 && px <= wide->w - left) continue;
-        for (int py : {2, 250, 497}) {
+        for (int py : {2, 240, 477}) {
             const unsigned char* p = pixel(wide, px, py);
             ASSERT_GT(p[0], 40) << "column " << px << " row " << py << " is black";
             ASSERT_LT(p[0], 150) << "column " << px << " row " << py << " is not darkened";

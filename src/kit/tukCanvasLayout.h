@@ -1,0 +1,21 @@
+#pragma once
+// Screens, bars and dialogs laid out on the canvas (the Director's visible size) place their
+// nodes in one layout function, run when they are built and again, on the nodes already there,
+// whenever the canvas changes shape under them (a resized window): the screen keeps its state
+// and looks as if it had been built on the new canvas. Main thread only.
+#include "core/Types.h"
+
+namespace eng {
+class Node;
+}
+
+class tukCanvasLayout {
+  public:
+    virtual ~tukCanvasLayout() = default;
+    /// Places the node's content for canvas (the visible size now in force).
+    virtual void layoutForCanvas_fuc(const eng::Size& canvas) = 0;
+};
+
+/// Runs layoutForCanvas_fuc on root and on every node under it that has one, each parent before
+/// its children (a parent's layout may add or drop children; the ones there after it are visited).
+void tuk_LayoutTreeForCanvas_fuc(eng::Node* root, const eng::Size& canvas);
