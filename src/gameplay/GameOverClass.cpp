@@ -72,6 +72,19 @@ GameOverClass* GameOverClass::create(int score, int best, const std::string& tit
     return layer;
 }
 
+void GameOverClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    setContentSize(canvas);
+    mask_->setContentSize(canvas);
+    mask_->setPosition(tuk_CanvasCentre_fuc(canvas));
+    if (canvas_.width > 0 && canvas_.height > 0) {
+        for (eng::Node* node : {static_cast<eng::Node*>(content_), static_cast<eng::Node*>(homeButton_),
+                                static_cast<eng::Node*>(goldAdButton_), static_cast<eng::Node*>(adButton_),
+                                static_cast<eng::Node*>(goldButton_)})
+            tuk_FollowPlace_fuc(node, tuk_CanvasCentre_fuc(canvas_), tuk_CanvasCentre_fuc(canvas));
+    }
+    canvas_ = canvas;
+}
+
 MySprite* GameOverClass::addButton(const std::string& name, const std::string& picture, const eng::Vec2& at, int z) {
     MySprite* button =
         tuk_CreateMySprite(picture, [this](MySprite* b) { onHomeCallback_fuc(b); }, kClickEffectScale);
@@ -97,15 +110,14 @@ void GameOverClass::initView_fuc() {
                  "secondConfetti");
 
     mask_ = eng::Scale9Sprite::create("mask9.png", eng::Rect(2, 2, 2, 2));
-    mask_->setContentSize(window);
     mask_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    mask_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.5f));
     mask_->setOpacity(76);
+    layoutForCanvas_fuc(window);
     addChild(mask_, 102, std::string("overPrompt"));
     eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(mask_);
 
     content_ = eng::Node::create();
-    content_->setPosition(perVec_fuc(0.5f, 0.5f, mask_));
+    content_->setPosition(tuk_CanvasCentre_fuc(window));
     mask_->addChild(content_, 1, std::string("sNode"));
 
     eng::Sprite* glow = tuk_CreateSprite_fuc("sorvak/gameover/guang.png");

@@ -17,3 +17,7 @@ void tuk_LayoutTreeForCanvas_fuc(eng::Node* root, const eng::Size& canvas) {
     }
     root->release();
 }
+
+void tuk_FollowPlace_fuc(eng::Node* node, const eng::Vec2& was, const eng::Vec2& now) {
+    if (node != nullptr) node->setPosition(node->getPosition() + (now - was));
+}

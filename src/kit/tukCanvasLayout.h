@@ -19,3 +19,12 @@ class tukCanvasLayout {
 /// Runs layoutForCanvas_fuc on root and on every node under it that has one, each parent before
 /// its children (a parent's layout may add or drop children; the ones there after it are visited).
 void tuk_LayoutTreeForCanvas_fuc(eng::Node* root, const eng::Size& canvas);
+
+/// Moves node (null: nothing) by now - was, the change of its place from one canvas to the next:
+/// a move under way keeps going from where it is carried to (moves stack).
+void tuk_FollowPlace_fuc(eng::Node* node, const eng::Vec2& was, const eng::Vec2& now);
+
+/// The middle of canvas.
+inline eng::Vec2 tuk_CanvasCentre_fuc(const eng::Size& canvas) {
+    return eng::Vec2(canvas.width * 0.5f, canvas.height * 0.5f);
+}
