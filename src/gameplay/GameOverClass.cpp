@@ -44,11 +44,16 @@ const std::string& confettiPlist() {
     return name;
 }
 
-void addParticle(eng::Node* parent, const eng::Vec2& at, int z) {
+void addParticle(eng::Node* parent, const eng::Vec2& at, int z, const std::string& name) {
     if (eng::ParticleSystemQuad* p = eng::ParticleSystemQuad::createFromKeptFile(confettiPlist())) {
         p->setPosition(at);
-        parent->addChild(p, z);
+        parent->addChild(p, z, name);
     }
+}
+
+// The confetti bursts from the right and the left edge, a quarter of the canvas below its top.
+eng::Vec2 confettiPlace(const eng::Size& canvas, bool right) {
+    return eng::Vec2(right ? canvas.width : 0.0f, canvas.height * 0.75f);
 }
 
 }  // namespace
@@ -74,6 +79,8 @@ GameOverClass* GameOverClass::create(int score, int best, const std::string& tit
 
 void GameOverClass::layoutForCanvas_fuc(const eng::Size& canvas) {
     setContentSize(canvas);
+    if (eng::Node* confetti = getChildByName("confettiRight")) confetti->setPosition(confettiPlace(canvas, true));
+    if (eng::Node* confetti = getChildByName("confettiLeft")) confetti->setPosition(confettiPlace(canvas, false));
     mask_->setContentSize(canvas);
     mask_->setPosition(tuk_CanvasCentre_fuc(canvas));
     if (canvas_.width > 0 && canvas_.height > 0) {
@@ -105,8 +112,8 @@ void GameOverClass::initView_fuc() {
     videoReward_ = score_ >= 10 ? kVideoReward : 0;
     scoreShown_ = score_;
 
-    addParticle(this, eng::Vec2(window.width, window.height * 0.75f), 103);
-    scheduleOnce([this, window](float) { addParticle(this, eng::Vec2(0.0f, window.height * 0.75f), 103); }, 0.3f,
+    addParticle(this, confettiPlace(window, true), 103, "confettiRight");
+    scheduleOnce([this](float) { addParticle(this, confettiPlace(canvas_, false), 103, "confettiLeft"); }, 0.3f,
                  "secondConfetti");
 
     mask_ = eng::Scale9Sprite::create("mask9.png", eng::Rect(2, 2, 2, 2));
