@@ -35,11 +35,11 @@ Uint32 benchFormat() {
 
 struct Target {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, benchFormat());
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    eng::SdlRenderer* renderer = new eng::SdlRenderer(sdl, false);
+    // The renderer knows the surface, as a window's renderer knows the window's.
+    eng::SdlRenderer* renderer = new eng::SdlRenderer(surface);
+    SDL_Renderer* sdl = renderer->getSdlRenderer();
     ~Target() {
         delete renderer;
-        SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(surface);
     }
 };

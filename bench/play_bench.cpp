@@ -1,11 +1,13 @@
 // A whole song played with the crosshair under every tile, each frame stepped and then drawn.
-// Three benchmarks:
+// Four benchmarks:
 //  - BM_PlayWholeSong: the board alone on a recording stand-in for the play scene (also times
 //    the board's own updateOne_fuc);
 //  - BM_PlayWholeSongOnThePlayScene: the real play scene (HUD, stars, coin flights, hit flashes),
 //    twice in one session (the second run as a player's next run);
 //  - BM_PlaySceneInAWindow: the real play scene paced at 60 frames a second as the window's loop
-//    paces it, with the CPU time of the whole process (every thread) over the song.
+//    paces it, with the CPU time of the whole process (every thread) over the song;
+//  - BM_SettlementAndCoinFlights: the screens after a run (the settlement, its coins flying to
+//    the top bar, the coin offer's payout on home), their frames' allocations counted.
 // Each goes through the song, its completion and the coin shower up to the start of endless
 // play. Drawing: by default through a real window's renderer on a virtual display of its own
 // (Xvfb) - the renderer the game picks there and the window's pixel format, both named in the
@@ -34,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -43,9 +46,13 @@
 #include "backend/sdl/video/SdlRenderer.h"
 #include "backend/sdl/video/SdlWindow.h"
 #include "render/NullRenderer.h"
+#include "gameplay/GameOverClass.h"
 #include "gameplay/RealTimeSongRun.h"
 #include "gameplay/PlaySceneTestWorld.h"
 #include "gameplay/TimedBoard.h"
+#include "hud/RewardCoinsClass.h"
+#include "kit/MySprite.h"
+#include "ui/HomeSceneClass.h"
 #include "support/XvfbDisplay.h"
 
 // GCC takes the free() in the replaced delete for a mismatch with the replaced new.
@@ -197,18 +204,16 @@ struct DrawTarget {
             reason = "the window did not open";
         }
         surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = new eng::SdlRenderer(sdl, false);
+        auto* own = new eng::SdlRenderer(surface);  // knows its pixels, as a window's renderer does
+        sdl = own->getSdlRenderer();
+        renderer = own;
         ownRenderer = true;
         label = "no window (" + reason + "): SDL's software renderer on an RGB888 surface";
     }
     ~DrawTarget() {
         if (ownRenderer) delete renderer;
         window.reset();
-        if (surface) {
-            SDL_DestroyRenderer(sdl);
-            SDL_FreeSurface(surface);
-        }
+        if (surface) SDL_FreeSurface(surface);
     }
     /// The frame drawn (the scene walked, and rasterised before this returns).
     void draw(eng::Scene* scene) {
@@ -221,6 +226,42 @@ struct DrawTarget {
     }
 };
 
+// One frame: Director::step and the draw, with the allocations made in them counted (the present
+// is timed, not counted: it is the window system's).
+struct FrameCost {
+    double stepUs = 0, drawUs = 0, presentUs = 0;
+    long news = 0;              // operator new
+    long cAllocations = 0;      // malloc, calloc and realloc, operator new's included
+    long stepCAllocations = 0;  // the same in the step alone
+};
+// `input` (a touch, say) is handled first, inside the count, as the window's loop handles its
+// events before the step.
+FrameCost countedFrame(DrawTarget& target, long frameIndex, const std::function<void()>& input = {}) {
+    eng::Director* director = eng::Director::getInstance();
+    FrameCost cost;
+    g_allocations = 0;
+    g_cAllocations = 0;
+    g_counting = true;
+    if (input) input();
+    const auto t0 = Clock::now();
+    director->step(1.0f / 60.0f);
+    const auto t1 = Clock::now();
+    cost.stepCAllocations = g_cAllocations.load();
+    target.draw(director->getRunningScene());
+    const auto t2 = Clock::now();
+    g_counting = false;
+    target.present();
+    const auto t3 = Clock::now();
+    cost.stepUs = micros(t1 - t0);
+    cost.drawUs = micros(t2 - t1);
+    cost.presentUs = micros(t3 - t2);
+    cost.news = g_allocations.load();
+    cost.cAllocations = g_cAllocations.load();
+    if (g_trace && (g_traceC ? cost.cAllocations > cost.news : cost.news != 0))
+        std::fprintf(stderr, "== frame %ld: %ld allocations\n", frameIndex, cost.news);
+    return cost;
+}
+
 // Plays the board's song to the start of endless play, the finger under every next tile, each
 // frame stepped and drawn to the target. With followCoins the finger goes after the lowest coin
 // of the shower that ends the song. With paced, frames follow a 60 Hz clock as in the window's loop.
@@ -228,7 +269,6 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, Dra
                     bool paced = false) {
     SongFrames out;
     board_test::Finger finger(app, board);
-    eng::Director* director = eng::Director::getInstance();
     out.stepUs.reserve(60 * 600);
     out.drawUs.reserve(60 * 600);
     out.presentUs.reserve(60 * 600);
@@ -250,27 +290,14 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, Dra
         const float x = followCoins ? playscene_test::aimX(board) : board_test::nextTileX(board);
         if (x >= 0) finger.aimAt(x);
         const int scoreBefore = board->getCurScore();
-        g_allocations = 0;
-        g_cAllocations = 0;
-        g_counting = true;
-        const auto t0 = Clock::now();
-        director->step(1.0f / 60.0f);
-        const auto t1 = Clock::now();
-        const long stepC = g_cAllocations.load();
-        target.draw(director->getRunningScene());
-        const auto t2 = Clock::now();
-        g_counting = false;
-        target.present();
-        const auto t3 = Clock::now();
-        out.stepUs.push_back(micros(t1 - t0));
-        out.drawUs.push_back(micros(t2 - t1));
-        out.presentUs.push_back(micros(t3 - t2));
-        (board->getCurScore() != scoreBefore ? out.hitStepUs : out.quietStepUs).push_back(micros(t1 - t0));
-        out.noNew += g_allocations == 0 ? 1 : 0;
-        out.noAlloc += g_cAllocations == 0 ? 1 : 0;
-        out.stepNoAlloc += stepC == 0 ? 1 : 0;
-        if (g_trace && (g_traceC ? g_cAllocations > g_allocations : g_allocations != 0))
-            std::fprintf(stderr, "== frame %ld: %ld allocations\n", out.frames, g_allocations.load());
+        const FrameCost cost = countedFrame(target, out.frames);
+        out.stepUs.push_back(cost.stepUs);
+        out.drawUs.push_back(cost.drawUs);
+        out.presentUs.push_back(cost.presentUs);
+        (board->getCurScore() != scoreBefore ? out.hitStepUs : out.quietStepUs).push_back(cost.stepUs);
+        out.noNew += cost.news == 0 ? 1 : 0;
+        out.noAlloc += cost.cAllocations == 0 ? 1 : 0;
+        out.stepNoAlloc += cost.stepCAllocations == 0 ? 1 : 0;
         ++out.frames;
         if (paced) {
             nextFrame += std::chrono::microseconds(16667);
@@ -456,5 +483,106 @@ void BM_PlaySceneInAWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlaySceneInAWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The frames of one stretch of screens outside play, counted.
+struct StretchFrames {
+    long frames = 0, noAlloc = 0, allocations = 0, news = 0;
+    std::vector<double> stepUs;
+    void add(const FrameCost& c) {
+        ++frames;
+        noAlloc += c.cAllocations == 0 ? 1 : 0;
+        allocations += c.cAllocations;
+        news += c.news;
+        stepUs.push_back(c.stepUs);
+    }
+};
+
+void reportStretch(benchmark::State& state, const char* name, const StretchFrames& f) {
+    const std::string n = name;
+    state.counters[n + "_frames"] = static_cast<double>(f.frames);
+    state.counters[n + "_no_alloc_pct"] =
+        f.frames ? 100.0 * static_cast<double>(f.noAlloc) / static_cast<double>(f.frames) : 0;
+    state.counters[n + "_allocations"] = static_cast<double>(f.allocations);
+    state.counters[n + "_news"] = static_cast<double>(f.news);
+    state.counters[n + "_step_max_us"] = pct(f.stepUs, 1.0);
+    std::fprintf(stderr, "  %-26s %5ld frames, %5ld with an allocation, %7ld allocations (%ld operator new), worst step %.0f us\n",
+                 name, f.frames, f.frames - f.noAlloc, f.allocations, f.news, pct(f.stepUs, 1.0));
+}
+
+// Counted frames until done() holds (checked before each frame) or maxFrames; the press and
+// release of `tap` (when given) are the first two frames' input. A frame that changes the
+// running scene is left out: it builds the next screen.
+StretchFrames countUntil(DrawTarget& target, long* frameIndex, const std::function<bool()>& done, int maxFrames,
+                         eng::testing::HeadlessApp* app = nullptr, eng::Vec2 tap = eng::Vec2()) {
+    StretchFrames out;
+    out.stepUs.reserve(static_cast<size_t>(maxFrames));
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+        std::function<void()> input;
+        if (app != nullptr && i == 0) input = [&] { app->press(tap.x, tap.y); };
+        if (app != nullptr && i == 1) input = [&] { app->release(tap.x, tap.y); };
+        eng::Scene* before = eng::Director::getInstance()->getRunningScene();
+        const FrameCost c = countedFrame(target, (*frameIndex)++, input);
+        if (eng::Director::getInstance()->getRunningScene() == before) out.add(c);
+    }
+    return out;
+}
+
+// After a run: the settlement (confetti, crowns, buttons popping in), its "average reward" coins
+// flying to the top bar, then on home the coin offer's rewarded video paying 200 coins, its coins
+// flying to the top bar's count. Each stretch's frames with their allocations (C and C++); the
+// presses' own handling counts in their frames. The screens' opening frames (the settlement's
+// made outside a frame, home's left out) are not counted.
+void BM_SettlementAndCoinFlights(benchmark::State& state) {
+    readTraceSetting();
+    for (auto _ : state) {
+        DrawTarget target;
+        playscene_test::Player player;
+        player.coins = 1000;
+        playscene_test::PlaySceneWorld world(player);
+        GameSceneClass* scene = world.scene();
+        if (scene == nullptr || scene->getBoard() == nullptr) {
+            state.SkipWithError("the play scene did not start");
+            return;
+        }
+        world.endRun(10, 2);
+        auto* settlement = dynamic_cast<GameOverClass*>(scene->getChildByName("overPrompt"));
+        if (settlement == nullptr) {
+            state.SkipWithError("no settlement");
+            return;
+        }
+        long frame = 0;
+        // The plain reward's button pops in 2.2 s after the settlement opens.
+        const StretchFrames shown = countUntil(target, &frame, [] { return false; }, 60 * 28 / 10);
+        eng::Node* collect = playscene_test::findNamed(settlement, "goldReceiveSp");
+        const eng::Vec2 at = collect != nullptr ? playscene_test::worldCentre(collect) : eng::Vec2();
+        const StretchFrames payout = countUntil(
+            target, &frame, [] { return dynamic_cast<HomeSceneClass*>(eng::Director::getInstance()->getRunningScene()) != nullptr; },
+            60 * 6, &world.app(), at);
+        const bool home = dynamic_cast<HomeSceneClass*>(eng::Director::getInstance()->getRunningScene()) != nullptr;
+        world.app().step(2.0f);
+        // The coin offer, as the top bar's coin button opens it.
+        eng::Scene* homeScene = eng::Director::getInstance()->getRunningScene();
+        auto* offer = RewardCoinsClass::create();
+        homeScene->addChild(offer, 110, std::string("coins"));
+        world.app().step(1.0f);
+        world.app().video("viewed");
+        const eng::Vec2 get = offer->getGetButton() != nullptr ? playscene_test::worldCentre(offer->getGetButton()) : eng::Vec2();
+        const StretchFrames offerFlight = countUntil(
+            target, &frame, [homeScene] { return homeScene->getChildByName("coins") == nullptr; }, 60 * 8, &world.app(), get);
+        std::fprintf(stderr, "screens outside play (%s):\n", target.label.c_str());
+        reportStretch(state, "settlement", shown);
+        reportStretch(state, "payout", payout);
+        reportStretch(state, "offer_payout", offerFlight);
+        state.counters["reached_home"] = home ? 1 : 0;
+        state.counters["coins"] = GameDataClass::getInstance()->getGoldNum_n();
+        state.SetLabel(target.label);
+        eng::Director::getInstance()->reset();
+    }
+}
+BENCHMARK(BM_SettlementAndCoinFlights)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

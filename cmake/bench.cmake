@@ -15,12 +15,8 @@ foreach(f ${TREVALON_BENCH_FILES})
   set_target_properties(${n} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endforeach()
 
-# The start-up benchmark's probe (preloaded into the programs it times) and its bare SDL program.
+# The start-up benchmark's bare SDL program; its probe comes with the tests (tests.cmake).
 if(TARGET startup_bench)
-  add_library(first_present_probe SHARED ${PROJECT_SOURCE_DIR}/bench/startup/first_present_probe.cpp)
-  target_link_libraries(first_present_probe PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS} trevalon_warnings)
-  target_include_directories(first_present_probe PRIVATE $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
-  set_target_properties(first_present_probe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   add_executable(bare_first_frame ${PROJECT_SOURCE_DIR}/bench/startup/bare_first_frame.cpp)
   target_link_libraries(bare_first_frame PRIVATE SDL2::SDL2 trevalon_warnings)
   set_target_properties(bare_first_frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)

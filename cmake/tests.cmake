@@ -55,6 +55,17 @@ foreach(d ${TREVALON_TEST_DIRS})
     PROPERTIES TIMEOUT 300 PROCESSORS ${processors} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endforeach()
 
+# The start-up probe, preloaded into a program to write when its SDL start-up steps begin and end
+# (the window test of the game's start-up order reads it; so does bench/startup_bench).
+add_library(first_present_probe SHARED ${PROJECT_SOURCE_DIR}/bench/startup/first_present_probe.cpp)
+target_link_libraries(first_present_probe PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS} trevalon_warnings)
+target_include_directories(first_present_probe PRIVATE $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
+set_target_properties(first_present_probe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+if(TARGET test_window)
+  target_compile_definitions(test_window PRIVATE TREVALON_STARTUP_PROBE="$<TARGET_FILE:first_present_probe>")
+  add_dependencies(test_window first_present_probe trevalon)
+endif()
+
 # Tests paced by the real audio device's clock measure milliseconds of real time: they run alone,
 # after the others, so a busy machine's other tests cannot steal their frames.
 set(TREVALON_REALTIME_TESTS

@@ -136,19 +136,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         return;
     }
     designSize_ = Size(width, height);
-    nextDesignSize_ = Size(0.0f, 0.0f);  // set now: nothing waits any more
     updateViewport();
-}
-
-void Director::setNextSceneDesignResolutionSize(float width, float height) {
-    nextDesignSize_ = width > 0.0f && height > 0.0f ? Size(width, height) : Size(0.0f, 0.0f);
-}
-
-void Director::adoptNextSceneDesignResolution() {
-    if (nextDesignSize_.width <= 0.0f || nextDesignSize_.height <= 0.0f) return;
-    const Size next = nextDesignSize_;
-    nextDesignSize_ = Size(0.0f, 0.0f);
-    setDesignResolutionSize(next.width, next.height, ResolutionPolicy::SHOW_ALL);
 }
 
 void Director::updateViewport() {
@@ -218,7 +206,6 @@ void Director::reset() {
 
     frameSize_ = Size(720.0f, 1280.0f);
     designSize_ = Size(720.0f, 1280.0f);
-    nextDesignSize_ = Size(0.0f, 0.0f);
     updateViewport();
     animationInterval_ = 1.0f / 60.0f;
     totalFrames_ = 0;

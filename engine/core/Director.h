@@ -61,14 +61,6 @@ class Director {
     const Size& getFrameSize() const { return frameSize_; }
     /// Design canvas in points; visible size = design size under SHOW_ALL.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    /// The canvas for the scenes made from now on, while the running scene keeps the one it was
-    /// laid out on (shown whole in the frame): the next Scene constructed makes it the design
-    /// resolution. A non-positive side clears what is pending.
-    void setNextSceneDesignResolutionSize(float width, float height);
-    /// The canvas waiting for the next scene (0 x 0: none).
-    const Size& getNextSceneDesignResolutionSize() const { return nextDesignSize_; }
-    /// Called by every Scene constructor: makes the waiting canvas, if any, the design resolution.
-    void adoptNextSceneDesignResolution();
     const Size& getDesignResolutionSize() const { return designSize_; }
     Size getVisibleSize() const { return designSize_; }
     Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
@@ -124,7 +116,6 @@ class Director {
 
     Size frameSize_{720.0f, 1280.0f};
     Size designSize_{720.0f, 1280.0f};
-    Size nextDesignSize_{0.0f, 0.0f};
     float scale_ = 1.0f;
     Rect viewport_{0.0f, 0.0f, 720.0f, 1280.0f};
     float animationInterval_ = 1.0f / 60.0f;

@@ -5,8 +5,6 @@
 namespace eng {
 
 Scene::Scene() {
-    // A scene made after the window changed shape is laid out on the window's new canvas.
-    Director::getInstance()->adoptNextSceneDesignResolution();
     setContentSize(Director::getInstance()->getVisibleSize());
 }
 

@@ -6,8 +6,7 @@ namespace eng {
 
 class Scene : public Node {
   public:
-    /// A new autoreleased scene sized to Director::getVisibleSize(), after taking up the canvas
-    /// waiting for the next scene (Director::setNextSceneDesignResolutionSize), if any.
+    /// A new autoreleased scene sized to Director::getVisibleSize().
     static Scene* create();
 
   protected:

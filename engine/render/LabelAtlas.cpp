@@ -1,7 +1,5 @@
 #include "render/LabelAtlas.h"
 
-#include <vector>
-
 #include "core/Log.h"
 #include "render/QuadMath.h"
 #include "render/Renderer.h"
@@ -41,8 +39,11 @@ void LabelAtlas::draw(Renderer* renderer, const AffineTransform& world) {
     const Color4B c = vertexColor(getDisplayedColor(), getDisplayedOpacity());
     if (c.a == 0) return;
     const float tw = static_cast<float>(texture_->getPixelsWide()), th = static_cast<float>(texture_->getPixelsHigh());
-    std::vector<RenderVertex> v;
-    std::vector<int> idx;
+    // Built again every frame into the same lists, so a frame draws without allocating.
+    PoolVector<RenderVertex>& v = vertices_;
+    PoolVector<int>& idx = indices_;
+    v.clear();
+    idx.clear();
     v.reserve(text_.size() * 4);
     idx.reserve(text_.size() * 6);
     for (std::size_t i = 0; i < text_.size(); ++i) {

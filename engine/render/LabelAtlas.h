@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/Node.h"
+#include "core/SmallBlockPool.h"
+#include "render/Renderer.h"
 
 namespace eng {
 
@@ -35,6 +37,8 @@ private:
     int itemWidth_ = 0;
     int itemHeight_ = 0;
     int startChar_ = '0';
+    PoolVector<RenderVertex> vertices_;  // drawing scratch, kept between frames
+    PoolVector<int> indices_;
 };
 
 }  // namespace eng

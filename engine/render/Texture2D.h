@@ -72,8 +72,9 @@ public:
         bool opaque = false;        ///< made without an alpha channel
         bool hinted = false;        ///< made for the drawn size, not for a size seen drawn
         uint64_t lastFrame = 0;     ///< the renderer's frame that last drew it
-        /// For a copy with an alpha channel: its pixels (ARGB8888), and a streaming texture of
-        /// them with their alpha scaled by bakedAlpha (-1: not yet), for faded draws.
+        /// The copy's pixels (ARGB8888, or RGB888 for an opaque copy) and, for a copy with an
+        /// alpha channel, a streaming texture of them with their alpha scaled by bakedAlpha
+        /// (-1: not yet), for faded draws.
         SDL_Surface* pixels = nullptr;
         SDL_Texture* baked = nullptr;
         int bakedAlpha = -1;

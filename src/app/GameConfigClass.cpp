@@ -4,6 +4,8 @@
 
 #include "core/Director.h"
 #include "core/Log.h"
+#include "core/Scene.h"
+#include "kit/tukCanvasLayout.h"
 
 eng::Size GameConfigClass::designDeviceSize_{320.0f, 480.0f};
 
@@ -70,17 +72,14 @@ void GameConfigClass::adpativeScreen_fuc() {
 bool GameConfigClass::readaptToFrame_fuc() {
     initData_fuc();
     auto* director = eng::Director::getInstance();
-    if (director->getRunningScene() == nullptr) {
-        adpativeScreen_fuc();
-        return false;
-    }
-    // The running scene was laid out on the canvas in use: it stays on it, shown whole in the
-    // new frame; the scenes made from now on take the new one.
-    if (director->getDesignResolutionSize() == designResolutionSize_) {
-        director->setNextSceneDesignResolutionSize(0.0f, 0.0f);
-        return false;
-    }
-    director->setNextSceneDesignResolutionSize(designResolutionSize_.width, designResolutionSize_.height);
+    const bool changed = !(director->getDesignResolutionSize() == designResolutionSize_);
+    adpativeScreen_fuc();
+    if (!changed) return false;
+    // The running scene is laid out again on the new canvas, keeping what is on it.
+    eng::Scene* running = director->getRunningScene();
+    if (running == nullptr) return false;
+    running->setContentSize(designResolutionSize_);
+    tuk_LayoutTreeForCanvas_fuc(running, designResolutionSize_);
     return true;
 }
 

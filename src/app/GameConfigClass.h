@@ -34,11 +34,10 @@ public:
     void initData_fuc();
     /// Hands the design resolution to the Director with the show-all policy.
     void adpativeScreen_fuc();
-    /// After the window changed size: initData_fuc again from the new frame size. With no scene
-    /// running the new canvas is handed to the Director at once (adpativeScreen_fuc); otherwise
-    /// the running scene keeps the canvas it was laid out on, shown whole and centred in the
-    /// new frame (its state untouched), and the next scene made takes the new canvas. Answers
-    /// whether a new canvas waits for the next scene.
+    /// After the window changed size: initData_fuc again from the new frame size, and the new
+    /// canvas handed to the Director at once (adpativeScreen_fuc). A running scene takes it
+    /// too: sized to it and laid out again on it, node by node (kit/tukCanvasLayout.h), its
+    /// state untouched. Answers whether a running scene was laid out again.
     bool readaptToFrame_fuc();
     /// The scale layouts apply: design H scale, or design W scale when H scale equals bg scale
     /// (1.0 on tall screens, below 1 on wide ones).

@@ -158,7 +158,7 @@ void BlocksLayerClass::initView_fuc() {
     }
     setContentSize(eng::Size(width_, height_));
 
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    const eng::Size window = boardSize();
     crosshair_ = tuk_CreateSprite_fuc("sorvak/crosshair/zhunxin_1.png");
     crosshair_->setPosition(window.width / 2, line_);
     crosshair_->setOpacity(0);
@@ -193,6 +193,14 @@ void BlocksLayerClass::initView_fuc() {
     setDifficultyModel_fuc(curPlayTimes_);
     addFirstBlock_fuc();
     addBlock_fuc();
+}
+
+void BlocksLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (!(width_ > 0 && height_ > 0)) return;
+    const float sx = canvas.width / width_;
+    const float sy = canvas.height / height_;
+    setScale(sx, sy);
+    if (crosshair_ != nullptr) crosshair_->setScale(1.0f / sx, 1.0f / sy);
 }
 
 void BlocksLayerClass::setDifficultyModel_fuc(int level) {
@@ -309,7 +317,7 @@ bool BlocksLayerClass::addNextBlock_fuc() {
             gapLength_ = 0;
             const int w = eng::Random::shared().intIn(20, 80);
             const eng::Vec2 at(
-                eng::Director::getInstance()->getVisibleSize().width * static_cast<float>(w) / 100.0f,
+                boardSize().width * static_cast<float>(w) / 100.0f,
                 buildHeight_ - h);
             if (lifeItemsPlaced_ + lives_ <= 2 && !lifeItemGiven_) {
                 lifeItemsPlaced_ += 1;
@@ -406,7 +414,7 @@ bool BlocksLayerClass::addNextBlock_fuc() {
 void BlocksLayerClass::applyEffect(BlockNodeClass* tile, int kind, float amplitude) {
     eng::Random& random = eng::Random::shared();
     if (kind == 1) {
-        const float W = eng::Director::getInstance()->getVisibleSize().width;
+        const float W = boardSize().width;
         float A = std::min(amplitude, 0.8f) * W;
         const float x = tile->getPositionX();
         if (x - A < unitWidth_ / 2 || x + A > W - unitWidth_ / 2) {

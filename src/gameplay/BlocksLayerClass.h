@@ -16,6 +16,7 @@
 #include "core/Layer.h"
 #include "core/Types.h"
 #include "gameplay/BoardTypes.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class Event;
@@ -28,7 +29,7 @@ class BlockRowClass;
 class BoardSceneDelegate;
 class SongNoteModel;
 
-class BlocksLayerClass : public eng::Layer {
+class BlocksLayerClass : public eng::Layer, public tukCanvasLayout {
   public:
     /// Callbacks of the board; each receives one engine object (see the setters).
     using Callback = std::function<void(eng::Ref*)>;
@@ -220,6 +221,12 @@ class BlocksLayerClass : public eng::Layer {
 
     /// The scheduled frame: updateOne_fuc with the music's step in place of dt.
     void update(float dt) override;
+    /// The board keeps the size it was dealt on (the tiles' lengths, the hit line at 30 % of its
+    /// height and the scroll speed are all in that size, and a run in progress stays in time with
+    /// the music) and is drawn stretched over the whole canvas: the hit line is at 30 % of the
+    /// canvas height, the lanes across its width. The crosshair keeps its own proportions, and a
+    /// drag moves it as far as the finger goes.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
   protected:
     BlocksLayerClass() = default;
@@ -228,6 +235,8 @@ class BlocksLayerClass : public eng::Layer {
 
   private:
     friend struct BoardAccess;
+    /// The size the board was dealt on (points, its own coordinates).
+    eng::Size boardSize() const { return eng::Size(width_, height_); }
     struct Placement;
     void applyEffect(BlockNodeClass* tile, int kind, float amplitude);
     void removeRowAt(size_t index);

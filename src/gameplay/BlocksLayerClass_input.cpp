@@ -93,7 +93,8 @@ void BlocksLayerClass::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     const float k = data->getMovePosSc_fuc(data->getSensitivityNum_fuc());
     dragging_ = true;
     if (crosshair_ != nullptr) {
-        float x = crosshair_->getPositionX() + touch->getDelta().x * k;
+        // The finger moves in the canvas; the board may be drawn stretched across it.
+        float x = crosshair_->getPositionX() + touch->getDelta().x / getScaleX() * k;
         // The sight the player sees wanders up to kWanderReach around the root's centre: the
         // root stops that much short of each edge, so the sight stays whole on the board.
         float half = crosshair_->getContentSize().width * crosshair_->getScaleX() / 2;

@@ -128,7 +128,7 @@ void BlocksLayerClass::addJiangLi_fuc() {
     if (scene_ != nullptr) {
         scene_->distroyGuide();
     }
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    const eng::Size window = boardSize();
     eng::ParticleSystemQuad* stars = eng::ParticleSystemQuad::createFromKeptFile(kRewardStars);
     stars->setPosition(window.width / 2, window.height);
     addChild(stars, 1000, std::string("p3"));
@@ -149,8 +149,7 @@ void BlocksLayerClass::addJiangLi_fuc() {
     bigCoin->runAction(eng::Sequence::create({eng::Place::create(eng::Vec2(width_ / 2, line_ + 100)),
                                               eng::Hide::create(), eng::CallFunc::create([this] {
                                                   aimAtAnimation_fuc(false);
-                                                  const eng::Size w =
-                                                      eng::Director::getInstance()->getVisibleSize();
+                                                  const eng::Size w = boardSize();
                                                   eng::Armature* over = eng::Armature::create(kClearArmature);
                                                   over->setPosition(w.width / 2, w.height / 2);
                                                   addChild(over, 0, kClearArmature);
@@ -188,7 +187,7 @@ void BlocksLayerClass::addGoldNew_fuc(float /*dt*/) {
     } else {
         rewardX_ += r;
     }
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    const eng::Size window = boardSize();
     eng::Sprite* coin = tuk_CreateSprite_fuc("bg/jinbi_jl.png");
     coin->setPosition(window.width / 2 + static_cast<float>(rewardX_), window.height);
     addChild(coin, 0, std::string(kLive));
@@ -214,7 +213,7 @@ void BlocksLayerClass::addGoldNew_fuc(float /*dt*/) {
 
 void BlocksLayerClass::updateTiaoNew_fuc(float /*dt*/) {
     eng::Random& random = eng::Random::shared();
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    const eng::Size window = boardSize();
     const int n = random.intIn(4, 6);
     const float fn = static_cast<float>(n);
     for (int i = 0; i < n; ++i) {
@@ -294,7 +293,7 @@ void BlocksLayerClass::updateGoldNew_fuc(float dt) {
 void BlocksLayerClass::addAnimationPass_fuc() {
     registerArmatureFile(kPassArmatureFile, kPassArmature);
     eng::Armature* perfect = eng::Armature::create(kPassArmature);
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    const eng::Size window = boardSize();
     perfect->setPosition(window.width * 0.5f, window.height * 0.72f);
     addChild(perfect, 0, kPassArmature);
     loopOrRemove(perfect, eng::Random::shared().intIn(0, 1) != 0 ? "idle2" : "idle");

@@ -303,7 +303,7 @@ void BlocksLayerClass::showTileEffect(BlockNodeClass* tile) {
 }
 
 void BlocksLayerClass::showMissMarks() {
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    const eng::Size window = boardSize();
     const eng::Vec2 centre(window.width / 2, window.height / 2);
     eng::Sprite* shard = tuk_CreateSprite_fuc("bg/posui.png");
     if (crosshair_ != nullptr && crosshairNode_ != nullptr) {
@@ -381,7 +381,7 @@ void BlocksLayerClass::overHide(bool animated) {
         if (!animated) {
             crosshair_->setVisible(false);
         } else {
-            const float h = eng::Director::getInstance()->getVisibleSize().height;
+            const float h = boardSize().height;
             crosshair_->runAction(
                 eng::Sequence::create({eng::MoveBy::create(0.1f, eng::Vec2(0, h / 4)),
                                        eng::MoveBy::create(0.2f, eng::Vec2(0, -0.65f * h)),

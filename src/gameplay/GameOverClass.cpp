@@ -39,14 +39,30 @@ eng::FiniteTimeAction* popIn(float wait) {
                                   eng::ScaleTo::create(0.1f, 0.9f), eng::ScaleTo::create(0.1f, 1.0f)});
 }
 
-void addParticle(eng::Node* parent, const eng::Vec2& at, int z) {
-    if (eng::ParticleSystemQuad* p = eng::ParticleSystemQuad::create("sorvak/plist/js_tx_1.plist")) {
+const std::string& confettiPlist() {
+    static const std::string name = "sorvak/plist/js_tx_1.plist";
+    return name;
+}
+
+void addParticle(eng::Node* parent, const eng::Vec2& at, int z, const std::string& name) {
+    if (eng::ParticleSystemQuad* p = eng::ParticleSystemQuad::createFromKeptFile(confettiPlist())) {
         p->setPosition(at);
-        parent->addChild(p, z);
+        parent->addChild(p, z, name);
     }
 }
 
+// The confetti bursts from the right and the left edge, a quarter of the canvas below its top.
+eng::Vec2 confettiPlace(const eng::Size& canvas, bool right) {
+    return eng::Vec2(right ? canvas.width : 0.0f, canvas.height * 0.75f);
+}
+
 }  // namespace
+
+void GameOverClass::preloadEffects_fuc() {
+    // The two bursts of confetti, 0.3 s apart, are alive at once.
+    eng::ParticleSystemQuad::warmUp(confettiPlist(), 2);
+    CollectRewardDialogClass::preloadEffects_fuc();
+}
 
 GameOverClass* GameOverClass::create(int score, int best, const std::string& title, const std::string& author,
                                      int crowns) {
@@ -59,6 +75,21 @@ GameOverClass* GameOverClass::create(int score, int best, const std::string& tit
     layer->initView_fuc();
     layer->autorelease();
     return layer;
+}
+
+void GameOverClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    setContentSize(canvas);
+    if (eng::Node* confetti = getChildByName("confettiRight")) confetti->setPosition(confettiPlace(canvas, true));
+    if (eng::Node* confetti = getChildByName("confettiLeft")) confetti->setPosition(confettiPlace(canvas, false));
+    mask_->setContentSize(canvas);
+    mask_->setPosition(tuk_CanvasCentre_fuc(canvas));
+    if (canvas_.width > 0 && canvas_.height > 0) {
+        for (eng::Node* node : {static_cast<eng::Node*>(content_), static_cast<eng::Node*>(homeButton_),
+                                static_cast<eng::Node*>(goldAdButton_), static_cast<eng::Node*>(adButton_),
+                                static_cast<eng::Node*>(goldButton_)})
+            tuk_FollowPlace_fuc(node, tuk_CanvasCentre_fuc(canvas_), tuk_CanvasCentre_fuc(canvas));
+    }
+    canvas_ = canvas;
 }
 
 MySprite* GameOverClass::addButton(const std::string& name, const std::string& picture, const eng::Vec2& at, int z) {
@@ -81,20 +112,19 @@ void GameOverClass::initView_fuc() {
     videoReward_ = score_ >= 10 ? kVideoReward : 0;
     scoreShown_ = score_;
 
-    addParticle(this, eng::Vec2(window.width, window.height * 0.75f), 103);
-    scheduleOnce([this, window](float) { addParticle(this, eng::Vec2(0.0f, window.height * 0.75f), 103); }, 0.3f,
+    addParticle(this, confettiPlace(window, true), 103, "confettiRight");
+    scheduleOnce([this](float) { addParticle(this, confettiPlace(canvas_, false), 103, "confettiLeft"); }, 0.3f,
                  "secondConfetti");
 
     mask_ = eng::Scale9Sprite::create("mask9.png", eng::Rect(2, 2, 2, 2));
-    mask_->setContentSize(window);
     mask_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    mask_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.5f));
     mask_->setOpacity(76);
+    layoutForCanvas_fuc(window);
     addChild(mask_, 102, std::string("overPrompt"));
     eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(mask_);
 
     content_ = eng::Node::create();
-    content_->setPosition(perVec_fuc(0.5f, 0.5f, mask_));
+    content_->setPosition(tuk_CanvasCentre_fuc(window));
     mask_->addChild(content_, 1, std::string("sNode"));
 
     eng::Sprite* glow = tuk_CreateSprite_fuc("sorvak/gameover/guang.png");

@@ -7,19 +7,23 @@
 #include <string>
 
 #include "core/Layer.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class Scale9Sprite;
 }
 class MySprite;
 
-class GameOverClass : public eng::Layer {
+class GameOverClass : public eng::Layer, public tukCanvasLayout {
   public:
     /// Coins of a rewarded settlement video (for a score of 10 or more).
     static constexpr int kVideoReward = 200;
     /// Coins of the plain reward per crown.
     static constexpr int kCoinsPerCrown = 30;
 
+    /// Makes the settlement's effects ahead (its confetti, its payout's coins), so that they cost its frames
+    /// nothing new; the play scene calls it as it loads.
+    static void preloadEffects_fuc();
     /// A new autoreleased settlement of a run with its view built; crowns 0..3. Never null.
     static GameOverClass* create(int score, int best, const std::string& title, const std::string& author,
                                  int crowns);
@@ -60,6 +64,9 @@ class GameOverClass : public eng::Layer {
     /// Leaving the stage unpaid (the window closed on the settlement) pays the plain reward, as
     /// its home button would.
     void onExit() override;
+    /// The layer and its mask the size of the canvas; the content and the buttons keep their
+    /// places around its centre (a move under way, such as leaving, carried along).
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
   protected:
     GameOverClass() = default;
@@ -84,6 +91,7 @@ class GameOverClass : public eng::Layer {
     bool homeMade_ = false;
     bool paid_ = false;  // the reward (of whichever kind) is in the store
     eng::Scale9Sprite* mask_ = nullptr;
+    eng::Size canvas_;  // the canvas the content and the buttons stand on
     eng::Node* content_ = nullptr;
     MySprite* homeButton_ = nullptr;
     MySprite* goldAdButton_ = nullptr;

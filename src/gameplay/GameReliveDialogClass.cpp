@@ -20,6 +20,18 @@ namespace {
 const char* const kCountKey = "reliveCountdown";
 const char* const kPollKey = "reliveVideoPoll";
 const eng::Color3B kWhite(255, 255, 255);
+
+// The mask covers the canvas and 5 points past each edge.
+void placeMask(eng::Scale9Sprite* mask, const eng::Size& canvas) {
+    mask->setContentSize(canvas);
+    mask->setPosition(eng::Vec2(canvas.width * 0.5f, canvas.height * 0.5f));
+    mask->setScale((canvas.width + 10.0f) / canvas.width, (canvas.height + 10.0f) / canvas.height);
+}
+
+// Where the disc, the video button (at rest) and "no thanks" stand on the mask.
+eng::Vec2 discPlace(const eng::Size& canvas) { return eng::Vec2(canvas.width * 0.5f, canvas.height * 0.65f); }
+eng::Vec2 videoPlace(const eng::Size& canvas) { return eng::Vec2(canvas.width * 0.5f, canvas.height * 0.27f); }
+eng::Vec2 noPlace(const eng::Size& canvas) { return eng::Vec2(canvas.width * 0.5f, canvas.height * 0.32f - 200.0f); }
 }  // namespace
 
 GameReliveDialogClass* GameReliveDialogClass::create(int type, bool doubleCheck) {
@@ -41,19 +53,27 @@ void GameReliveDialogClass::onExit() {
     NinePNGBaseDialog::onExit();
 }
 
+void GameReliveDialogClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    NinePNGBaseDialog::layoutForCanvas_fuc(canvas);
+    if (mask_ == nullptr || canvas == canvas_) return;
+    placeMask(mask_, canvas);
+    tuk_FollowPlace_fuc(mask_->getChildByName("counterBg"), discPlace(canvas_), discPlace(canvas));
+    tuk_FollowPlace_fuc(mask_->getChildByName("videoBtn"), videoPlace(canvas_), videoPlace(canvas));
+    tuk_FollowPlace_fuc(mask_->getChildByName("noBtn"), noPlace(canvas_), noPlace(canvas));
+    canvas_ = canvas;
+}
+
 void GameReliveDialogClass::initView_fuc() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     mask_ = eng::Scale9Sprite::create("mask9.png", eng::Rect(2, 2, 2, 2));
-    mask_->setContentSize(window);
     mask_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    mask_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.5f));
     mask_->setOpacity(153);
-    mask_->setScaleX((window.width + 10.0f) / window.width);
-    mask_->setScaleY((window.height + 10.0f) / window.height);
     addChild(mask_, 10, std::string("topPNG"));
+    placeMask(mask_, window);
+    canvas_ = window;
 
     eng::Sprite* disc = tuk_CreateSprite_fuc("sorvak/relive/djs2.png");
-    disc->setPosition(perVec_fuc(0.5f, 0.65f, mask_));
+    disc->setPosition(discPlace(window));
     disc->setScale(0.3f);
     mask_->addChild(disc, 1, std::string("counterBg"));
     disc->runAction(eng::Sequence::create(
@@ -76,14 +96,12 @@ void GameReliveDialogClass::initView_fuc() {
 
     startCountdown();
 
-    const float h = mask_->getContentSize().height;
     if (MySprite* video = tuk_CreateMySprite(
             "sorvak/exitGame/anniu_hong.png", [this](MySprite* b) { onVideoBtnCallback_fuc(b); }, kClickEffectScale)) {
-        const float x = mask_->getContentSize().width * 0.5f;
-        video->setPosition(eng::Vec2(x, h * 0.42f));
+        const eng::Vec2 rest = videoPlace(window);
+        video->setPosition(rest + eng::Vec2(0.0f, window.height * 0.15f));
         video->setScale(0.3f);
         mask_->addChild(video, 2, std::string("videoBtn"));
-        const eng::Vec2 rest(x, h * 0.27f);
         video->runAction(eng::Spawn::create(
             {eng::Sequence::create({eng::MoveTo::create(0.2f, rest - eng::Vec2(0, 20)),
                                     eng::MoveTo::create(0.1f, rest + eng::Vec2(0, 12)),
@@ -102,7 +120,7 @@ void GameReliveDialogClass::initView_fuc() {
 
     if (MySprite* no = tuk_CreateMySprite(
             "sorvak/exitGame/anniu_hong.png", [this](MySprite* b) { noBtnCallback_n(b); }, kClickEffectScale)) {
-        no->setPosition(eng::Vec2(mask_->getContentSize().width * 0.5f, h * 0.32f - 200.0f));
+        no->setPosition(noPlace(window));
         no->setOpacity(0);
         no->setScale(0.0f);
         // A button at scale 0 has no area, and a tap there must not count before it shows.

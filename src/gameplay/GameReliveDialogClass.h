@@ -47,6 +47,9 @@ class GameReliveDialogClass : public NinePNGBaseDialog {
     /// One frame of the countdown (dt seconds); at 0 the dismiss path runs.
     virtual void onCountingDown(float dt);
     void initView_fuc() override;
+    /// The mask over the canvas; the disc, the video button and "no thanks" at their heights on
+    /// it, a move under way carried along.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
     /// Video button: puts the video overlay up (nothing when it is already up), stops the
     /// countdown and asks for the "revive" video, polling its outcome every 0.5 s.
@@ -89,6 +92,7 @@ class GameReliveDialogClass : public NinePNGBaseDialog {
     bool leaving_ = false;
     bool confirmed_ = false;
     eng::Scale9Sprite* mask_ = nullptr;
+    eng::Size canvas_;  // the canvas the content stands on
     eng::ProgressTimer* ring_ = nullptr;
     eng::Label* numberLabel_ = nullptr;
 };

@@ -77,6 +77,7 @@ void GameSceneClass::onEnter() {
             return;
         }
         preloadRecourses_fuc();
+        GameOverClass::preloadEffects_fuc();
         initView_fuc();
     }
     EngineJavaHelper::setTouchIndex(0);
@@ -91,15 +92,9 @@ void GameSceneClass::onExit() {
 }
 
 void GameSceneClass::addBackground() {
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     const int index = GameDataClass::getInstance()->getGameSceneBgIdx();
     eng::Sprite* bg = tuk_CreateSprite_fuc("sorvak/bg/bj_" + std::to_string(index) + ".jpg");
-    const eng::Size s = bg->getContentSize();
-    if (s.width > 0 && s.height > 0) {
-        bg->setScaleX((window.width + 10.0f) / s.width);
-        bg->setScaleY((window.height + 10.0f) / s.height);
-    }
-    bg->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.5f));
+    tuk_CoverCanvas_fuc(bg, eng::Director::getInstance()->getVisibleSize());
     bg->setOpacity(100);
     addChild(bg, -3, std::string("mLoadingLogo"));
     bg->runAction(eng::FadeIn::create(0.3f));
@@ -112,14 +107,11 @@ void GameSceneClass::initView_fuc() {
     addLx_fuc(0.0f);
     addChild(BgTxDialogClass::create(), -1, std::string("bgTx"));
     if (eng::ParticleSystemQuad* glow = eng::ParticleSystemQuad::create("sorvak/plist/zjm_guang2.plist")) {
-        glow->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.5f));
         addChild(glow, 1, std::string("glowParticles"));
     }
 
     topBar_ = TopBarLayerClass::create();
     topBar_->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
-    topBar_->setPosition(
-        eng::Vec2(window.width * 0.5f, window.height - topBar_->getContentSize().height - 25.0f));
     topBar_->setShowRewardCoins_fuc(false);
     addChild(topBar_, 109, std::string("mTopBarLayer_n"));
 
@@ -150,7 +142,6 @@ void GameSceneClass::initView_fuc() {
         "sorvak/bg/zt.png", [this](MySprite* b) { onPauseButton(b); }, kClickEffectScale);
     if (pauseButton_ != nullptr) {
         pauseButton_->setAnchorPoint(eng::Vec2(0.0f, 1.0f));
-        pauseButton_->setPosition(eng::Vec2(25.0f, window.height - 25.0f));
         pauseButton_->setVisible(false);
         addChild(pauseButton_, 2, std::string("mBackBtn_n"));
     }
@@ -158,8 +149,42 @@ void GameSceneClass::initView_fuc() {
     board_->setVisible(false);
     addChild(board_, 1, std::string("blocksLayer"));
     addBestScore_fuc();
+    layoutForCanvas_fuc(window);
     addGuide(false);
     scheduleOnce([this](float dt) { onDelayBlockEnable_fuc(dt); }, 0.2f, "onDelayBlockEnable_fuc");
+}
+
+void GameSceneClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    for (eng::Node* child : getChildren()) {
+        if (child->getName() == "mLoadingLogo" || child->getName() == "newBg") tuk_CoverCanvas_fuc(child, canvas);
+    }
+    if (eng::Node* glow = getChildByName("glowParticles")) glow->setPosition(eng::Vec2(canvas.width * 0.5f, canvas.height * 0.5f));
+    topBar_->setPosition(eng::Vec2(canvas.width * 0.5f, canvas.height - topBar_->getContentSize().height - 25.0f));
+    if (pauseButton_ != nullptr) pauseButton_->setPosition(eng::Vec2(25.0f, canvas.height - 25.0f));
+    // The progress bar and what stands on it (its glow, the star marks, the stars won) move together.
+    const eng::Vec2 barShift = progressBarPlace(canvas) - progressBar_->getPosition();
+    progressBar_->setPosition(progressBar_->getPosition() + barShift);
+    for (eng::Node* child : getChildren()) {
+        const std::string& name = child->getName();
+        if (name == "topSp" || name.starts_with("mStar") || name.starts_with("newStar"))
+            child->setPosition(child->getPosition() + barShift);
+    }
+    const eng::Vec2 scoreShift = scorePlace(canvas) - scoreLabel_->getPosition();
+    scoreLabel_->setPosition(scoreLabel_->getPosition() + scoreShift);
+    if (eng::Node* backdrop = getChildByName("scoredLable_bg")) backdrop->setPosition(backdrop->getPosition() + scoreShift);
+    bestScoreLabel_->setPosition(eng::Vec2(canvas.width * 0.5f, canvas.height - 160.0f));
+    for (int i = 0; i < 3; ++i) {
+        if (eng::Node* heart = getChildByTag(kLifeTag + i)) heart->setPosition(heartSlotPosition(i));
+    }
+    if (eng::Node* settlement = getChildByName("overPrompt")) settlement->setPosition(eng::Vec2(canvas.width * 0.5f, 0.0f));
+}
+
+eng::Vec2 GameSceneClass::progressBarPlace(const eng::Size& canvas) {
+    return eng::Vec2(canvas.width * 0.5f, canvas.height - 150.0f);
+}
+
+eng::Vec2 GameSceneClass::scorePlace(const eng::Size& canvas) {
+    return eng::Vec2(canvas.width * 0.5f, canvas.height * 0.925f - 130.0f);
 }
 
 void GameSceneClass::onDelayBlockEnable_fuc(float /*dt*/) {
@@ -191,7 +216,7 @@ void GameSceneClass::onkeyBack() {
 void GameSceneClass::addScoredLable_fuc() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     progressBar_ = tukUIProgressBarClass::create("sorvak/bg/jdt1.png", "sorvak/bg/jdt2.png");
-    progressBar_->setPosition(eng::Vec2(window.width * 0.5f, window.height - 150.0f));
+    progressBar_->setPosition(progressBarPlace(window));
     progressBar_->setPercentage(0.0f);
     addChild(progressBar_, 30, std::string("scoredProgressBar"));
     fadeInLikeHud(progressBar_);
@@ -214,7 +239,7 @@ void GameSceneClass::addScoredLable_fuc() {
     scoreLabel_ = MySelfLabelTTF::create("0", 60.0f, eng::Size(), eng::TextHAlignment::CENTER,
                                          eng::TextVAlignment::CENTER);
     scoreLabel_->setColor(eng::Color3B(255, 255, 255));
-    scoreLabel_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.925f - 130.0f));
+    scoreLabel_->setPosition(scorePlace(window));
     addChild(scoreLabel_, 30, std::string("scoredLable_n"));
     fadeInLikeHud(scoreLabel_);
 

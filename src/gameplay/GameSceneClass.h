@@ -12,6 +12,7 @@
 #include "gameplay/BoardSceneDelegate.h"
 #include "gameplay/BoardTypes.h"
 #include "kit/CSceneExClass.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class Label;
@@ -26,7 +27,7 @@ class MySprite;
 class TopBarLayerClass;
 class tukUIProgressBarClass;
 
-class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
+class GameSceneClass : public CSceneExClass, public BoardSceneDelegate, public tukCanvasLayout {
   public:
     /// Hearts are tagged kLifeTag + slot (0..2).
     static constexpr int kLifeTag = 300;
@@ -98,6 +99,9 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     void upStopGameGuideIdel();
 
     BlocksLayerClass* getBoard() const { return board_; }
+    /// Places the backdrop, the top bar, the pause button and the HUD by the canvas edges (the
+    /// board lays itself out). Run when the scene is built and on each new canvas.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
     int getReviveCount() const { return reviveCount_; }
     int getStarsAtStart() const { return starsAtStart_; }
     bool getIsGameOverHandled() const { return gameOverHandled_; }
@@ -113,6 +117,9 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate {
     explicit GameSceneClass(bool fromFirstSong);
 
   private:
+    /// Where the progress bar and the score stand on canvas.
+    static eng::Vec2 progressBarPlace(const eng::Size& canvas);
+    static eng::Vec2 scorePlace(const eng::Size& canvas);
     std::vector<eng::SpriteFrame*> coinFrames_;  // scratch of mGoldShowAc_fuc, kept between coins
     // Building (GameSceneClass.cpp).
     void addBackground();

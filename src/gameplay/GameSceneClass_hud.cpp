@@ -277,7 +277,7 @@ void GameSceneClass::showLife_old() {
             {eng::EaseBackOut::create(eng::MoveTo::create(0.3f, to)), eng::FadeOut::create(0.15f),
              eng::FadeIn::create(0.15f), eng::FadeOut::create(0.15f), eng::FadeIn::create(0.15f)}));
     };
-    if (scoreLabel_ != nullptr) slideIn(scoreLabel_, eng::Vec2(window.width * 0.5f, window.height * 0.925f - 130.0f));
+    if (scoreLabel_ != nullptr) slideIn(scoreLabel_, scorePlace(window));
     eng::Node* backdrop = getChildByName("scoredLable_bg");
     if (backdrop == nullptr) {
         backdrop = tuk_CreateSprite_fuc("sorvak/bg/score_di.png");
@@ -362,12 +362,7 @@ void GameSceneClass::changeNewBg(eng::Ref* /*sender*/) {
 
     removeChildByName("newBg");
     eng::Sprite* bg = tuk_CreateSprite_fuc("sorvak/bg/bj_" + std::to_string(data->getGameSceneBgIdx()) + ".jpg");
-    const eng::Size s = bg->getContentSize();
-    if (s.width > 0 && s.height > 0) {
-        bg->setScaleX((window.width + 10.0f) / s.width);
-        bg->setScaleY((window.height + 10.0f) / s.height);
-    }
-    bg->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.5f));
+    tuk_CoverCanvas_fuc(bg, window);
     bg->setOpacity(0);
     addChild(bg, -4, std::string("newBg"));
     bg->runAction(eng::Sequence::create({eng::FadeIn::create(0.5f), eng::CallFuncN::create([this](eng::Node* n) {

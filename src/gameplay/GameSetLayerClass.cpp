@@ -55,14 +55,19 @@ void GameSetLayerClass::initView_fuc() {
 
     if (MySprite* go = pauseButton("sorvak/exitGame/anniu_lan.png", "Continue",
                                    [this](MySprite* b) { onJixuCallback_fuc(b); })) {
-        go->setPosition(perVec_fuc(0.5f, 0.6f, mask));
         mask->addChild(go, 1, std::string("Continue"));
     }
     if (MySprite* end = pauseButton("sorvak/exitGame/anniu_hong.png", "game_over",
                                     [this](MySprite* b) { onBackCallback_fuc(b); })) {
-        end->setPosition(perVec_fuc(0.5f, 0.4f, mask));
         mask->addChild(end, 1, std::string("game_over"));
     }
+    layoutForCanvas_fuc(eng::Director::getInstance()->getVisibleSize());
+}
+
+void GameSetLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (mask_ == nullptr) return;
+    if (eng::Node* go = mask_->getChildByName("Continue")) go->setPosition(eng::Vec2(canvas.width * 0.5f, canvas.height * 0.6f));
+    if (eng::Node* end = mask_->getChildByName("game_over")) end->setPosition(eng::Vec2(canvas.width * 0.5f, canvas.height * 0.4f));
 }
 
 GameSetLayerClass::~GameSetLayerClass() {

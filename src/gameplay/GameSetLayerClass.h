@@ -6,10 +6,11 @@
 #include <functional>
 
 #include "core/Layer.h"
+#include "kit/tukCanvasLayout.h"
 
 class MySprite;
 
-class GameSetLayerClass : public eng::Layer {
+class GameSetLayerClass : public eng::Layer, public tukCanvasLayout {
   public:
     using HomeCallback = std::function<void(eng::Node* sender)>;
 
@@ -28,6 +29,8 @@ class GameSetLayerClass : public eng::Layer {
     bool isShowing() const;
 
     ~GameSetLayerClass() override;
+    /// "Continue" and "game_over" at 60 % and 40 % of the canvas height, across its middle.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
   protected:
     GameSetLayerClass() = default;

@@ -24,6 +24,9 @@ class CollectRewardDialogClass : public NinePNGBaseDialog {
     /// The nine burst offsets (points from the start position); each payout uses each at most once.
     static const std::vector<eng::Vec2>& burstOffsets();
 
+    /// Readies what a payout's coins are made of (see the .cpp), so that its frames take no new
+    /// memory; for a screen that may pay out, as it opens.
+    static void preloadEffects_fuc();
     /// A new autoreleased payout of `count` coins of reward type `type` (2 = coins); it flies
     /// when it enters the stage. Never null.
     static CollectRewardDialogClass* create(int type, int count);

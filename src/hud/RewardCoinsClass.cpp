@@ -43,8 +43,19 @@ void RewardCoinsClass::onExit() {
     eng::Node::onExit();
 }
 
+namespace {
+// The panel's place: across the middle of the canvas, at 53 % of its height.
+eng::Vec2 panelPlace(const eng::Size& canvas) { return eng::Vec2(canvas.width * 0.5f, canvas.height * 0.53f); }
+}  // namespace
+
+void RewardCoinsClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (canvas_.width > 0 && canvas_.height > 0) tuk_FollowPlace_fuc(panel_, panelPlace(canvas_), panelPlace(canvas));
+    canvas_ = canvas;
+}
+
 void RewardCoinsClass::initView_fuc() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    CollectRewardDialogClass::preloadEffects_fuc();
     if (eng::Scale9Sprite* mask = create_9scale_mask(this)) {
         mask->setOpacity(150);
         eng::EventListenerTouchOneByOne* blocker =
@@ -53,7 +64,8 @@ void RewardCoinsClass::initView_fuc() {
     }
 
     panel_ = tuk_CreateSprite_fuc("sorvak/adDialog/di.png");
-    panel_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.53f));
+    panel_->setPosition(panelPlace(window));
+    canvas_ = window;
     panel_->setScale(0.01f);
     addChild(panel_, 1, std::string("panel"));
     panel_->runAction(

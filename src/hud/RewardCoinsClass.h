@@ -4,6 +4,7 @@
 // coins are flying; a rewarded video pays through CollectRewardDialogClass and the panel closes
 // itself when the coins land. Banner adverts are on while it is on the stage.
 #include "core/Node.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class Sprite;
@@ -11,7 +12,7 @@ class Touch;
 }  // namespace eng
 class MySprite;
 
-class RewardCoinsClass : public eng::Node {
+class RewardCoinsClass : public eng::Node, public tukCanvasLayout {
   public:
     /// Coins a rewarded video pays.
     static constexpr int kVideoCoins = 200;
@@ -39,12 +40,16 @@ class RewardCoinsClass : public eng::Node {
   protected:
     RewardCoinsClass() = default;
 
+    /// The panel at its place on the canvas, a little above the middle.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
+
   private:
     void initView_fuc();
     void onTouchEnded(eng::Touch* touch);
     void close();
 
     eng::Sprite* panel_ = nullptr;
+    eng::Size canvas_;  // the canvas the panel stands on
     MySprite* getButton_ = nullptr;
     bool ready_ = false;
     bool collecting_ = false;

@@ -42,15 +42,13 @@ TopBarLayerClass::~TopBarLayerClass() {
 }
 
 void TopBarLayerClass::initView_fuc() {
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    setContentSize(eng::Size(window.width, kBarHeight));
     GameDataClass* data = GameDataClass::getInstance();
 
     container_ = eng::Node::create();
     container_->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
-    container_->setPosition(eng::Vec2(window.width * 0.034f, kBarHeight * 0.5f));
     container_->setOpacity(0);
     addChild(container_);
+    layoutForCanvas_fuc(eng::Director::getInstance()->getVisibleSize());
 
     starIcon_ = tuk_CreateSprite_fuc("sorvak/bg/xx.png");
     starIcon_->setPosition(eng::Vec2(28.0f, 0.0f));
@@ -87,6 +85,11 @@ void TopBarLayerClass::initView_fuc() {
     auto* centre = eng::NotificationCenter::getInstance();
     centre->addObserver(this, [this](eng::Ref*) { onGoldUpdated_fuc(); }, "gold_up");
     centre->addObserver(this, [this](eng::Ref*) { updateStarCount(); }, "star_up");
+}
+
+void TopBarLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    setContentSize(eng::Size(canvas.width, kBarHeight));
+    container_->setPosition(eng::Vec2(canvas.width * 0.034f, kBarHeight * 0.5f));
 }
 
 eng::Vec2 TopBarLayerClass::getStarIconPos() const {

@@ -5,6 +5,7 @@
 // that coin flights can aim at its gold icon.
 #include "core/Node.h"
 #include "core/Types.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class Label;
@@ -12,7 +13,7 @@ class Sprite;
 }  // namespace eng
 class MySprite;
 
-class TopBarLayerClass : public eng::Node {
+class TopBarLayerClass : public eng::Node, public tukCanvasLayout {
   public:
     /// Bar height in points (its width is the window's).
     static constexpr float kBarHeight = 56.0f;
@@ -64,6 +65,8 @@ class TopBarLayerClass : public eng::Node {
   protected:
     TopBarLayerClass() = default;
     void initView_fuc();
+    /// The bar spans the canvas width, its counters a fixed share in from the left edge.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
   private:
     eng::Node* container_ = nullptr;

@@ -27,7 +27,6 @@ void NinePNGBaseDialog::onEnter() {
     if (bgNode_ != nullptr) return;
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     bgNode_ = eng::Sprite::create();
-    bgNode_->setPosition(eng::Vec2(window.width * 0.5f, window.height * 0.54f));
     bgNode_->setContentSize(bgSize_);
     addChild(bgNode_);
     bgNode_->runAction(
@@ -47,10 +46,15 @@ void NinePNGBaseDialog::onEnter() {
     }
 
     initView_fuc();
+    layoutForCanvas_fuc(window);
 
     if (blocker_ == nullptr)
         blocker_ = eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(this);
     tuk_AddBackKeyHandler_fuc(this, [this]() { return onBackKey_fuc(); });
+}
+
+void NinePNGBaseDialog::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (bgNode_ != nullptr) bgNode_->setPosition(eng::Vec2(canvas.width * 0.5f, canvas.height * 0.54f));
 }
 
 bool NinePNGBaseDialog::onBackKey_fuc() {

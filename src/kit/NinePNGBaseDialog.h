@@ -9,6 +9,7 @@
 
 #include "core/Layer.h"
 #include "core/Types.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class EventListenerTouchOneByOne;
@@ -16,7 +17,7 @@ class Sprite;
 }  // namespace eng
 class MySprite;
 
-class NinePNGBaseDialog : public eng::Layer {
+class NinePNGBaseDialog : public eng::Layer, public tukCanvasLayout {
   public:
     using DialogCallback = std::function<void(NinePNGBaseDialog*)>;
 
@@ -48,6 +49,9 @@ class NinePNGBaseDialog : public eng::Layer {
     MySprite* getCloseButton() const { return closeButton_; }
 
     void onEnter() override;
+    /// The background panel at 0.54 of the canvas height, across its middle. Subclasses that
+    /// place more on the canvas add theirs and call this one.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
   protected:
     NinePNGBaseDialog() = default;

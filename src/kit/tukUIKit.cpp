@@ -46,6 +46,13 @@ tukPerVec perVec_fuc(float fx, float fy, const eng::Node* node) {
     return tukPerVec(base.width * fx, base.height * fy);
 }
 
+void tuk_CoverCanvas_fuc(eng::Node* picture, const eng::Size& canvas) {
+    if (picture == nullptr) return;
+    picture->setPosition(eng::Vec2(canvas.width * 0.5f, canvas.height * 0.5f));
+    const eng::Size s = picture->getContentSize();
+    if (s.width > 0 && s.height > 0) picture->setScale((canvas.width + 10.0f) / s.width, (canvas.height + 10.0f) / s.height);
+}
+
 void setChildrenOpacity(eng::Node* node, uint8_t opacity) {
     if (node == nullptr) return;
     for (eng::Node* child : node->getChildren()) {

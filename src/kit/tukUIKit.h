@@ -35,6 +35,9 @@ struct tukPerVec : eng::Size {
 /// (node width x fx, node height x fy) in points; the visible window when node is null. Used both
 /// as a size (setContentSize) and as a position (setPosition).
 tukPerVec perVec_fuc(float fx, float fy, const eng::Node* node = nullptr);
+/// A full-screen picture over canvas: centred on it and stretched 5 points past each edge (an
+/// empty picture is only centred).
+void tuk_CoverCanvas_fuc(eng::Node* picture, const eng::Size& canvas);
 
 /// Sets the opacity (0..255) of every descendant of node (not node itself), depth first.
 /// A null node does nothing.

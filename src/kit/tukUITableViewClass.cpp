@@ -1,5 +1,7 @@
 #include "kit/tukUITableViewClass.h"
 
+#include <algorithm>
+
 #include "core/Action.h"
 
 tukUITableViewClass* tukUITableViewClass::create(const eng::Size& viewSize, const eng::Size& cellSize,
@@ -96,6 +98,25 @@ void tukUITableViewClass::tableCellTouched(eng::TableView* /*table*/, eng::Table
 eng::Size tukUITableViewClass::cellSizeForTable(eng::TableView* /*table*/) { return cellSize_; }
 
 void tukUITableViewClass::reloadData_fuc() { tableView_->reloadData(); }
+
+void tukUITableViewClass::setViewSizeKeepingTop_fuc(const eng::Size& viewSize) {
+    const float taller = viewSize.height - viewSize_.height;
+    const bool newWidth = viewSize.width != viewSize_.width;
+    const eng::Vec2 offset = tableView_->getContentOffset();
+    const bool atTheEnd = offset.y >= tableView_->maxContainerOffset().y;
+    viewSize_ = viewSize;
+    setContentSize(viewSize);
+    tableView_->setViewSize(viewSize);
+    if (newWidth) reloadData_fuc();
+    // The offset counts from the bottom of the view: the same rows at the top are `taller` up. A
+    // list scrolled to its last row stays there (its top could not stay where it was on a taller
+    // view, and going back must find the same rows).
+    const float lowest = tableView_->minContainerOffset().y;
+    const float highest = tableView_->maxContainerOffset().y;
+    float y = atTheEnd ? highest : std::clamp(offset.y + taller, std::min(lowest, highest), highest);
+    if (lowest >= highest) y = lowest;
+    tableView_->setContentOffset(eng::Vec2(offset.x, y));
+}
 
 eng::TableViewCell* tukUITableViewClass::addCell() {
     eng::TableViewCell* cell = eng::TableViewCell::create();

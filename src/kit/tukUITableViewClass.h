@@ -87,6 +87,10 @@ class tukUITableViewClass : public eng::Node, public eng::TableViewDataSource, p
     int getTouchedIndex() const { return touchedIndex_; }
     const eng::Size& getCellSize() const { return cellSize_; }
     const eng::Size& getViewSize() const { return viewSize_; }
+    /// A vertical list takes another view size (points), its rows in sight staying where they
+    /// stand below the top of the view (as far as the rows reach; a list at its last row stays at
+    /// it); a new width builds the rows in sight again at that width.
+    void setViewSizeKeepingTop_fuc(const eng::Size& viewSize);
 
     /// Told every scroll (not retained; null clears).
     void setScrollDelegate(eng::ScrollViewDelegate* delegate) { scrollDelegate_ = delegate; }

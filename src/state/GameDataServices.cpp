@@ -140,7 +140,10 @@ void GameDataClass::setBannterAdsVisible_fuc(bool visible) {
 
 void GameDataClass::addaniuTx_fuc(eng::Node* node) {
     if (node == nullptr) return;
-    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("sorvak/plist/anniu_big.ExportJson");
+    // The file is read and parsed once; a button that shines again takes the loaded armature.
+    eng::ArmatureDataManager* armatures = eng::ArmatureDataManager::getInstance();
+    if (armatures->getArmatureData("anniu_big") == nullptr)
+        armatures->addArmatureFileInfo("sorvak/plist/anniu_big.ExportJson");
     eng::Armature* armature = eng::Armature::create("anniu_big");
     armature->setPosition(perVec_fuc(0.5f, 0.5f, node));
     node->addChild(armature, 10);

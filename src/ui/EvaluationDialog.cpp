@@ -82,8 +82,15 @@ void EvaluationDialog::onEnter() {
     initView_fuc();
 }
 
+void EvaluationDialog::layoutForCanvas_fuc(const eng::Size& canvas) {
+    for (const char* panel : {"bg1", "bg4"})
+        tuk_FollowPlace_fuc(getChildByName(panel), tuk_CanvasCentre_fuc(canvas_), tuk_CanvasCentre_fuc(canvas));
+    canvas_ = canvas;
+}
+
 void EvaluationDialog::initView_fuc() {
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
+    canvas_ = win;
     eng::Scale9Sprite* mask = create_9scale_mask(this);
     mask->setName("mBgLayer");
     eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(mask);
@@ -176,9 +183,8 @@ void EvaluationDialog::onEvaluationCallback(MySprite* /*sender*/) {
         return;
     }
     if (getChildByName("bg4") != nullptr) return;
-    const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     eng::Scale9Sprite* thanks =
-        addPanel(this, eng::Size(624, 386), eng::Vec2(win.width / 2, win.height / 2 + 10), "bg4");
+        addPanel(this, eng::Size(624, 386), tuk_CanvasCentre_fuc(canvas_) + eng::Vec2(0, 10), "bg4");
     const eng::Vec2 centre = perVec_fuc(0.5f, 0.5f, thanks);
     MultiLangLabelTTF* text = MultiLangLabelTTF::create("thanks_for_feedback", 31, kHeadingGrey);
     text->setPosition(centre + eng::Vec2(0, 10));

@@ -10,10 +10,11 @@
 #include <functional>
 
 #include "core/Layer.h"
+#include "kit/tukCanvasLayout.h"
 
 class MySprite;
 
-class EvaluationDialog : public eng::Layer {
+class EvaluationDialog : public eng::Layer, public tukCanvasLayout {
   public:
     using Callback = std::function<void(eng::Node*)>;
     /// A new autoreleased dialog; never null.
@@ -40,6 +41,9 @@ class EvaluationDialog : public eng::Layer {
   protected:
     EvaluationDialog() = default;
 
+    /// The rating panel and its thanks panel keep their places around the canvas's middle.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
+
   private:
     void initView_fuc();
     void close();
@@ -48,4 +52,5 @@ class EvaluationDialog : public eng::Layer {
     int rating_ = 0;
     bool built_ = false;
     bool closed_ = false;
+    eng::Size canvas_;  // the canvas the panels stand on
 };

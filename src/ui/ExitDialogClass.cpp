@@ -54,10 +54,7 @@ void ExitDialogClass::onExit() {
 void ExitDialogClass::initView_fuc() {
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     eng::Sprite* backdrop = tuk_CreateSprite_fuc("sorvak/bg/2.jpg");
-    backdrop->setPosition(perVec_fuc(0.5f, 0.5f));
-    const eng::Size b = backdrop->getContentSize();
-    if (b.width > 0 && b.height > 0) backdrop->setScale(win.width / b.width * 1.1f, win.height / b.height * 1.1f);
-    addChild(backdrop, -3);
+    addChild(backdrop, -3, "backdrop");
 
     eng::Scale9Sprite* mask = create_9scale_mask(this);
     mask->setOpacity(0);
@@ -66,7 +63,7 @@ void ExitDialogClass::initView_fuc() {
 
     eng::Scale9Sprite* panel = eng::Scale9Sprite::create("sorvak/exitGame/title_bg.png", eng::Rect(0, 0, 20, 20));
     panel->setPreferredSize(eng::Size(960, 532));
-    panel->setPosition(perVec_fuc(0.5f, 0.5f));
+    panel->setPosition(tuk_CanvasCentre_fuc(win));
     // Only the plate is invisible: opacity does not cascade, so its controls stay drawn.
     panel->setOpacity(0);
     addChild(panel, 0, "bg1");
@@ -93,6 +90,18 @@ void ExitDialogClass::initView_fuc() {
               [this](MySprite* s) { onNo_fuc(s); });
     addButton(panel, "sorvak/exitGame/anniu_lan.png", "YES", "yes", eng::Vec2(w / 2, h / 2 + 25),
               [this](MySprite* s) { onYes_fuc(s); });
+    canvas_ = win;
+    layoutForCanvas_fuc(win);
+}
+
+void ExitDialogClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (eng::Node* backdrop = getChildByName("backdrop")) {
+        backdrop->setPosition(tuk_CanvasCentre_fuc(canvas));
+        const eng::Size b = backdrop->getContentSize();
+        if (b.width > 0 && b.height > 0) backdrop->setScale(canvas.width / b.width * 1.1f, canvas.height / b.height * 1.1f);
+    }
+    tuk_FollowPlace_fuc(getChildByName("bg1"), tuk_CanvasCentre_fuc(canvas_), tuk_CanvasCentre_fuc(canvas));
+    canvas_ = canvas;
 }
 
 void ExitDialogClass::onNo_fuc(MySprite* /*sender*/) {

@@ -4,10 +4,11 @@
 // (laid out in window coordinates, so it is added at (0, 0)); the banner advert is shown while it
 // is on the stage. It blocks the screen below with the modal mask "mBgLayer". Main thread only.
 #include "core/Node.h"
+#include "kit/tukCanvasLayout.h"
 
 class MySprite;
 
-class ExitDialogClass : public eng::Node {
+class ExitDialogClass : public eng::Node, public tukCanvasLayout {
   public:
     /// A new autoreleased dialog; never null.
     static ExitDialogClass* create();
@@ -26,7 +27,11 @@ class ExitDialogClass : public eng::Node {
   protected:
     ExitDialogClass() = default;
 
+    /// The backdrop over the canvas, the panel at its middle.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
+
   private:
     void initView_fuc();
     bool built_ = false;
+    eng::Size canvas_;  // the canvas the panel stands on
 };

@@ -120,36 +120,24 @@ void HomeSceneClass::initView_fuc() {
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref* object) { changgeSongInfo(dynamic_cast<SongRecordModel*>(object)); },
         "change_songname");
-    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
-    discNotchOffset_ = notched ? 30.0f : 0.0f;
-    secondNotchOffset_ = notched ? 70.0f : 0.0f;
-
     const int r = eng::Random::shared().intIn(1, 5);
 
-    eng::Sprite* backdrop = tuk_CreateSprite_fuc("sorvak/bg/" + std::to_string(r) + ".jpg");
-    backdrop->setPosition(perVec_fuc(0.5f, 0.5f));
-    const eng::Size b = backdrop->getContentSize();
-    if (b.width > 0 && b.height > 0) {
-        backdrop->setScale((window.width + 10.0f) / b.width, (window.height + 10.0f) / b.height);
-    }
-    addChild(backdrop, -1, "SongBg");
+    backdrop_ = tuk_CreateSprite_fuc("sorvak/bg/" + std::to_string(r) + ".jpg");
+    addChild(backdrop_, -1, "SongBg");
 
     addChild(BgTxDialogClass::create(), -1, "BgTxDialogClass");
     addLx_fuc();
-    eng::ParticleSystemQuad* glow = eng::ParticleSystemQuad::create("sorvak/plist/zjm_guang2.plist");
-    glow->setPosition(perVec_fuc(0.5f, 0.5f));
-    addChild(glow, 1, "zjm_guang2");
+    glow_ = eng::ParticleSystemQuad::create("sorvak/plist/zjm_guang2.plist");
+    addChild(glow_, 1, "zjm_guang2");
 
     topBar_ = TopBarLayerClass::create();
     topBar_->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
-    topBar_->setPosition(window.width / 2.0f, window.height - 25.0f);
     addChild(topBar_, 99, "mTopBarLayer_n");
 
     setBtn_ = tuk_CreateMySprite(
         "sorvak/home/shezhi.png", [this](MySprite* s) { onSettingClick(s); }, kClickEffectNone);
     if (setBtn_ != nullptr) {
         setBtn_->setAnchorPoint(eng::Vec2(1.0f, 1.0f));
-        setBtn_->setPosition(window.width - 25.0f, window.height - 25.0f);
         addChild(setBtn_, 89, "Set");
     }
 
@@ -159,7 +147,6 @@ void HomeSceneClass::initView_fuc() {
         "sorvak/home/mrqd.png", [this](MySprite* s) { onSignInClick(s); }, kClickEffectNone);
     if (signBtn_ != nullptr) {
         signBtn_->setAnchorPoint(eng::Vec2(0.0f, 1.0f));
-        signBtn_->setPosition(25.0f, window.height - 125.0f);
         addChild(signBtn_, 89, "Sgin");
     }
 
@@ -177,16 +164,12 @@ void HomeSceneClass::initView_fuc() {
     SongManagerClass::getInstance()->playEffect_fuc("mp3/start.mp3", false);
 
     topMask_ = tuk_CreateSprite_fuc("sorvak/home/shang_1.png");
-    topMask_->setPosition(window.width / 2.0f, window.height + 267.0f);
     addChild(topMask_, 88, "topMask");
-    maskTopY_ = topMask_->getPositionY();
-    maskBottomY_ = maskTopY_ - 424.0f;
 
     giftBtn_ = tuk_CreateMySprite(
         "sorvak/home/shezhi.png", [this](MySprite* s) { onGiftClick(s); }, kClickEffectNone);
     if (giftBtn_ != nullptr) {
         giftBtn_->setOpacity(0);
-        giftBtn_->setPosition(window.width - 70.0f, window.height * 0.85f);
         addChild(giftBtn_, 88, "giftBtn");
         addLoopingArmature(giftBtn_, "sorvak/lihe/lihe_ad.ExportJson", "lihe_ad", "lihe_ad", 88);
     }
@@ -203,17 +186,44 @@ void HomeSceneClass::initView_fuc() {
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(dragListener_,
                                                                                                disc_);
 
-    if (!data->getTopMaskIsAtOrg()) updateTopMaskPosition();
+    layoutForCanvas_fuc(window);
+}
+
+void HomeSceneClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
+    discNotchOffset_ = notched ? 30.0f : 0.0f;
+    secondNotchOffset_ = notched ? 70.0f : 0.0f;
+    levelLayer_->layoutForCanvas_fuc(canvas);  // its resting place first: the layout below uses it
+    tuk_CoverCanvas_fuc(backdrop_, canvas);
+    glow_->setPosition(canvas.width / 2.0f, canvas.height / 2.0f);
+    topBar_->setPosition(canvas.width / 2.0f, canvas.height - 25.0f);
+    if (setBtn_ != nullptr) setBtn_->setPosition(canvas.width - 25.0f, canvas.height - 25.0f);
+    if (signBtn_ != nullptr) signBtn_->setPosition(25.0f, canvas.height - 125.0f);
+    if (giftBtn_ != nullptr) giftBtn_->setPosition(canvas.width - 70.0f, canvas.height * 0.85f);
+
+    discBaseY_ = canvas.height - 350.0f;
+    disc_->setPositionX(canvas.width / 2.0f);
+    playPanel_->setPositionX(canvas.width / 2.0f);
+    topMask_->setPositionX(canvas.width / 2.0f);
+    maskTopY_ = canvas.height + 267.0f;
+    maskBottomY_ = maskTopY_ - 424.0f;
+    // At rest in the layout the player chose; a drag under way is let go of.
+    dragFlag_ = 0;
+    if (GameDataClass::getInstance()->getTopMaskIsAtOrg()) {
+        moveYTo(disc_, discBaseY_, 0.0f);
+        moveYTo(playPanel_, discBaseY_, 0.0f);
+        levelLayer_->setItemListViewPosY(levelLayer_->getGetOrgPosY());
+        moveYTo(topMask_, maskTopY_, 0.0f);
+    } else {
+        updateTopMaskPosition();
+    }
 }
 
 void HomeSceneClass::buildDisc(int r) {
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     const std::string picture = "sorvak/bg/diepian_" + std::to_string(r) + ".png";
     disc_ = tuk_CreateSprite_fuc(picture);
-    disc_->setPosition(window.width / 2.0f, window.height - 350.0f);
     disc_->setOpacity(0);
     addChild(disc_, 11, "crosshair");
-    discBaseY_ = disc_->getPositionY();
     const eng::Size d = disc_->getContentSize();
 
     halo_ = tuk_CreateSprite_fuc("sorvak/home/ty.png");
@@ -241,9 +251,7 @@ void HomeSceneClass::buildDisc(int r) {
 }
 
 void HomeSceneClass::buildPlayPanel() {
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
     playPanel_ = tuk_CreateSprite_fuc("sorvak/home/shang_1.png");
-    playPanel_->setPosition(window.width / 2.0f, window.height - 350.0f);
     playPanel_->setOpacity(0);
     addChild(playPanel_, 89, "playBtnParent");
     const eng::Size p = playPanel_->getContentSize();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/CSceneExClass.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class EventListenerTouchOneByOne;
@@ -22,7 +23,7 @@ class MySprite;
 class SongRecordModel;
 class TopBarLayerClass;
 
-class HomeSceneClass : public CSceneExClass {
+class HomeSceneClass : public CSceneExClass, public tukCanvasLayout {
   public:
     /// A new autoreleased home scene with its whole view built. Never null.
     static HomeSceneClass* create();
@@ -32,6 +33,10 @@ class HomeSceneClass : public CSceneExClass {
     /// "mVideoMcSp", "battleLoading", "fullad", "quit", "unlock"; else opens or closes the exit
     /// dialog ("mExitDialog", z-order 10001).
     void onkeyBack() override;
+    /// Places the backdrop, the top bar and the buttons by the canvas edges, the disc and the play
+    /// panel below the top edge, and puts the disc, panel, list and top mask at rest in the layout
+    /// the player chose (open or collapsed). Run when the scene is built and on each new canvas.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
     /// Leaving the stage stops every scheduled call of the scene (the meteor waves).
     void onExit() override;
 
@@ -108,6 +113,8 @@ class HomeSceneClass : public CSceneExClass {
     MySprite* giftBtn_ = nullptr;
     LevelLayerClass* levelLayer_ = nullptr;
     eng::Sprite* topMask_ = nullptr;
+    eng::Sprite* backdrop_ = nullptr;
+    eng::Node* glow_ = nullptr;
     MySprite* signBtn_ = nullptr;
     float discNotchOffset_ = 0.0f;
     float secondNotchOffset_ = 0.0f;

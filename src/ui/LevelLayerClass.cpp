@@ -21,6 +21,16 @@ constexpr int kListMoveTag = 7311;
 constexpr int kRowTag = 1;
 constexpr int kEntranceTag = 7312;
 const eng::Size kRowSize(688.0f, 165.0f);
+
+// The list's resting Y in the open home layout, and how much higher it rests on a notched screen.
+constexpr float kListBaseY = -245.0f;
+float notchLift() { return CPlatformDelegateClass::getInstance()->isDeviceIPhoneX() ? 70.0f : 0.0f; }
+
+// The room under the play panel: the canvas less the panel and the list's margins.
+float listHeightFor(const eng::Size& canvas) {
+    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
+    return canvas.height - 95.0f - 15.0f - 200.0f - (notched ? 60.0f : 0.0f);
+}
 }  // namespace
 
 LevelLayerClass* LevelLayerClass::create() {
@@ -32,16 +42,14 @@ LevelLayerClass* LevelLayerClass::create() {
 
 void LevelLayerClass::initList() {
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    const bool notched = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX();
-    listHeight_ = window.height - 95.0f - 15.0f - 200.0f - (notched ? 60.0f : 0.0f);
+    listHeight_ = listHeightFor(window);
+    rowWidth_ = window.width;
 
     tableView_ = tukUITableViewClass::create(eng::Size(window.width, listHeight_),
                                              eng::Size(window.height, 200.0f), true);
     tableView_->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-    tableView_->setPosition(0.0f, -45.0f);
-    const float rowWidth = window.width;
     tableView_->setTabelViewNonFixCellSizeCallback_fuc(
-        [rowWidth](eng::TableView*, long) { return eng::Size(rowWidth, 175.0f); });
+        [this](eng::TableView*, long) { return eng::Size(rowWidth_, 175.0f); });
     tableView_->setCellProcessCallback(eng::CallFunc::create([this] { buildRow(); }));
     addChild(tableView_, 0, "tableView");
 
@@ -77,8 +85,24 @@ void LevelLayerClass::initList() {
     offsetOrgY_ = getContentOffsetY();
 }
 
+void LevelLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    const float height = listHeightFor(canvas);
+    const float orgPosY = kListBaseY + notchLift();
+    if (height == listHeight_ && canvas.width == rowWidth_ && orgPosY == getOrgPosY_) return;
+    const float taller = height - listHeight_;
+    listHeight_ = height;
+    rowWidth_ = canvas.width;
+    tableView_->setViewSizeKeepingTop_fuc(eng::Size(canvas.width, height));
+    // The list keeps where the home layout put it, from its new resting place.
+    tableView_->setPositionY(tableView_->getPositionY() + orgPosY - getOrgPosY_);
+    getOrgPosY_ = orgPosY;
+    // The drag's references are offsets too, counted from the bottom of the view.
+    offsetYh_ += taller;
+    offsetYl_ += taller;
+    offsetOrgY_ += taller;
+}
+
 void LevelLayerClass::setItemListPosition(float savedOffset) {
-    const float n = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX() ? 70.0f : 0.0f;
     GameDataClass* data = GameDataClass::getInstance();
     if (savedOffset >= kOffsetThreshold) {
         data->setLevelOffestY(getContentOffsetY());
@@ -86,7 +110,7 @@ void LevelLayerClass::setItemListPosition(float savedOffset) {
     // The drag's top reference is where the list really stands: a saved offset beyond the room
     // was replaced above, and keeping the unreachable value would stop the disc coming back.
     offsetYh_ = getContentOffsetY();
-    tableView_->setPosition(0.0f, tableView_->getPositionY() - 200.0f + n);
+    tableView_->setPosition(0.0f, kListBaseY + notchLift());
     getOrgPosY_ = tableView_->getPositionY();
 }
 
@@ -111,7 +135,7 @@ void LevelLayerClass::buildRow() {
     // A recycled cell left the list with its row wherever a slide-in was cut off (leaving the
     // list stops the row's actions): every row handed out starts from its place in the cell.
     row->stopActionByTag(kEntranceTag);
-    row->setPosition(cell->getContentSize().width / 2.0f, 0.0f);
+    row->setPosition(rowWidth_ / 2.0f, 0.0f);  // a recycled cell may still have an older canvas's width
     if (entranceOn_) {
         const float width = eng::Director::getInstance()->getVisibleSize().width;
         row->setPositionX(row->getPositionX() + width);

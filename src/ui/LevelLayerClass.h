@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "core/Layer.h"
+#include "kit/tukCanvasLayout.h"
 #include "render/ScrollViewDelegate.h"
 
 class SongRecordModel;
 class tukUITableViewClass;
 
-class LevelLayerClass : public eng::Layer, public eng::ScrollViewDelegate {
+class LevelLayerClass : public eng::Layer, public eng::ScrollViewDelegate, public tukCanvasLayout {
   public:
     /// A new autoreleased list of every song record, scrolled to the saved offset. Never null.
     static LevelLayerClass* create();
@@ -49,6 +50,9 @@ class LevelLayerClass : public eng::Layer, public eng::ScrollViewDelegate {
     float getContentOffsetY() const;
     /// Sets the opacity of this layer and of all its descendants.
     void setOpacity(uint8_t opacity) override;
+    /// The list as wide as the canvas and as tall as the room under the play panel; on a new
+    /// canvas the rows in sight stay where they were below the list's top.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
     /// Stores the offset and drops pending video callbacks, then leaves the stage.
     void onExit() override;
 
@@ -71,6 +75,7 @@ class LevelLayerClass : public eng::Layer, public eng::ScrollViewDelegate {
     int rowCount_ = 0;
     std::vector<SongRecordModel*> records_;
     float listHeight_ = 0.0f;
+    float rowWidth_ = 0.0f;
     float getOrgPosY_ = 0.0f;
     float offsetYh_ = 0.0f;
     float offsetYl_ = 0.0f;

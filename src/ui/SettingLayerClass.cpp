@@ -1,5 +1,6 @@
 #include "ui/SettingLayerClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -89,8 +90,6 @@ void SettingLayerClass::onExit() {
 
 void SettingLayerClass::initView_fuc() {
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
-    const float n = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX() ? 210.0f : 150.0f;
-
     eng::Scale9Sprite* mask = create_9scale_mask(this);
     mask->setOpacity(0);
     mask->setName("mBgLayer");
@@ -98,8 +97,8 @@ void SettingLayerClass::initView_fuc() {
     if (MySprite* close = tuk_CreateMySprite(
             "sorvak/language/guanbi.png", [this](MySprite*) { onClose(); }, kClickEffectNone)) {
         close->setAnchorPoint(eng::Vec2(1.0f, 1.0f));
-        close->setPosition(eng::Vec2(win.width - 25, win.height - 25));
         addChild(close, 10, "close");
+        close_ = close;
         tuk_AddBackKeyButton_fuc(this, close);
     }
 
@@ -163,12 +162,38 @@ void SettingLayerClass::initView_fuc() {
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref*) { refreshValues(); }, "notify_language");
 
-    const float viewHeight = win.height - 130 - n;
-    list_ = eng::ScrollView::create(eng::Size(win.width, viewHeight), container_);
+    list_ = eng::ScrollView::create(eng::Size(win.width, listHeightFor(win)), container_);
     list_->setDirection(eng::ScrollView::Direction::VERTICAL);
-    list_->setPosition(eng::Vec2(0, n));
-    list_->setContentOffset(eng::Vec2(0, viewHeight - containerH));
+    list_->setContentOffset(eng::Vec2(0, listHeightFor(win) - containerH));
     addChild(list_, 10, "rowList");
+    layoutForCanvas_fuc(win);
+}
+
+float SettingLayerClass::listBottom() {
+    return CPlatformDelegateClass::getInstance()->isDeviceIPhoneX() ? 210.0f : 150.0f;
+}
+
+float SettingLayerClass::listHeightFor(const eng::Size& canvas) {
+    return canvas.height - 130 - listBottom();
+}
+
+void SettingLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    list_->setPosition(eng::Vec2(0, listBottom()));
+    if (close_ != nullptr) close_->setPosition(eng::Vec2(canvas.width - 25, canvas.height - 25));
+    const eng::Size view(canvas.width, listHeightFor(canvas));
+    const eng::Size was = list_->getViewSize();
+    if (view == was) return;
+    // The offset counts from the bottom of the view: the rows keep their distance to its top.
+    const float y = list_->getContentOffset().y + view.height - was.height;
+    list_->setViewSize(view);
+    container_->setContentSize(eng::Size(canvas.width, container_->getContentSize().height));
+    const float lowest = list_->minContainerOffset().y;  // above 0 when every row fits
+    list_->setContentOffset(eng::Vec2(0, lowest >= 0.0f ? lowest : std::clamp(y, lowest, 0.0f)));
+    // The rows stand at the middle of the list, a little right of it.
+    for (eng::Node* row : container_->getChildren()) {
+        row->stopAllActions();
+        row->setPositionX(canvas.width / 2 + 50);
+    }
 }
 
 void SettingLayerClass::addSoundRows(std::vector<SettingItemClass*>* rows) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Layer.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class EventListenerTouchOneByOne;
@@ -22,7 +23,7 @@ class ScrollView;
 
 class SettingItemClass;
 
-class SettingLayerClass : public eng::Layer {
+class SettingLayerClass : public eng::Layer, public tukCanvasLayout {
   public:
     using Callback = std::function<void(eng::Node*)>;
     /// A new autoreleased screen; never null.
@@ -60,7 +61,15 @@ class SettingLayerClass : public eng::Layer {
   protected:
     SettingLayerClass() = default;
 
+    /// The close button by the top-right corner, the rows' list from the bottom margin up to
+    /// under it, scrolled as far from its top as before. Run when built and on each new canvas.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
+
   private:
+    /// The height of the rows' list on canvas.
+    static float listHeightFor(const eng::Size& canvas);
+    /// Where the rows' list starts above the bottom edge.
+    static float listBottom();
     void initView_fuc();
     void onClose();
     void openRating();
@@ -74,4 +83,5 @@ class SettingLayerClass : public eng::Layer {
     Callback music_;
     eng::Node* container_ = nullptr;
     eng::ScrollView* list_ = nullptr;
+    eng::Node* close_ = nullptr;
 };

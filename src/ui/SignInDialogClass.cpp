@@ -43,6 +43,9 @@ MySelfLabelTTF* smallLabel(const std::string& text) {
     return label;
 }
 
+// The panel's place: its middle 450 points above the canvas's.
+eng::Vec2 panelPlace(const eng::Size& canvas) { return tuk_CanvasCentre_fuc(canvas) + eng::Vec2(0, 450); }
+
 // The centre of a node in its own space (points).
 eng::Vec2 centreOf(const eng::Node* node) { return perVec_fuc(0.5f, 0.5f, node); }
 
@@ -72,17 +75,14 @@ void SignInDialogClass::initView_fuc() {
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
 
     eng::Scale9Sprite* backdrop = eng::Scale9Sprite::create("mask9.png", eng::Rect(2, 2, 2, 2));
-    backdrop->setPreferredSize(win);
-    backdrop->setPosition(perVec_fuc(0.5f, 0.5f));
     backdrop->setOpacity(127);
-    backdrop->setScale((win.width + 10) / win.width, (win.height + 10) / win.height);
     addChild(backdrop, -3, "diBg");
     eng::Scale9Sprite* mask = create_9scale_mask(this);
     mask->setName("mBgLayer");
     eng::Director::getInstance()->getEventDispatcher()->addTouchBlocker(mask);
 
     eng::Sprite* panel = tuk_CreateSprite_fuc("sorvak/sgin/qiandao2.png");
-    panel->setPosition(eng::Vec2(win.width / 2, win.height / 2 + 450));
+    panel->setPosition(panelPlace(win));
     addChild(panel, 0, "bg1");
     homeDialogPopIn(panel);
     const float pw = panel->getContentSize().width;
@@ -122,6 +122,17 @@ void SignInDialogClass::initView_fuc() {
 
     collecting_ = false;
     if (rewardWaiting_) addButtons(panel);
+    layoutForCanvas_fuc(win);
+}
+
+void SignInDialogClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (auto* backdrop = dynamic_cast<eng::Scale9Sprite*>(getChildByName("diBg"))) {
+        backdrop->setPreferredSize(canvas);
+        backdrop->setPosition(tuk_CanvasCentre_fuc(canvas));
+        backdrop->setScale((canvas.width + 10) / canvas.width, (canvas.height + 10) / canvas.height);
+    }
+    if (canvas_.width > 0 && canvas_.height > 0) tuk_FollowPlace_fuc(getChildByName("bg1"), panelPlace(canvas_), panelPlace(canvas));
+    canvas_ = canvas;
 }
 
 void SignInDialogClass::addDayTile(eng::Node* panel, int index, int today) {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "core/Node.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class Event;
@@ -21,7 +22,7 @@ class Touch;
 }  // namespace eng
 class MySprite;
 
-class SignInDialogClass : public eng::Node {
+class SignInDialogClass : public eng::Node, public tukCanvasLayout {
   public:
     using Callback = std::function<void(eng::Node*)>;
     /// Coins of day index 0 to 6 of the cycle.
@@ -62,6 +63,9 @@ class SignInDialogClass : public eng::Node {
   protected:
     SignInDialogClass() = default;
 
+    /// The backdrop over the canvas, the panel at its place above the middle (its state kept).
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
+
   private:
     void initView_fuc();
     void addDayTile(eng::Node* panel, int index, int today);
@@ -81,5 +85,6 @@ class SignInDialogClass : public eng::Node {
     Callback newStar_;
     int today_ = 0;
     bool built_ = false;
+    eng::Size canvas_;  // the canvas the panel stands on
     bool closed_ = false;
 };

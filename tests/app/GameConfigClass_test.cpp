@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/GameConfigClass.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "core/Log.h"
+#include "kit/tukCanvasLayout.h"
 #include "testing/HeadlessApp.h"
 #include "support/TestDataDir.h"
 
@@ -98,41 +100,65 @@ TEST_F(GameConfigTest, AResizedWindowIsReadaptedToAPortraitCanvas) {
     }
 }
 
-// Under a running scene a new shape changes nothing the scene was laid out on: it is shown whole
-// in the new frame, centred, and touches still land where its picture is; the next scene made
-// is laid out on the new canvas.
-TEST_F(GameConfigTest, TheRunningSceneKeepsItsCanvasUntilTheNextScene) {
+// A node laid out on the canvas: records each canvas its layout ran for.
+class CanvasProbe : public eng::Node, public tukCanvasLayout {
+  public:
+    static CanvasProbe* create() {
+        auto* p = new CanvasProbe();
+        p->autorelease();
+        return p;
+    }
+    void layoutForCanvas_fuc(const eng::Size& canvas) override { canvases.push_back(canvas); }
+    std::vector<eng::Size> canvases;
+};
+
+// Under a running scene a new shape is the scene's canvas at once: the scene takes its size,
+// every node under it with a layout is laid out on it (deep ones too, parents first), it fills
+// the new frame, and touches land where its picture is. A shape on the same canvas lays nothing
+// out again.
+TEST_F(GameConfigTest, TheRunningSceneIsLaidOutOnTheNewCanvasAtOnce) {
     auto* config = GameConfigClass::getInstance();
     auto* director = eng::Director::getInstance();
     director->setFrameSize(450, 800);
     config->readaptToFrame_fuc();
-    director->runWithScene(eng::Scene::create());
+    eng::Scene* scene = eng::Scene::create();
+    CanvasProbe* outer = CanvasProbe::create();
+    CanvasProbe* inner = CanvasProbe::create();
+    eng::Node* plain = eng::Node::create();
+    plain->addChild(inner);
+    outer->addChild(plain);
+    scene->addChild(outer);
+    director->runWithScene(scene);
     ASSERT_EQ(director->getDesignResolutionSize(), eng::Size(720, 1280));
 
-    director->setFrameSize(1280, 720);
-    EXPECT_TRUE(config->readaptToFrame_fuc());
-    EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(720, 1280));
-    EXPECT_EQ(director->getRunningScene()->getContentSize(), eng::Size(720, 1280));
-    // 720 x 1280 points in a 720 pixel high frame: 405 pixels wide, from x = 437.5.
-    EXPECT_NEAR(director->getViewport().origin.x, 437.5f, 0.01f);
-    const eng::Vec2 centre = director->convertFrameToDesign(eng::Vec2(640, 360));
-    EXPECT_NEAR(centre.x, 360.0f, 0.01f);
-    EXPECT_NEAR(centre.y, 640.0f, 0.01f);
-    const eng::Vec2 topLeft = director->convertFrameToDesign(eng::Vec2(437.5f, 0));
-    EXPECT_NEAR(topLeft.x, 0.0f, 0.01f);
-    EXPECT_NEAR(topLeft.y, 1280.0f, 0.01f);
+    const struct {
+        float frameW, frameH;
+        eng::Size canvas;
+    } steps[] = {{450, 1000, {720, 1600}}, {450, 800, {720, 1280}}, {1280, 720, {960, 1280}}, {450, 800, {720, 1280}}};
+    std::vector<eng::Size> expected;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.frameW << "x" << step.frameH);
+        director->setFrameSize(step.frameW, step.frameH);
+        EXPECT_TRUE(config->readaptToFrame_fuc());
+        expected.push_back(step.canvas);
+        EXPECT_EQ(director->getDesignResolutionSize(), step.canvas);
+        EXPECT_EQ(director->getRunningScene()->getContentSize(), step.canvas);
+        EXPECT_EQ(outer->canvases, expected);
+        EXPECT_EQ(inner->canvases, expected) << "a node deep in the scene is laid out too";
+        const float shownW = std::min(step.frameW, step.frameH * 0.75f);
+        EXPECT_NEAR(director->getViewport().size.width, shownW, 0.5f);
+        EXPECT_NEAR(director->getViewport().size.height, step.frameH, 0.5f) << "no bars above or below";
+        const eng::Vec2 topLeft = director->convertFrameToDesign(eng::Vec2((step.frameW - shownW) / 2, 0));
+        EXPECT_NEAR(topLeft.x, 0.0f, 0.01f);
+        EXPECT_NEAR(topLeft.y, step.canvas.height, 0.5f) << "the top of the frame is the top of the canvas";
+    }
 
-    // Back to the first shape before another scene came: nothing waits any more.
-    director->setFrameSize(450, 800);
-    EXPECT_FALSE(config->readaptToFrame_fuc());
-    EXPECT_EQ(director->getNextSceneDesignResolutionSize(), eng::Size(0, 0));
-
+    // A wider landscape frame is the same 3:4 canvas: nothing moves.
     director->setFrameSize(1280, 720);
     config->readaptToFrame_fuc();
-    eng::Scene* next = eng::Scene::create();
-    EXPECT_EQ(next->getContentSize(), eng::Size(960, 1280));
-    EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(960, 1280));
-    EXPECT_EQ(director->getNextSceneDesignResolutionSize(), eng::Size(0, 0));
+    director->setFrameSize(1600, 720);
+    EXPECT_FALSE(config->readaptToFrame_fuc());
+    EXPECT_EQ(outer->canvases.size(), expected.size() + 1);
 }
 
 }  // namespace

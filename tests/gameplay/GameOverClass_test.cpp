@@ -39,15 +39,7 @@ std::string buttonLabel(PlaySceneWorld& world, const char* name) {
 }
 
 // Ends a run of `score` points and `crowns` crowns on the play scene.
-void settle(PlaySceneWorld& world, int score, int crowns) {
-    world.app().step(1.5f);
-    SongRecordModel* record = SongRecordManagerClass::getInstance()->getCurPlaySong();
-    const int n = record->getTilesNum();
-    const int tiles[] = {0, n / 3, 2 * (n / 3), n};
-    BoardAccess::setLevelAndScore(world.board(), 0, score);
-    BoardAccess::setProgress(world.board(), tiles[crowns], n);
-    world.scene()->gameOverCallBack_fuc();
-}
+void settle(PlaySceneWorld& world, int score, int crowns) { world.endRun(score, crowns); }
 
 TEST(GameOverClassTest, EachPathPaysItsCoinsAndGoesHomeAfterItsDelay) {
     struct Case {

@@ -235,6 +235,18 @@ class PlaySceneWorld {
         app_->tap(at.x, at.y);
     }
 
+    /// Ends the run after 1.5 s of it with `score` points and `crowns` crowns (0 to 3): the
+    /// settlement opens.
+    void endRun(int score, int crowns) {
+        app_->step(1.5f);
+        SongRecordModel* record = SongRecordManagerClass::getInstance()->getCurPlaySong();
+        const int n = record->getTilesNum();
+        const int tiles[] = {0, n / 3, 2 * (n / 3), n};
+        BoardAccess::setLevelAndScore(board(), 0, score);
+        BoardAccess::setProgress(board(), tiles[crowns], n);
+        scene()->gameOverCallBack_fuc();
+    }
+
     /// Steps frames until pred holds (at most maxSeconds); answers whether it held.
     bool stepUntil(const std::function<bool()>& pred, float maxSeconds) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60.0f); ++i) {

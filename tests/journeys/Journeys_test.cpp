@@ -7,10 +7,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "support/NginxSongServer.h"
@@ -523,10 +525,11 @@ TEST(Journeys, TheLastSongPlayedFromItsRowBringsTheListBackWithItsRows) {
     expectTheWindowShowsTheSame(journey, "last song", later, afterFirst, false);
 }
 
-// The window changes shape under every screen, portrait to landscape and back: the running
-// scene stays as it was (the list where it was scrolled to, the settings open, the run stopped
-// where it was, not restarted), shown whole and centred, and no column of the landscape
-// pictures is raw black.
+// The window changes shape under every screen, taller and back, then portrait to landscape and
+// back: the running scene is laid out on the new canvas at once (a taller one reaching the
+// window's top and bottom edges, a landscape one the whole portrait design centred) and stays as
+// it was (the list where it was scrolled to, the settings open, the run stopped where it was and
+// then played on, not restarted), and no column of the landscape pictures is raw black.
 TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
     JourneyRun journey("window shapes");
     play(journey, kFirstLaunch);
@@ -536,20 +539,79 @@ TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
 
     const auto home = journey.dump("home.json"), homeWide = journey.dump("home_wide.json");
     EXPECT_EQ(sceneClass(homeWide), "HomeSceneClass");
-    EXPECT_EQ(homeWide["scene"]["width"].GetFloat(), 720.0f) << "laid out for portrait, not for the landscape frame";
+    EXPECT_EQ(homeWide["scene"]["width"].GetFloat(), 960.0f) << "laid out for the widest portrait canvas";
     EXPECT_EQ(labelTexts(homeWide["scene"]), labelTexts(home["scene"]));
+
+    // Where a node stands (x, y, width, height) in a dump; every coordinate NaN when it is missing.
+    const auto place = [](const rapidjson::Document& doc, const char* name) {
+        const auto* n = findNamed(doc["scene"], name);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        if (n == nullptr) return std::array<float, 4>{nan, nan, nan, nan};
+        return std::array<float, 4>{(*n)["x"].GetFloat(), (*n)["y"].GetFloat(), (*n)["width"].GetFloat(),
+                                    (*n)["height"].GetFloat()};
+    };
+    // A taller portrait window (360 x 800: a 720 x 1600 canvas): home is that canvas at once, the
+    // top bar and the settings button 25 points below its top edge, the play panel 350 below it,
+    // the list reaching down to the same bottom place, taller; then back, as it was.
+    const auto homeTall = journey.dump("home_tall.json"), homeShort = journey.dump("home_short.json");
+    EXPECT_EQ(sceneClass(homeTall), "HomeSceneClass");
+    ASSERT_EQ(homeTall["scene"]["height"].GetFloat(), 1600.0f) << "the taller canvas at once";
+    EXPECT_EQ(homeTall["scene"]["width"].GetFloat(), 720.0f);
+    EXPECT_EQ(place(homeTall, "mTopBarLayer_n")[1], 1600.0f - 25.0f) << "the top bar at the top edge";
+    EXPECT_EQ(place(homeTall, "Set")[1], 1600.0f - 25.0f);
+    EXPECT_EQ(place(homeTall, "playBtnParent")[1], 1600.0f - 350.0f) << "PLAY at its place below the top";
+    EXPECT_GT(place(homeTall, "tableView")[3], place(home, "tableView")[3] + 200.0f) << "the list takes the room";
+    EXPECT_LE(place(homeTall, "tableView")[1], 0.0f) << "and still starts below the bottom edge";
+    EXPECT_EQ(labelTexts(homeTall["scene"]), labelTexts(home["scene"])) << "the same home, nothing opened or lost";
+    for (const char* name : {"mTopBarLayer_n", "Set", "playBtnParent", "tableView", "Sgin"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(place(homeShort, name), place(home, name)) << "back on the first canvas, as it was";
+    }
+    for (const char* shot : {"home_tall.png", "list_tall.png", "settings_tall.png", "run_tall.png"}) {
+        SCOPED_TRACE(shot);
+        int width = 0;
+        EXPECT_EQ(rawBlackColumns(journey.out() + "/" + shot, &width), std::vector<int>{});
+        EXPECT_EQ(width, 360) << "the shot is the whole window";
+    }
 
     const auto list = journey.dump("list.json");
     const auto* rows = findNamed(list["scene"], "tableView");
     ASSERT_NE(rows, nullptr);
-    for (const char* name : {"list_wide.json", "list_back.json"}) {
+    for (const char* name : {"list_short.json"}) {
         SCOPED_TRACE(name);
         const auto later = journey.dump(name);
         const auto* same = findNamed(later["scene"], "tableView");
         ASSERT_NE(same, nullptr);
         EXPECT_TRUE(*same == *rows) << "the list moved or changed its rows";
     }
+    // Taller and landscape: the list scrolled to the same rows, the list up under the panel.
+    const auto rowTexts = [](const rapidjson::Document& doc) {
+        const auto* table = findNamed(doc["scene"], "tableView");
+        return table != nullptr ? labelTexts(*table) : std::vector<std::string>{};
+    };
+    for (const char* name : {"list_tall.json", "list_wide.json", "list_back.json"}) {
+        SCOPED_TRACE(name);
+        const auto later = journey.dump(name);
+        const auto shown = rowTexts(later), before = rowTexts(list);
+        ASSERT_FALSE(before.empty());
+        for (const std::string& text : before)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text << ": a row in sight went";
+        EXPECT_EQ(place(later, "mTopBarLayer_n")[1], later["scene"]["height"].GetFloat() - 25.0f);
+    }
+    // Back from landscape: the rows built again for the portrait width, in their places.
+    const auto back = journey.dump("list_back.json");
+    EXPECT_EQ(place(back, "tableView"), place(list, "tableView"));
+    const auto* backRows = findNamed(back["scene"], "tableView");
+    for (const auto& cell : (*backRows)["children"][0]["children"][0]["children"].GetArray()) {
+        if (cell["children"].Empty()) continue;
+        EXPECT_EQ(cell["children"][0]["x"].GetFloat(), 360.0f) << "each row centred on the portrait width";
+    }
 
+    const auto settingsTall = journey.dump("settings_tall.json");
+    ASSERT_NE(findClass(settingsTall["scene"], "SettingLayerClass"), nullptr) << "the settings stay open";
+    EXPECT_EQ(place(settingsTall, "close")[1], 1600.0f - 25.0f) << "their close button at the top edge";
+    EXPECT_EQ(place(settingsTall, "rowList")[3], 1600.0f - 130.0f - place(settingsTall, "rowList")[1])
+        << "their rows' list reaches up under it";
     const auto settings = journey.dump("settings_wide.json");
     EXPECT_NE(findClass(settings["scene"], "SettingLayerClass"), nullptr) << "the settings stay open";
     const auto closed = journey.dump("settings_closed.json");
@@ -576,6 +638,28 @@ TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
     EXPECT_EQ(std::string((*findNamed(wide2["scene"], "scoredLable_n"))["text"].GetString()),
               std::string((*findNamed(run2["scene"], "scoredLable_n"))["text"].GetString()))
         << "the same run, not a new one";
+    // Mid-run in the taller window: the board covers the taller canvas at once (its hit line at
+    // 30 % of the new height), the HUD by the new top edge, and the run stands where it was.
+    const auto tall1 = journey.dump("run_tall_1.json"), tall2 = journey.dump("run_tall_2.json");
+    ASSERT_EQ(tall1["scene"]["height"].GetFloat(), 1600.0f);
+    const auto* board = findNamed(tall1["scene"], "blocksLayer");
+    ASSERT_NE(board, nullptr);
+    EXPECT_FLOAT_EQ((*board)["height"].GetFloat() * (*board)["scaleY"].GetFloat(), 1600.0f) << "the board fills the canvas";
+    EXPECT_FLOAT_EQ((*findNamed(*board, "crosshair"))["y"].GetFloat(), 0.3f * 1600.0f)
+        << "the crosshair line at 30 % of the new height";
+    EXPECT_EQ(place(tall1, "mBackBtn_n")[1], 1600.0f - 25.0f) << "the pause button by the top edge";
+    // (A dump gives places on the scene: the rows stand where they stood, on the taller board.)
+    const auto stillRows = rowsOf(run2), tallRows = rowsOf(tall1);
+    ASSERT_EQ(tallRows.size(), stillRows.size()) << "the resize stopped the run where it was";
+    for (size_t i = 0; i < tallRows.size(); ++i) EXPECT_NEAR(tallRows[i], stillRows[i] * 1.25f, 0.05f) << i;
+    EXPECT_EQ(rowsOf(tall2), tallRows);
+    // The next touch plays the same run on.
+    const auto on = journey.dump("run_on.json");
+    EXPECT_EQ(sceneClass(on), "GameSceneClass");
+    EXPECT_NE(rowsOf(on), rowsOf(run2)) << "a touch plays on";
+    EXPECT_GE(std::stoi((*findNamed(on["scene"], "scoredLable_n"))["text"].GetString()),
+              std::stoi((*findNamed(run2["scene"], "scoredLable_n"))["text"].GetString()))
+        << "the same run goes on, its score kept";
 
     for (const char* shot : {"home_wide.png", "list_wide.png", "settings_wide.png", "run_wide.png"}) {
         SCOPED_TRACE(shot);

@@ -1,6 +1,6 @@
 // One real X window (Xvfb): a new size reaches the Director and the game's screen adaptation; a
 // portrait shape gets a canvas of its own, a landscape one shows the portrait canvas whole with
-// its sides filled; a shot has the window's pixels.
+// its sides filled; a shot has the window's pixels; the renderer is the one the display calls for.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 #include "backend/sdl/video/SdlApplication.h"
 #include "backend/sdl/video/SdlWindow.h"
 #include "core/Director.h"
+#include "core/Log.h"
 #include "core/LayerColor.h"
 #include "core/Scene.h"
 #include "render/ImageDecoder.h"
@@ -79,7 +80,8 @@ TEST(SdlWindow, ANewWindowShapeShowsThePortraitCanvasWhole) {
     resizeTo(window, 420, 640);
     EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(840, 1280));
     eng::Scene* scene = eng::Scene::create();
-    scene->addChild(eng::LayerColor::create(eng::Color4B(200, 40, 40, 255)));
+    eng::LayerColor* colour = eng::LayerColor::create(eng::Color4B(200, 40, 40, 255));
+    scene->addChild(colour);
     director->runWithScene(scene);
     SDL_Surface* portrait = shoot(window, scene, dir + "/portrait.png");
     ASSERT_NE(portrait, nullptr);
@@ -91,20 +93,21 @@ TEST(SdlWindow, ANewWindowShapeShowsThePortraitCanvasWhole) {
     }
     SDL_FreeSurface(portrait);
 
-    // Landscape under the running scene: its canvas stays and is shown whole, centred (328
-    // pixels of 840 x 1280 points at 500 high); the sides carry the scene's edge, darkened,
-    // never raw black.
-    resizeTo(window, 900, 500);
-    EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(840, 1280));
+    // Landscape under the running scene: it takes the widest portrait canvas at once, shown
+    // whole, centred (360 pixels of 960 x 1280 points at 480 high); the sides carry the scene's
+    // edge, darkened, never raw black.
+    resizeTo(window, 900, 480);
+    EXPECT_EQ(director->getDesignResolutionSize(), eng::Size(960, 1280));
+    colour->setContentSize(director->getVisibleSize());  // as a screen's layout covers its canvas
     SDL_Surface* wide = shoot(window, scene, dir + "/landscape.png");
     ASSERT_NE(wide, nullptr);
     ASSERT_EQ(wide->w, 900);
     const int left = static_cast<int>(director->getViewport().origin.x);
-    EXPECT_NEAR(left, 286, 1);
-    EXPECT_GT(pixel(wide, 450, 250)[0], 150) << "the canvas is in the middle";
+    EXPECT_NEAR(left, 270, 1);
+    EXPECT_GT(pixel(wide, 450, 240)[0], 150) << "the canvas is in the middle";
     for (int px = 0; px < wide->w; ++px) {
         if (px >= left - 1 && px <= wide->w - left) continue;
-        for (int py : {2, 250, 497}) {
+        for (int py : {2, 240, 477}) {
             const unsigned char* p = pixel(wide, px, py);
             ASSERT_GT(p[0], 40) << "column " << px << " row " << py << " is black";
             ASSERT_LT(p[0], 150) << "column " << px << " row " << py << " is not darkened";
@@ -112,6 +115,62 @@ TEST(SdlWindow, ANewWindowShapeShowsThePortraitCanvasWhole) {
         }
     }
     SDL_FreeSurface(wide);
+}
+
+// On a display whose only OpenGL rasterises on the CPU (Xvfb here, Mesa's software GL), the
+// window draws with SDL's software renderer and the log says why; asked for the accelerated
+// renderer, the window gets it (or, where SDL has none, says that it fell back and why).
+TEST(SdlWindow, TheRendererIsTheCheaperOneWithoutAGpuAndTheAskedOneWhenAsked) {
+    XvfbDisplay x;
+    std::string reason;
+    if (!x.start(800, 1000, &reason)) GTEST_SKIP() << "no virtual display: " << reason;
+    x.useInThisProcess();
+    const std::string dir = testDataDir();
+    eng::testing::HeadlessApp app(TREVALON_STAGED_ASSETS, dir, 1);
+    const auto windowLines = [] {
+        std::string lines;
+        for (const std::string& line : eng::recentLogLines())
+            if (line.find("window:") != std::string::npos) lines += line + "\n";
+        return lines;
+    };
+    {
+        eng::clearRecentLogLines();
+        eng::SdlWindow window;
+        ASSERT_TRUE(window.open("TrevalonRendererTest", 360, 640));
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(window.sdlRenderer(), &info), 0);
+        const std::string log = windowLines();
+        EXPECT_TRUE(window.isSoftware()) << info.name << "\n" << log;
+        EXPECT_STREQ(info.name, "software");
+        EXPECT_NE(log.find("software renderer"), std::string::npos) << log;
+        // The reason: no GPU device, or the OpenGL renderer's name.
+        EXPECT_TRUE(log.find("no GPU device") != std::string::npos || log.find("software rasteriser") != std::string::npos)
+            << log;
+    }
+    {
+        eng::clearRecentLogLines();
+        eng::SdlWindow window;
+        ASSERT_TRUE(window.open("TrevalonRendererTest", 360, 640, eng::RendererRequest::ACCELERATED));
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(window.sdlRenderer(), &info), 0);
+        const std::string log = windowLines();
+        if (window.isSoftware()) {
+            EXPECT_NE(log.find("no accelerated renderer"), std::string::npos) << log;
+        } else {
+            EXPECT_STRNE(info.name, "software");
+            EXPECT_NE(info.flags & SDL_RENDERER_ACCELERATED, 0u) << info.name;
+            EXPECT_NE(log.find("accelerated renderer"), std::string::npos) << log;
+            EXPECT_NE(log.find("--renderer accelerated"), std::string::npos) << log;
+        }
+        // Frames go on the screen through it.
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(eng::LayerColor::create(eng::Color4B(40, 200, 40, 255)));
+        window.present(scene);
+        SDL_Surface* shot = shoot(window, scene, dir + "/accelerated.png");
+        ASSERT_NE(shot, nullptr);
+        EXPECT_GT(pixel(shot, 180, 320)[1], 150) << info.name;
+        SDL_FreeSurface(shot);
+    }
 }
 
 }  // namespace

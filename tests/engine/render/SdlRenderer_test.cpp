@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "RenderTestWorld.h"
 #include "core/LayerColor.h"
@@ -215,7 +217,8 @@ TEST_F(SdlRendererTest, PicturesLoadedWhileARendererLivesAreUploadedAheadAndSurv
 
 // On SDL's software renderer a picture drawn scaled at one size frame after frame is drawn from
 // a copy scaled once: what shows must be what the scaled draw showed, faded or not, whole or
-// cut by the canvas's edges, at whole or fractional positions.
+// cut by the canvas's edges or a clip, at whole or fractional positions; both where SDL blends
+// the copy and where the renderer knows its pixels and blends it there itself.
 TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
     // A picture with detail in every pixel and alpha that varies, and an opaque one.
     png("pattern.png", 97, 61, [](int x, int y) {
@@ -233,6 +236,7 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
         // Levels a channel may be off: a faded copy with an alpha channel is blended with the
         // fade already in its alpha, by a blitter that rounds otherwise.
         int tolerance;
+        bool clipped = false;  // drawn inside a clip of (150..450) x (700..1000)
     };
     const Case cases[] = {
         {"photo.png", 360, 640, 730.0f / 90, 1290.0f / 160, 255, 0},  // a background past every edge
@@ -241,9 +245,23 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
         {"pattern.png", 10.0f, 1250.0f, 5.0f, 3.0f, 255, 0},          // cut by two edges
         {"pattern.png", 520.5f, 300.25f, 2.0f, 4.1f, 140, 2},        // faded
         {"pattern.png", 10.0f, 1250.0f, 5.0f, 3.0f, 90, 2},          // faded, cut by two edges
+        {"pattern.png", 0.0f, 640.0f, 9.0f, 9.0f, 200, 2, true},     // faded, cut by a clip
+        {"photo.png", 360, 640, 730.0f / 90, 1290.0f / 160, 60, 2, true},  // a clipped cross-fade
     };
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    // Pixels of a and b more than `tolerance` apart, the first few reported.
+    const auto apart = [](SDL_Surface* a, SDL_Surface* b, int tolerance, const std::string& what) {
+        int off = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x)
+                if (!near(pixelAt(a, x, y), pixelAt(b, x, y), tolerance) && ++off <= 3)
+                    ADD_FAILURE() << what << ": at " << x << "," << y << ": " << pixelAt(a, x, y) << " against "
+                                  << pixelAt(b, x, y);
+        return off;
+    };
     for (const Case& c : cases) {
+        const std::string what = std::string(c.picture) + " at " + std::to_string(c.x) + ", opacity " +
+                                 std::to_string(c.opacity) + (c.clipped ? ", clipped" : "");
         Scene* scene = Scene::create();
         scene->addChild(LayerColor::create(Color4B(30, 60, 90, 255)), -1);
         Sprite* s = Sprite::create(c.picture);
@@ -252,26 +270,87 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
         s->setScaleY(c.scaleY);
         s->setOpacity(c.opacity);
         scene->addChild(s);
+        // The first frame as SDL draws it scaled, the last from the copy: blended by SDL, then
+        // by a renderer that knows its pixels and blends there itself.
         SDL_Surface* first = nullptr;
-        {
-            SdlRenderer r(SDL_CreateSoftwareRenderer(target), true);
+        SDL_Surface* last[2] = {nullptr, nullptr};
+        for (const bool ownBlend : {false, true}) {
+            std::unique_ptr<SdlRenderer> r(ownBlend ? new SdlRenderer(target)
+                                                    : new SdlRenderer(SDL_CreateSoftwareRenderer(target), true));
             for (int frame = 0; frame < 3; ++frame) {
-                r.renderScene(scene);
-                SDL_RenderPresent(r.getSdlRenderer());
-                if (frame == 0) first = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
+                r->beginFrame(Color4B::BLACK);
+                if (c.clipped) r->pushClip(Rect(150, 280, 300, 300));
+                scene->visit(r.get(), AffineTransform::IDENTITY);
+                if (c.clipped) r->popClip();
+                r->endFrame();
+                SDL_RenderPresent(r->getSdlRenderer());
+                if (frame == 0 && !ownBlend) first = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
             }
-            EXPECT_EQ(r.getScaledPictures().getCopyCount(), 1) << c.x << ": the last frame drew from a copy";
+            // A picture the clip cuts is drawn scaled every time, cut where it shows.
+            if (!c.clipped) {
+                EXPECT_EQ(r->getScaledPictures().getCopyCount(), 1) << what << ": the last frame drew from a copy";
+            }
+            last[ownBlend ? 1 : 0] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
         }
-        SDL_Surface* last = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
-        int off = 0;
-        for (int y = 0; y < 1280; ++y)
-            for (int x = 0; x < 720; ++x)
-                if (!near(pixelAt(first, x, y), pixelAt(last, x, y), c.tolerance) && ++off <= 3)
-                    ADD_FAILURE() << c.x << ", opacity " << int(c.opacity) << ": at " << x << "," << y << ": "
-                                  << pixelAt(first, x, y) << " then " << pixelAt(last, x, y);
-        EXPECT_EQ(off, 0) << c.x << ", opacity " << int(c.opacity) << ": pixels more than " << c.tolerance << " apart";
+        // A clip cuts a scaled draw a texel off where it cuts a copy; the copy is the one in place.
+        if (!c.clipped) {
+            EXPECT_EQ(apart(first, last[0], c.tolerance, what + ", from the copy"), 0)
+                << what << ": pixels more than " << c.tolerance << " apart";
+        }
+        EXPECT_EQ(apart(last[0], last[1], 1, what + ", blended here"), 0)
+            << what << ": pixels blended here more than a level from what SDL's blend gives";
         SDL_FreeSurface(first);
-        SDL_FreeSurface(last);
+        SDL_FreeSurface(last[0]);
+        SDL_FreeSurface(last[1]);
+    }
+    SDL_FreeSurface(target);
+}
+
+// A frame whose first draw replaces every pixel needs no clear; any other must not show what
+// the output held before the frame.
+TEST_F(SdlRendererTest, NothingOfTheFrameBeforeShowsThroughTheBackground) {
+    png("photo.png", 90, 160, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 11 % 200), static_cast<uint8_t>(y * 7 % 200), 40, 255);
+    });
+    struct Case {
+        const char* what;
+        float width, height;  // points the background is shown at (the canvas is 720 x 1280)
+        float rotation;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {"past every edge", 730, 1290, 0, 255},
+        {"two pixels short on the right", 718, 1290, 0, 255},
+        {"two pixels short at the top", 730, 1278, 0, 255},
+        {"faded", 730, 1290, 0, 250},
+        {"turned a little", 730, 1290, 0.5f, 255},
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    const Uint32 stale = SDL_MapRGB(target->format, 255, 0, 255);
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        Sprite* bg = Sprite::create("photo.png");
+        bg->setAnchorPoint(Vec2(0.5f, 0.5f));
+        bg->setPosition(c.width > 720 ? 360 : c.width / 2 - 5, c.height > 1280 ? 640 : c.height / 2 - 5);
+        bg->setScaleX(c.width / 90);
+        bg->setScaleY(c.height / 160);
+        bg->setRotation(c.rotation);
+        bg->setOpacity(c.opacity);
+        scene->addChild(bg);
+        SdlRenderer r(target);
+        for (int frame = 0; frame < 3; ++frame) {
+            SDL_FillRect(target, nullptr, stale);
+            r.renderScene(scene);
+            SDL_RenderPresent(r.getSdlRenderer());
+        }
+        int shown = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x) {
+                const Color4B p = pixelAt(target, x, y);
+                if (p.r == 255 && p.g == 0 && p.b == 255 && ++shown <= 2)
+                    ADD_FAILURE() << c.what << ": the frame before shows at " << x << "," << y;
+            }
+        EXPECT_EQ(shown, 0) << c.what;
     }
     SDL_FreeSurface(target);
 }

@@ -43,6 +43,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
     indices_.reserve(6144);
 }
 
+SdlRenderer::SdlRenderer(SDL_Surface* target) : SdlRenderer(SDL_CreateSoftwareRenderer(target), true) {
+    surface_ = renderer_ != nullptr ? target : nullptr;
+}
+
 SdlRenderer::~SdlRenderer() {
     Texture2D::releaseUploadsFor(serial_);
     scaled_.releaseTextures();
@@ -64,7 +68,15 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     scale_ = std::min(w / design_.width, h / design_.height);
     const float cw = design_.width * scale_, ch = design_.height * scale_;
     canvas_ = Rect((w - cw) * 0.5f, (h - ch) * 0.5f, cw, ch);
-    if (software_) scaled_.beginFrame(scale_);
+    if (software_) {
+        // A window's software renderer draws into the window's surface; SDL makes it anew after
+        // a resize, so it is asked for every frame. It is the output only while no render
+        // target is set, which this renderer never does.
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        SDL_Surface* pixels = window != nullptr ? SDL_GetWindowSurface(window) : surface_;
+        if (pixels != nullptr && (pixels->w != w || pixels->h != h)) pixels = nullptr;
+        scaled_.beginFrame(scale_, pixels);
+    }
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -75,9 +87,11 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     if (area.x <= 0 && area.y <= 0 && area.x + area.w >= w && area.y + area.h >= h) {
         // No bars: one clear in the canvas colour (the software renderer pays ~170 us per pass
         // over a 720 x 1280 output, so clearing to black first would cost a second one).
-        SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-        SDL_RenderClear(renderer_);
+        // It waits for the first draw, which may cover it all (see clearPending_).
+        clearPending_ = true;
+        clearColor_ = clearColor;
     } else {
+        clearPending_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -88,9 +102,39 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     batchClip_ = Rect(-1, -1, 0, 0);
 }
 
+void SdlRenderer::clearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderer::coversOutput(const SDL_Vertex* v, int count, SDL_BlendMode mode, bool clipped) const {
+    if (clipped || mode != SDL_BLENDMODE_NONE || count != 4) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    int onX0 = 0, onY0 = 0;
+    for (int i = 0; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    for (int i = 0; i < 4; ++i) {
+        onX0 += v[i].position.x == x0 ? 1 : 0;
+        onY0 += v[i].position.y == y0 ? 1 : 0;
+    }
+    // Upright (two corners on each of its left and top edges), with a pixel to spare on
+    // every side for SDL's rounding of its corners.
+    return onX0 == 2 && onY0 == 2 && x0 <= -1.0f && y0 <= -1.0f && x1 >= static_cast<float>(outputW_) + 1.0f &&
+           y1 >= static_cast<float>(outputH_) + 1.0f;
+}
+
 void SdlRenderer::endFrame() {
     flush();
     if (!renderer_) return;
+    clearNow();
     SDL_RenderSetClipRect(renderer_, nullptr);
     fillBars();
 }
@@ -258,12 +302,19 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
         vertices_.resize(base);  // nothing of it would show
         return;
     }
+    if (clearPending_ && !coversOutput(&vertices_[base], vertexCount, sdlMode, clip != nullptr)) {
+        // The first draw of the frame (nothing is batched yet): the clear goes first, and the
+        // draw's clip is set again after it.
+        clearNow();
+        applyClip(clip);
+    }
+    clearPending_ = false;
     if (software_ && (tex || (uniform && sdlMode == SDL_BLENDMODE_BLEND)) && vertexCount == 4 && indexCount == 6) {
         SDL_Vertex quad[4];
         std::copy(vertices_.begin() + base, vertices_.end(), quad);
         vertices_.resize(base);
         const auto flushFirst = [this] { flush(); };
-        if (tex ? scaled_.draw(texture, quad, sdlMode, flushFirst) : scaled_.fill(quad, flushFirst)) return;
+        if (tex ? scaled_.draw(texture, quad, sdlMode, clipPx_, flushFirst) : scaled_.fill(quad, flushFirst)) return;
         vertices_.insert(vertices_.end(), quad, quad + 4);
     }
     if (vertexCount == 4) cropToClip(&vertices_[base]);

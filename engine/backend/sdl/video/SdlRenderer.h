@@ -29,6 +29,10 @@ public:
     /// Destroy this object before an SDL renderer it does not own. While it lives, pictures the
     /// texture cache loads are uploaded to it as they load (see Texture2D::addUploadTarget).
     explicit SdlRenderer(SDL_Renderer* renderer, bool takeOwnership = false);
+    /// Draws into `target` through a software renderer of its own (owned): the renderer knows
+    /// the pixels it draws into, so blends of big pictures are done straight into them
+    /// (SdlPixelBlend.h). `target` must outlive this object.
+    explicit SdlRenderer(SDL_Surface* target);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -61,6 +65,11 @@ private:
     void applyClip(const Rect* clip);
     bool touchesClip(const SDL_Vertex* v, int count) const;
     void cropToClip(SDL_Vertex* v) const;
+    /// Clears the canvas now if beginFrame left it to the first draw (see clearPending_).
+    void clearNow();
+    /// True when the draw of `count` vertices at `v` (mode `mode`, no clip) replaces every
+    /// output pixel: an upright quad past every edge, drawn without blending.
+    bool coversOutput(const SDL_Vertex* v, int count, SDL_BlendMode mode, bool clipped) const;
     /// Fills the bars around the canvas from the canvas' edge pixels (see the header comment).
     void fillBars();
     /// Stretches the canvas' outermost column (vertical edge) or row into `bar`, through a
@@ -69,6 +78,11 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     bool owned_ = false;
+    SDL_Surface* surface_ = nullptr;  // what a renderer made on a surface draws into
+    // beginFrame's clear waits for the first draw, which needs none when it covers the whole
+    // output opaquely (a full-window background): one pass over the pixels fewer a frame.
+    bool clearPending_ = false;
+    Color4B clearColor_;
     uint64_t serial_ = 0;
     bool software_ = false;
     SdlScaledPictures scaled_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "backend/sdl/video/SdlPixelBlend.h"
 #include "core/Log.h"
 #include "render/Texture2D.h"
 
@@ -82,8 +83,9 @@ void SdlScaledPictures::dropAll() {
     copies_ = 0;
 }
 
-void SdlScaledPictures::beginFrame(float scale) {
+void SdlScaledPictures::beginFrame(float scale, SDL_Surface* target) {
     ++frame_;
+    target_ = canBlendInto(target) ? target : nullptr;
     if (scale != scale_) {
         dropAll();
         scale_ = scale;
@@ -171,9 +173,16 @@ Texture2D::ScaledCopy* SdlScaledPictures::matchingCopy(Texture2D* texture, const
 }
 
 void SdlScaledPictures::drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& colour, SDL_BlendMode mode,
-                                 const SDL_Rect& dst) {
-    if (mode == SDL_BLENDMODE_BLEND && copy->pixels != nullptr && colour.a < 255 && colour.r == 255 &&
-        colour.g == 255 && colour.b == 255) {
+                                 const SDL_Rect& dst, const SDL_Rect& clip) {
+    const bool white = colour.r == 255 && colour.g == 255 && colour.b == 255;
+    if (target_ != nullptr && copy->pixels != nullptr && mode == SDL_BLENDMODE_BLEND && white &&
+        (colour.a < 255 || !copy->opaque)) {
+        // What SDL has queued lands first; then the copy is blended into the same pixels.
+        SDL_RenderFlush(renderer_);
+        blendPicture(copy->pixels, target_, dst.x, dst.y, clip, colour.a);
+        return;
+    }
+    if (mode == SDL_BLENDMODE_BLEND && copy->pixels != nullptr && !copy->opaque && colour.a < 255 && white) {
         if (copy->baked == nullptr) {
             copy->baked = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                             copy->pixels->w, copy->pixels->h);
@@ -272,8 +281,9 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
         ok = rgb != nullptr;
     }
     SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
-    SDL_Surface* kept = nullptr;  // the pixels of a copy with alpha, for faded draws
-    if (t != nullptr && !texture->isOpaque()) {
+    // The copy's pixels, for faded draws (and blends into the output's own pixels).
+    SDL_Surface* kept = nullptr;
+    if (t != nullptr) {
         kept = scaled;
     } else {
         SDL_FreeSurface(scaled);

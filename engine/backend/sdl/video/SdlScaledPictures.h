@@ -19,6 +19,10 @@
 // only when the fade changes): SDL blends a picture's own alpha much faster than that alpha
 // times another. An opaque copy fades with one alpha for all its pixels, its fastest blend.
 //
+// Where the renderer draws into pixels these can reach (a window's surface, or a surface it was
+// made on; SdlPixelBlend.h), blended copies are blended there by this code, several times
+// faster than SDL blends them; what shows stays what SDL's blend shows, within a level.
+//
 // A picture of one colour shown big and faded is drawn from a window-sized texture of that
 // colour, blended with one alpha, which SDL does several times faster than a blended fill.
 #include <SDL.h>
@@ -38,20 +42,23 @@ public:
     SdlScaledPictures(SDL_Renderer* renderer, uint64_t serial) : renderer_(renderer), serial_(serial) {}
 
     /// At the start of a frame, with the renderer's pixels per design point: copies of another
-    /// scale go, the copies pictures with a drawn size want are made.
-    void beginFrame(float scale);
+    /// scale go, the copies pictures with a drawn size want are made. `target`: the pixels the
+    /// renderer draws into this frame, when blended copies may be blended there directly (null:
+    /// SDL blends them).
+    void beginFrame(float scale, SDL_Surface* target = nullptr);
 
     /// The quad `v` (output pixels, corners bl, br, tl, tr as submitted) of the whole picture
     /// `texture`, one colour, upright and not mirrored, blended with `mode`: true when it was
     /// drawn from a copy of the size it shows at (the caller has flushed what came before and
-    /// draws nothing of it). `flush` runs before the copy is drawn.
+    /// draws nothing of it). `flush` runs before the copy is drawn; `clip` is the renderer's
+    /// clip rectangle in output pixels.
     template <typename Flush>
-    bool draw(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, Flush flush) {
+    bool draw(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip, Flush flush) {
         SDL_Rect dst;
         Texture2D::ScaledCopy* copy = matchingCopy(texture, v, mode, &dst);
         if (copy == nullptr) return false;
         flush();
-        drawCopy(copy, v[0].color, mode, dst);
+        drawCopy(copy, v[0].color, mode, dst, clip);
         return true;
     }
 
@@ -71,7 +78,8 @@ public:
 
 private:
     Texture2D::ScaledCopy* matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_Rect* dst);
-    void drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& colour, SDL_BlendMode mode, const SDL_Rect& dst);
+    void drawCopy(Texture2D::ScaledCopy* copy, const SDL_Color& colour, SDL_BlendMode mode, const SDL_Rect& dst,
+                  const SDL_Rect& clip);
     // Where SDL's software renderer puts a quad's picture: its size in whole pixels and the
     // part of it inside the output.
     struct Placement {
@@ -87,6 +95,7 @@ private:
     void drawFill(const SDL_Color& colour, const SDL_Rect& dst);
 
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // this frame's pixels, when blends go there directly
     uint64_t serial_ = 0;
     float scale_ = 0;
     uint64_t generation_ = ~uint64_t{0};

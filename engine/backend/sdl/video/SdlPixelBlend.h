@@ -1,0 +1,26 @@
+#pragma once
+// Blending a picture straight into the pixels SDL's software renderer draws into.
+//
+// SDL blends a picture with its own alpha pixel by pixel in plain C, and one with its alpha
+// times a fade through a generic blitter several times slower still. These loops blend four
+// pixels at a time with the arithmetic of SDL's blitter for a picture with alpha (each channel
+// (s * a + d * (255 - a)) / 256 rounded down, a fully opaque pixel replacing; a fade multiplied
+// into a pixel's alpha first, rounded down), so what shows is what SDL's blend shows, within a
+// level.
+// Only 32-bit targets without an alpha channel of their own (SDL_PIXELFORMAT_RGB888, what an
+// X11 window's surface is) are written this way; callers ask canBlendInto first.
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace eng {
+
+/// True when `target` is a surface these loops can write: RGB888, not needing a lock.
+bool canBlendInto(const SDL_Surface* target);
+
+/// Blends `picture` (ARGB8888 with its alpha, or RGB888 taken as opaque) into `target` with its
+/// top-left corner at (x, y), each pixel's alpha multiplied by `fade` / 255 (rounded down, as a
+/// texture's alpha modulation does), inside `clip` and the target only.
+void blendPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, uint8_t fade);
+
+}  // namespace eng
