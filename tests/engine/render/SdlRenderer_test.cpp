@@ -297,8 +297,8 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
             EXPECT_EQ(apart(first, last[0], c.tolerance, what + ", from the copy"), 0)
                 << what << ": pixels more than " << c.tolerance << " apart";
         }
-        EXPECT_EQ(apart(last[0], last[1], 1, what + ", blended here"), 0)
-            << what << ": pixels blended here more than a level from what SDL's blend gives";
+        EXPECT_EQ(apart(last[0], last[1], 0, what + ", blended here"), 0)
+            << what << ": pixels blended here not what SDL's blend gives";
         SDL_FreeSurface(first);
         SDL_FreeSurface(last[0]);
         SDL_FreeSurface(last[1]);

@@ -13,56 +13,88 @@ namespace {
 // x / 255 rounded down, exact for 0 <= x <= 255 * 255.
 inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
-// The blend of SDL's software blitter for a picture with alpha: s * a + d * (255 - a), over 256,
-// rounded down; a fully opaque pixel replaces.
-inline uint32_t blendOne(uint32_t s, uint32_t d, uint32_t a) {
+// SDL's blend of a pixel with its own alpha: s * a / 256 + d * (255 - a) / 256, each rounded
+// down; a clear pixel keeps d, an opaque one replaces it.
+inline uint32_t blendOwnAlpha(uint32_t s, uint32_t d, uint32_t a) {
+    if (a == 0) return d | 0xff000000u;
     if (a == 255) return s | 0xff000000u;
     uint32_t out = 0xff000000u;
     for (int shift = 0; shift < 24; shift += 8) {
         const uint32_t sc = (s >> shift) & 255u, dc = (d >> shift) & 255u;
-        out |= ((sc * a + dc * (255 - a)) >> 8) << shift;
+        out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+// SDL's blend of an opaque picture with one alpha: d + (s - d) * a / 256, rounded towards
+// minus infinity, which is (s * a + d * (256 - a)) / 256 rounded down.
+inline uint32_t blendOneAlpha(uint32_t s, uint32_t d, uint32_t a) {
+    uint32_t out = 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sc = (s >> shift) & 255u, dc = (d >> shift) & 255u;
+        out |= ((sc * a + dc * (256 - a)) >> 8) << shift;
     }
     return out;
 }
 
 // One row: n pixels of s over d; with srcAlpha each pixel's alpha times fade, else fade alone.
 void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlpha) {
+    if (!srcAlpha && fade == 255) {  // an opaque picture, not faded, replaces
+        for (int i = 0; i < n; ++i) d[i] = s[i] | 0xff000000u;
+        return;
+    }
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
-    const __m128i one = _mm_set1_epi32(1), v255 = _mm_set1_epi16(255), v255x4 = _mm_set1_epi32(255);
+    const __m128i one = _mm_set1_epi32(1), v255 = _mm_set1_epi16(255), v256 = _mm_set1_epi16(256);
+    const __m128i v255x4 = _mm_set1_epi32(255);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i a = fadeV;
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
+        const __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
+        __m128i out;
         if (srcAlpha) {
             // Both factors are below 256, so the 16-bit product is the whole product.
             const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
-            a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+            const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+            const __m128i clear = _mm_cmpeq_epi32(a, zero);
+            if (_mm_movemask_epi8(clear) == 0xffff) continue;  // four clear pixels
+            // Each pixel's alpha in the four 16-bit lanes of its channels.
+            const __m128i a16 = _mm_packs_epi32(a, a);
+            const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
+            const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+            const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
+            // Each product is below 65536 and is shifted down on its own, as SDL does.
+            const __m128i rlo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(slo, alo), 8),
+                                              _mm_srli_epi16(_mm_mullo_epi16(dlo, ilo), 8));
+            const __m128i rhi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(shi, ahi), 8),
+                                              _mm_srli_epi16(_mm_mullo_epi16(dhi, ihi), 8));
+            const __m128i blended = _mm_packus_epi16(rlo, rhi);
+            // Fully opaque pixels are the picture's own, clear ones the output's.
+            const __m128i full = _mm_cmpeq_epi32(a, v255x4);
+            out = _mm_or_si128(_mm_and_si128(full, sp), _mm_andnot_si128(_mm_or_si128(full, clear), blended));
+            out = _mm_or_si128(out, _mm_and_si128(clear, dp));
+        } else {
+            // s * a + d * (256 - a) <= 255 * 256: no 16-bit lane overflows.
+            const __m128i a = _mm_set1_epi16(static_cast<short>(fade));
+            const __m128i ia = _mm_sub_epi16(v256, a);
+            const __m128i rlo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, a), _mm_mullo_epi16(dlo, ia)), 8);
+            const __m128i rhi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, a), _mm_mullo_epi16(dhi, ia)), 8);
+            out = _mm_packus_epi16(rlo, rhi);
         }
-        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        // Each pixel's alpha in the four 16-bit lanes of its channels.
-        const __m128i a16 = _mm_packs_epi32(a, a);
-        const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
-        const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
-        const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
-        const __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
-        const __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
-        // s * a + d * (255 - a) <= 255 * 255: no 16-bit lane overflows.
-        const __m128i rlo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, ilo)), 8);
-        const __m128i rhi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, ihi)), 8);
-        const __m128i blended = _mm_packus_epi16(rlo, rhi);
-        // Fully opaque pixels are the picture's own.
-        const __m128i full = _mm_cmpeq_epi32(a, v255x4);
-        const __m128i out = _mm_or_si128(_mm_and_si128(full, sp), _mm_andnot_si128(full, blended));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t a = srcAlpha ? div255((s[i] >> 24) * fade) : fade;
-        if (a != 0) d[i] = blendOne(s[i], d[i], a);
+        if (srcAlpha) {
+            const uint32_t a = div255((s[i] >> 24) * fade);
+            if (a != 0) d[i] = blendOwnAlpha(s[i], d[i], a);
+        } else {
+            d[i] = blendOneAlpha(s[i], d[i], fade);
+        }
     }
 }
 

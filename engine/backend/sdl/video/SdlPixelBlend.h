@@ -3,10 +3,10 @@
 //
 // SDL blends a picture with its own alpha pixel by pixel in plain C, and one with its alpha
 // times a fade through a generic blitter several times slower still. These loops blend four
-// pixels at a time with the arithmetic of SDL's blitter for a picture with alpha (each channel
-// (s * a + d * (255 - a)) / 256 rounded down, a fully opaque pixel replacing; a fade multiplied
-// into a pixel's alpha first, rounded down), so what shows is what SDL's blend shows, within a
-// level.
+// pixels at a time with the arithmetic of the blitters SDL uses for an unfaded picture with
+// alpha (a fade multiplied into each pixel's alpha first, rounded down, as a copy with its fade
+// baked in is drawn) and for an opaque picture with one alpha, to the level: a picture drawn in
+// several layers shows what SDL's layers would, with no rounding of their own to add up.
 // Only 32-bit targets without an alpha channel of their own (SDL_PIXELFORMAT_RGB888, what an
 // X11 window's surface is) are written this way; callers ask canBlendInto first.
 #include <SDL.h>
