@@ -16,15 +16,16 @@ uint32_t* row(SDL_Surface* s, int y) {
 }
 
 // What SDL's software renderer draws into `out` for `picture` at (x, y) inside `clip`, blended
-// with `mode`: a picture with alpha faded as a copy is, its fade baked into each pixel's alpha
-// (rounded down) and drawn unmodulated; an opaque one with the fade as its alpha.
+// with `mode`: a picture with alpha blended as a faded copy is, its fade baked into each pixel's
+// alpha (rounded down) and drawn unmodulated; an opaque one, or one added, with the fade as its
+// alpha.
 void drawWithSdl(SDL_Surface* picture, SDL_Surface* out, int x, int y, const SDL_Rect& clip, uint8_t fade,
                  SDL_BlendMode mode) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
     ASSERT_NE(r, nullptr);
     SDL_Surface* drawn = SDL_ConvertSurfaceFormat(picture, picture->format->format, 0);
-    const bool ownAlpha = picture->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (ownAlpha)
+    const bool baked = picture->format->format == SDL_PIXELFORMAT_ARGB8888 && mode == SDL_BLENDMODE_BLEND;
+    if (baked)
         for (int py = 0; py < drawn->h; ++py)
             for (int px = 0; px < drawn->w; ++px) {
                 uint32_t& p = row(drawn, py)[px];
@@ -32,7 +33,7 @@ void drawWithSdl(SDL_Surface* picture, SDL_Surface* out, int x, int y, const SDL
             }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, drawn);
     SDL_SetTextureBlendMode(t, mode);
-    SDL_SetTextureAlphaMod(t, ownAlpha ? 255 : fade);
+    SDL_SetTextureAlphaMod(t, baked ? 255 : fade);
     SDL_RenderSetClipRect(r, &clip);
     const SDL_Rect dst{x, y, picture->w, picture->h};
     SDL_RenderCopy(r, t, nullptr, &dst);
@@ -44,7 +45,7 @@ void drawWithSdl(SDL_Surface* picture, SDL_Surface* out, int x, int y, const SDL
 
 }  // namespace
 
-TEST(SdlPixelBlend, BlendsAsSdlDoesForEveryColourAlphaAndOutputLevel) {
+TEST(SdlPixelBlend, BlendsAndAddsAsSdlDoesForEveryColourAlphaAndOutputLevel) {
     // Every channel level against every alpha (the picture's rows), over outputs that differ
     // per pixel and per channel.
     SDL_Surface* withAlpha = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -68,6 +69,8 @@ TEST(SdlPixelBlend, BlendsAsSdlDoesForEveryColourAlphaAndOutputLevel) {
         {"opaque, faded", opaque, 140, SDL_BLENDMODE_BLEND},
         {"opaque, almost gone", opaque, 1, SDL_BLENDMODE_BLEND},
         {"opaque, not faded", opaque, 255, SDL_BLENDMODE_BLEND},
+        {"added", withAlpha, 255, SDL_BLENDMODE_ADD},
+        {"added, faded", withAlpha, 153, SDL_BLENDMODE_ADD},
     };
     // One pixel in from the left and cut by the clip on the right: rows of 254 pixels, so the
     // last two go one at a time.
@@ -83,7 +86,11 @@ TEST(SdlPixelBlend, BlendsAsSdlDoesForEveryColourAlphaAndOutputLevel) {
                     row(mine, y)[x] = row(sdl, y)[x] = d | 0xff000000u;
                 }
             drawWithSdl(c.picture, sdl, 1, 0, clip, c.fade, c.mode);
-            blendPicture(c.picture, mine, 1, 0, clip, c.fade);
+            if (c.mode == SDL_BLENDMODE_ADD) {
+                addPicture(c.picture, mine, 1, 0, clip, c.fade);
+            } else {
+                blendPicture(c.picture, mine, 1, 0, clip, c.fade);
+            }
             int off = 0;
             for (int y = 0; y < 256; ++y)
                 for (int x = 0; x < 260; ++x) {

@@ -98,6 +98,66 @@ void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlph
     }
 }
 
+
+// One row of s added to d, each pixel's alpha times fade first (rounded down), as SDL's additive
+// blit does: d + s * a / 255 (rounded down), held at 255.
+void addRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
+    const __m128i one = _mm_set1_epi32(1), one16 = _mm_set1_epi16(1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
+        const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+        const __m128i a16 = _mm_packs_epi32(a, a);
+        const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
+        const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+        // s * a <= 255 * 255, and so is it plus 1 plus itself over 256 below 65536: x / 255
+        // rounded down in 16-bit lanes.
+        __m128i plo = _mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo);
+        __m128i phi = _mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi);
+        plo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(plo, one16), _mm_srli_epi16(plo, 8)), 8);
+        phi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(phi, one16), _mm_srli_epi16(phi, 8)), 8);
+        const __m128i added = _mm_and_si128(_mm_packus_epi16(plo, phi), rgb);
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_adds_epu8(dp, added), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = div255((s[i] >> 24) * fade);
+        if (a == 0) continue;
+        uint32_t out = 0xff000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t v = ((d[i] >> shift) & 255u) + div255(((s[i] >> shift) & 255u) * a);
+            out |= std::min(v, 255u) << shift;
+        }
+        d[i] = out;
+    }
+}
+
+// The rows of `picture` at (x, y) inside `clip` and the target, each given to row(s, d, n).
+template <typename Row>
+void eachRow(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, Row row) {
+    const int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
+    const int x1 = std::min({x + picture->w, clip.x + clip.w, target->w});
+    const int y1 = std::min({y + picture->h, clip.y + clip.h, target->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int r = y0; r < y1; ++r) {
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
+                                                          static_cast<std::ptrdiff_t>(r - y) * picture->pitch) +
+                        (x0 - x);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                              static_cast<std::ptrdiff_t>(r) * target->pitch) +
+                  x0;
+        row(s, d, x1 - x0);
+    }
+}
+
 }  // namespace
 
 bool canBlendInto(const SDL_Surface* target) {
@@ -109,20 +169,15 @@ void blendPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y,
     if (picture == nullptr || !canBlendInto(target) || fade == 0) return;
     const uint32_t format = picture->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return;
-    const int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
-    const int x1 = std::min({x + picture->w, clip.x + clip.w, target->w});
-    const int y1 = std::min({y + picture->h, clip.y + clip.h, target->h});
-    if (x1 <= x0 || y1 <= y0) return;
     const bool srcAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    for (int row = y0; row < y1; ++row) {
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
-                                                          static_cast<std::ptrdiff_t>(row - y) * picture->pitch) +
-                        (x0 - x);
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                              static_cast<std::ptrdiff_t>(row) * target->pitch) +
-                  x0;
-        blendRow(s, d, x1 - x0, fade, srcAlpha);
-    }
+    eachRow(picture, target, x, y, clip,
+            [fade, srcAlpha](const uint32_t* s, uint32_t* d, int n) { blendRow(s, d, n, fade, srcAlpha); });
+}
+
+void addPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, uint8_t fade) {
+    if (picture == nullptr || !canBlendInto(target) || fade == 0) return;
+    if (picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    eachRow(picture, target, x, y, clip, [fade](const uint32_t* s, uint32_t* d, int n) { addRow(s, d, n, fade); });
 }
 
 }  // namespace eng

@@ -14,13 +14,31 @@ namespace {
 
 // Below this a scaled draw costs little more than a copy's would.
 constexpr float kMinCopyPixels = 32.0f * 32.0f;
-// Fills smaller than this are fast enough as they are.
+// Fills (and added pictures) smaller than this are fast enough as they are.
 constexpr float kMinFillPixels = 200.0f * 200.0f;
 // Copies made for sizes seen drawn: at most this many at once, each kept while it is drawn.
 constexpr int kMaxSeenCopies = 96;
 constexpr uint64_t kSeenCopyFrames = 180;
 
 bool near(float a, float b) { return std::fabs(a - b) <= 1.0f; }
+
+// Corners bl, br, tl, tr in output pixels (y down): upright, not mirrored, the whole picture,
+// one colour.
+bool wholeUpright(const SDL_Vertex* v) {
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
+    if (bl.position.y != br.position.y || tl.position.y != tr.position.y || bl.position.x != tl.position.x ||
+        br.position.x != tr.position.x)
+        return false;
+    if (br.position.x <= bl.position.x || bl.position.y <= tl.position.y) return false;
+    if (bl.tex_coord.x != 0 || tl.tex_coord.x != 0 || br.tex_coord.x != 1 || tr.tex_coord.x != 1 ||
+        tl.tex_coord.y != 0 || tr.tex_coord.y != 0 || bl.tex_coord.y != 1 || br.tex_coord.y != 1)
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color.r != bl.color.r || v[i].color.g != bl.color.g || v[i].color.b != bl.color.b ||
+            v[i].color.a != bl.color.a)
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -72,6 +90,8 @@ void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx) {
 SdlScaledPictures::~SdlScaledPictures() { releaseTextures(); }
 
 void SdlScaledPictures::releaseTextures() {
+    SDL_FreeSurface(scratch_);
+    scratch_ = nullptr;
     if (solid_) SDL_DestroyTexture(solid_);
     solid_ = nullptr;
     solidW_ = solidH_ = 0;
@@ -125,19 +145,8 @@ void SdlScaledPictures::beginFrame(float scale, SDL_Surface* target) {
 Texture2D::ScaledCopy* SdlScaledPictures::matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode,
                                                        SDL_Rect* dst) {
     if (texture == nullptr || (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND)) return nullptr;
-    // Corners bl, br, tl, tr in output pixels (y down): upright, not mirrored, the whole picture.
-    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
-    if (bl.position.y != br.position.y || tl.position.y != tr.position.y || bl.position.x != tl.position.x ||
-        br.position.x != tr.position.x)
-        return nullptr;
-    if (br.position.x <= bl.position.x || bl.position.y <= tl.position.y) return nullptr;
-    if (bl.tex_coord.x != 0 || tl.tex_coord.x != 0 || br.tex_coord.x != 1 || tr.tex_coord.x != 1 ||
-        tl.tex_coord.y != 0 || tr.tex_coord.y != 0 || bl.tex_coord.y != 1 || br.tex_coord.y != 1)
-        return nullptr;
-    for (int i = 1; i < 4; ++i)
-        if (v[i].color.r != bl.color.r || v[i].color.g != bl.color.g || v[i].color.b != bl.color.b ||
-            v[i].color.a != bl.color.a)
-            return nullptr;
+    if (!wholeUpright(v)) return nullptr;
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2];
     Placement at;
     if (!place(v, &at)) return nullptr;
     // Unscaled, or too small to be worth a copy.
@@ -242,18 +251,12 @@ bool SdlScaledPictures::place(const SDL_Vertex* v, Placement* at) const {
     return true;
 }
 
-bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool hinted) {
-    SDL_Surface* src = texture->getSurface();
-    if (src == nullptr) return false;
-    // The copy is drawn by SDL's software renderer as it would draw the quad onto the output
-    // (same sampling, same cut by the output's edges), without blending, so it holds the
-    // picture's pixels, alpha too, exactly where that draw puts them.
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.shown.w, at.shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* painter = scaled != nullptr ? SDL_CreateSoftwareRenderer(scaled) : nullptr;
+bool SdlScaledPictures::paint(SDL_Surface* src, const Placement& at, SDL_Surface* into) {
+    SDL_Renderer* painter = SDL_CreateSoftwareRenderer(into);
     SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, src) : nullptr;
     bool ok = picture != nullptr;
     if (ok) {
-        SDL_FillRect(scaled, nullptr, 0);
+        SDL_FillRect(into, nullptr, 0);
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
         SDL_Vertex quad[4];
@@ -268,6 +271,17 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
     }
     if (picture) SDL_DestroyTexture(picture);
     if (painter) SDL_DestroyRenderer(painter);
+    return ok;
+}
+
+bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool hinted) {
+    SDL_Surface* src = texture->getSurface();
+    if (src == nullptr) return false;
+    // The copy is drawn by SDL's software renderer as it would draw the quad onto the output
+    // (same sampling, same cut by the output's edges), without blending, so it holds the
+    // picture's pixels, alpha too, exactly where that draw puts them.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.shown.w, at.shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = scaled != nullptr && paint(src, at, scaled);
     if (!ok && scaled != nullptr) {
         SDL_FreeSurface(scaled);
         scaled = nullptr;
@@ -308,6 +322,38 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
     if (texture->findScaledCopy(serial_, at.width, at.height, at.cut ? &at.shown : nullptr) == nullptr) ++copies_;
     texture->addScaledCopy(serial_, copy);
     return true;
+}
+
+bool SdlScaledPictures::addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                                Placement* at) const {
+    if (target_ == nullptr || mode != SDL_BLENDMODE_ADD || texture == nullptr || texture->getSurface() == nullptr ||
+        !wholeUpright(v) || v[0].color.r != 255 || v[0].color.g != 255 || v[0].color.b != 255 || v[0].color.a == 0)
+        return false;
+    // Unclipped: SDL cuts the quad by the clip, this by the output.
+    if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
+    if (!place(v, at)) return false;
+    return static_cast<float>(at->shown.w) * static_cast<float>(at->shown.h) >= kMinFillPixels;
+}
+
+bool SdlScaledPictures::drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha) {
+    if (scratch_ == nullptr || scratch_->w < at.shown.w || scratch_->h < at.shown.h) {
+        SDL_FreeSurface(scratch_);
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(at.shown.w, target_->w), std::max(at.shown.h, target_->h),
+                                                  32, SDL_PIXELFORMAT_ARGB8888);
+        if (scratch_ == nullptr) return false;
+    }
+    // The part of the scratch pixels the picture shows in, as a surface of its own size.
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(scratch_->pixels, at.shown.w, at.shown.h, 32,
+                                                           scratch_->pitch, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = part != nullptr && paint(texture->getSurface(), at, part);
+    if (ok) {
+        // What SDL has queued lands first.
+        SDL_RenderFlush(renderer_);
+        addPicture(part, target_, at.shown.x, at.shown.y, SDL_Rect{0, 0, target_->w, target_->h}, alpha);
+        ++added_;
+    }
+    SDL_FreeSurface(part);
+    return ok;
 }
 
 bool SdlScaledPictures::fillable(const SDL_Vertex* v, SDL_Rect* dst) {

@@ -56,7 +56,12 @@ public:
     bool draw(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip, Flush flush) {
         SDL_Rect dst;
         Texture2D::ScaledCopy* copy = matchingCopy(texture, v, mode, &dst);
-        if (copy == nullptr) return false;
+        if (copy == nullptr) {
+            Placement at;
+            if (!addable(texture, v, mode, clip, &at)) return false;
+            flush();
+            return drawAdded(texture, at, v[0].color.a);
+        }
         flush();
         drawCopy(copy, v[0].color, mode, dst, clip);
         return true;
@@ -75,6 +80,8 @@ public:
 
     /// Copies this renderer holds (for tests and benchmarks).
     int getCopyCount() const { return copies_; }
+    /// Added pictures drawn through scratch pixels so far (for tests).
+    int getAddedCount() const { return added_; }
 
 private:
     Texture2D::ScaledCopy* matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_Rect* dst);
@@ -89,7 +96,18 @@ private:
         SDL_Vertex quad[4]{};  // the quad as drawn, cut to the output
     };
     bool place(const SDL_Vertex* v, Placement* at) const;
+    // Draws the quad of `at` as SDL would, without blending, into `into` (ARGB8888, the size
+    // of at.shown): the picture's pixels, alpha too, where that draw puts them.
+    static bool paint(SDL_Surface* src, const Placement& at, SDL_Surface* into);
     bool makeCopy(Texture2D* texture, const Placement& at, bool hinted);
+    // An added picture whose size changes from frame to frame (a growing flash) gets no copy:
+    // it is scaled into scratch pixels by SDL, as SDL's own additive draw would scale it, and
+    // added into the output's pixels here, several times faster than SDL's blitter adds it.
+    // True for a big upright whole picture in white, added, with the output unclipped and its
+    // pixels at hand; `at` where it shows.
+    bool addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                 Placement* at) const;
+    bool drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha);
     void dropAll();
     bool fillable(const SDL_Vertex* v, SDL_Rect* dst);
     void drawFill(const SDL_Color& colour, const SDL_Rect& dst);
@@ -109,6 +127,8 @@ private:
         uint64_t frame = 0;
     };
     Sighting seen_[64];
+    SDL_Surface* scratch_ = nullptr;  // drawAdded's pixels, as big as the output
+    int added_ = 0;
     // The texture of one colour for big faded fills: as big as the output, the colour it holds.
     SDL_Texture* solid_ = nullptr;
     int solidW_ = 0, solidH_ = 0;
