@@ -17,14 +17,14 @@ uint32_t* row(SDL_Surface* s, int y) {
 
 // What SDL's software renderer draws into `out` for `picture` at (x, y) inside `clip`, blended
 // with `mode`: a picture with alpha blended as a faded copy is, its fade baked into each pixel's
-// alpha (rounded down) and drawn unmodulated; an opaque one, or one added, with the fade as its
-// alpha.
+// alpha (rounded down) and drawn unmodulated; an opaque one, one added or one `modulated`, with
+// the fade as its alpha.
 void drawWithSdl(SDL_Surface* picture, SDL_Surface* out, int x, int y, const SDL_Rect& clip, uint8_t fade,
-                 SDL_BlendMode mode) {
+                 SDL_BlendMode mode, bool modulated) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
     ASSERT_NE(r, nullptr);
     SDL_Surface* drawn = SDL_ConvertSurfaceFormat(picture, picture->format->format, 0);
-    const bool baked = picture->format->format == SDL_PIXELFORMAT_ARGB8888 && mode == SDL_BLENDMODE_BLEND;
+    const bool baked = picture->format->format == SDL_PIXELFORMAT_ARGB8888 && mode == SDL_BLENDMODE_BLEND && !modulated;
     if (baked)
         for (int py = 0; py < drawn->h; ++py)
             for (int px = 0; px < drawn->w; ++px) {
@@ -61,6 +61,7 @@ TEST(SdlPixelBlend, BlendsAndAddsAsSdlDoesForEveryColourAlphaAndOutputLevel) {
         SDL_Surface* picture;
         uint8_t fade;
         SDL_BlendMode mode;
+        bool modulated = false;  // blended as SDL blends a fade it applies itself
     };
     const Case cases[] = {
         {"own alpha", withAlpha, 255, SDL_BLENDMODE_BLEND},
@@ -69,6 +70,7 @@ TEST(SdlPixelBlend, BlendsAndAddsAsSdlDoesForEveryColourAlphaAndOutputLevel) {
         {"opaque, faded", opaque, 140, SDL_BLENDMODE_BLEND},
         {"opaque, almost gone", opaque, 1, SDL_BLENDMODE_BLEND},
         {"opaque, not faded", opaque, 255, SDL_BLENDMODE_BLEND},
+        {"own alpha, modulated, faded", withAlpha, 203, SDL_BLENDMODE_BLEND, true},
         {"added", withAlpha, 255, SDL_BLENDMODE_ADD},
         {"added, faded", withAlpha, 153, SDL_BLENDMODE_ADD},
     };
@@ -85,8 +87,10 @@ TEST(SdlPixelBlend, BlendsAndAddsAsSdlDoesForEveryColourAlphaAndOutputLevel) {
                                        (uint32_t(x + y * 5 + output * 40) % 256) << 8 | uint32_t(output * 85);
                     row(mine, y)[x] = row(sdl, y)[x] = d | 0xff000000u;
                 }
-            drawWithSdl(c.picture, sdl, 1, 0, clip, c.fade, c.mode);
-            if (c.mode == SDL_BLENDMODE_ADD) {
+            drawWithSdl(c.picture, sdl, 1, 0, clip, c.fade, c.mode, c.modulated);
+            if (c.modulated) {
+                blendModulated(c.picture, mine, 1, 0, clip, c.fade);
+            } else if (c.mode == SDL_BLENDMODE_ADD) {
                 addPicture(c.picture, mine, 1, 0, clip, c.fade);
             } else {
                 blendPicture(c.picture, mine, 1, 0, clip, c.fade);

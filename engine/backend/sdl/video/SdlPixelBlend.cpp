@@ -140,6 +140,49 @@ void addRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
     }
 }
 
+// One row blended as SDL's generic blitter (and its triangles) blend a picture with alpha
+// modulated by fade: a = alpha * fade / 255, then s * a / 255 + d * (255 - a) / 255, each
+// rounded down.
+void blendModulatedRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
+    const __m128i one = _mm_set1_epi32(1), one16 = _mm_set1_epi16(1), v255 = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    // x / 255 rounded down for x <= 255 * 255 in 16-bit lanes (no lane passes 65535 on the way).
+    const auto div = [one16](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one16), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
+        const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i a16 = _mm_packs_epi32(a, a);
+        const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
+        const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+        const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
+        const __m128i rlo = _mm_add_epi16(div(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo)),
+                                          div(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ilo)));
+        const __m128i rhi = _mm_add_epi16(div(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi)),
+                                          div(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ihi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(rlo, rhi), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = div255((s[i] >> 24) * fade);
+        if (a == 0) continue;
+        uint32_t out = 0xff000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t sc = (s[i] >> shift) & 255u, dc = (d[i] >> shift) & 255u;
+            out |= (div255(sc * a) + div255(dc * (255 - a))) << shift;
+        }
+        d[i] = out;
+    }
+}
+
 // The rows of `picture` at (x, y) inside `clip` and the target, each given to row(s, d, n).
 template <typename Row>
 void eachRow(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, Row row) {
@@ -172,6 +215,14 @@ void blendPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y,
     const bool srcAlpha = format == SDL_PIXELFORMAT_ARGB8888;
     eachRow(picture, target, x, y, clip,
             [fade, srcAlpha](const uint32_t* s, uint32_t* d, int n) { blendRow(s, d, n, fade, srcAlpha); });
+}
+
+void blendModulated(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip,
+                    uint8_t fade) {
+    if (picture == nullptr || !canBlendInto(target) || fade == 0) return;
+    if (picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    eachRow(picture, target, x, y, clip,
+            [fade](const uint32_t* s, uint32_t* d, int n) { blendModulatedRow(s, d, n, fade); });
 }
 
 void addPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, uint8_t fade) {

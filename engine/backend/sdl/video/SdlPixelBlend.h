@@ -23,6 +23,13 @@ bool canBlendInto(const SDL_Surface* target);
 /// texture's alpha modulation does), inside `clip` and the target only.
 void blendPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, uint8_t fade);
 
+/// Blends `picture` (ARGB8888) into `target` as SDL blends a picture whose alpha it modulates
+/// by `fade` itself (its generic blitter, and the triangles of a turned picture): each pixel's
+/// alpha times fade over 255, then picture times alpha plus output times the rest, each over
+/// 255, all rounded down; inside `clip` and the target only.
+void blendModulated(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip,
+                    uint8_t fade);
+
 /// Adds `picture` (ARGB8888) into `target` as SDL's additive blend of a picture faded by `fade`
 /// does: each channel plus its value times the pixel's alpha times fade (each over 255, rounded
 /// down), held at 255; inside `clip` and the target only.

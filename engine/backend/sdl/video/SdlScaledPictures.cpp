@@ -251,7 +251,8 @@ bool SdlScaledPictures::place(const SDL_Vertex* v, Placement* at) const {
     return true;
 }
 
-bool SdlScaledPictures::paint(SDL_Surface* src, const Placement& at, SDL_Surface* into) {
+bool SdlScaledPictures::paint(SDL_Surface* src, const SDL_Vertex* v, const int* indices, int x, int y,
+                              SDL_Surface* into) {
     SDL_Renderer* painter = SDL_CreateSoftwareRenderer(into);
     SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, src) : nullptr;
     bool ok = picture != nullptr;
@@ -261,13 +262,12 @@ bool SdlScaledPictures::paint(SDL_Surface* src, const Placement& at, SDL_Surface
         SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
         SDL_Vertex quad[4];
         for (int i = 0; i < 4; ++i) {
-            quad[i] = at.quad[i];
-            quad[i].position.x -= static_cast<float>(at.shown.x);
-            quad[i].position.y -= static_cast<float>(at.shown.y);
+            quad[i] = v[i];
+            quad[i].position.x -= static_cast<float>(x);
+            quad[i].position.y -= static_cast<float>(y);
             quad[i].color = SDL_Color{255, 255, 255, 255};
         }
-        static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-        ok = SDL_RenderGeometry(painter, picture, quad, 4, kIndices, 6) == 0 && SDL_RenderFlush(painter) == 0;
+        ok = SDL_RenderGeometry(painter, picture, quad, 4, indices, 6) == 0 && SDL_RenderFlush(painter) == 0;
     }
     if (picture) SDL_DestroyTexture(picture);
     if (painter) SDL_DestroyRenderer(painter);
@@ -281,7 +281,8 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
     // (same sampling, same cut by the output's edges), without blending, so it holds the
     // picture's pixels, alpha too, exactly where that draw puts them.
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.shown.w, at.shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = scaled != nullptr && paint(src, at, scaled);
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    bool ok = scaled != nullptr && paint(src, at.quad, kIndices, at.shown.x, at.shown.y, scaled);
     if (!ok && scaled != nullptr) {
         SDL_FreeSurface(scaled);
         scaled = nullptr;
@@ -335,22 +336,68 @@ bool SdlScaledPictures::addable(Texture2D* texture, const SDL_Vertex* v, SDL_Ble
     return static_cast<float>(at->shown.w) * static_cast<float>(at->shown.h) >= kMinFillPixels;
 }
 
-bool SdlScaledPictures::drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha) {
-    if (scratch_ == nullptr || scratch_->w < at.shown.w || scratch_->h < at.shown.h) {
+SDL_Surface* SdlScaledPictures::scratch(int w, int h) {
+    if (scratch_ == nullptr || scratch_->w < w || scratch_->h < h) {
+        const int sw = std::max(w, target_->w), sh = std::max(h, target_->h);
         SDL_FreeSurface(scratch_);
-        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(at.shown.w, target_->w), std::max(at.shown.h, target_->h),
-                                                  32, SDL_PIXELFORMAT_ARGB8888);
-        if (scratch_ == nullptr) return false;
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (scratch_ == nullptr) return nullptr;
     }
-    // The part of the scratch pixels the picture shows in, as a surface of its own size.
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(scratch_->pixels, at.shown.w, at.shown.h, 32,
-                                                           scratch_->pitch, SDL_PIXELFORMAT_ARGB8888);
-    const bool ok = part != nullptr && paint(texture->getSurface(), at, part);
+    return SDL_CreateRGBSurfaceWithFormatFrom(scratch_->pixels, w, h, 32, scratch_->pitch, SDL_PIXELFORMAT_ARGB8888);
+}
+
+bool SdlScaledPictures::drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha) {
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_Surface* part = scratch(at.shown.w, at.shown.h);
+    const bool ok = part != nullptr && paint(texture->getSurface(), at.quad, kIndices, at.shown.x, at.shown.y, part);
     if (ok) {
         // What SDL has queued lands first.
         SDL_RenderFlush(renderer_);
         addPicture(part, target_, at.shown.x, at.shown.y, SDL_Rect{0, 0, target_->w, target_->h}, alpha);
-        ++added_;
+        ++scratchDraws_;
+    }
+    SDL_FreeSurface(part);
+    return ok;
+}
+
+bool SdlScaledPictures::turnable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                                 SDL_Rect* box) const {
+    if (target_ == nullptr || mode != SDL_BLENDMODE_BLEND || texture == nullptr || texture->getSurface() == nullptr)
+        return false;
+    if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
+    for (int i = 0; i < 4; ++i)
+        if (v[i].color.r != 255 || v[i].color.g != 255 || v[i].color.b != 255 || v[i].color.a != v[0].color.a)
+            return false;
+    if (v[0].color.a == 0) return false;
+    // Turned: no two corners share a row or a column (SDL draws an upright one as a blit).
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (v[i].position.x == v[j].position.x || v[i].position.y == v[j].position.y) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    // A pixel to spare on every side, inside the output.
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int ix1 = std::min(target_->w, static_cast<int>(std::ceil(x1)) + 1);
+    const int iy1 = std::min(target_->h, static_cast<int>(std::ceil(y1)) + 1);
+    if (ix1 <= ix0 || iy1 <= iy0) return false;
+    *box = SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    return static_cast<float>(box->w) * static_cast<float>(box->h) >= kMinFillPixels;
+}
+
+bool SdlScaledPictures::drawTurned(Texture2D* texture, const SDL_Vertex* v, const int* indices, const SDL_Rect& box,
+                                   uint8_t alpha) {
+    SDL_Surface* part = scratch(box.w, box.h);
+    const bool ok = part != nullptr && paint(texture->getSurface(), v, indices, box.x, box.y, part);
+    if (ok) {
+        SDL_RenderFlush(renderer_);
+        blendModulated(part, target_, box.x, box.y, SDL_Rect{0, 0, target_->w, target_->h}, alpha);
+        ++scratchDraws_;
     }
     SDL_FreeSurface(part);
     return ok;
