@@ -253,8 +253,14 @@ bool SdlScaledPictures::place(const SDL_Vertex* v, Placement* at) const {
 
 bool SdlScaledPictures::paint(SDL_Surface* src, const SDL_Vertex* v, const int* indices, int x, int y,
                               SDL_Surface* into) {
-    SDL_Renderer* painter = SDL_CreateSoftwareRenderer(into);
-    SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, src) : nullptr;
+    // In the format of the renderer's own textures and of `into`: SDL then scales and
+    // rasterises without converting each pixel, several times faster.
+    SDL_Surface* argb = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? src
+                            : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Renderer* painter = argb != nullptr ? SDL_CreateSoftwareRenderer(into) : nullptr;
+    SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, argb) : nullptr;
+    if (argb != src) SDL_FreeSurface(argb);
     bool ok = picture != nullptr;
     if (ok) {
         SDL_FillRect(into, nullptr, 0);
