@@ -40,6 +40,14 @@ bool wholeUpright(const SDL_Vertex* v) {
     return true;
 }
 
+// A draw through scratch pixels converts the whole picture for SDL first: worth it for a big
+// draw of a picture no bigger than what it covers (not a small part of a big sheet).
+bool worthScratch(const Texture2D* texture, const SDL_Rect& covered) {
+    const float pixels = static_cast<float>(covered.w) * static_cast<float>(covered.h);
+    return pixels >= kMinFillPixels &&
+           static_cast<float>(texture->getPixelsWide()) * static_cast<float>(texture->getPixelsHigh()) <= pixels;
+}
+
 }  // namespace
 
 void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx) {
@@ -339,7 +347,7 @@ bool SdlScaledPictures::addable(Texture2D* texture, const SDL_Vertex* v, SDL_Ble
     // Unclipped: SDL cuts the quad by the clip, this by the output.
     if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
     if (!place(v, at)) return false;
-    return static_cast<float>(at->shown.w) * static_cast<float>(at->shown.h) >= kMinFillPixels;
+    return worthScratch(texture, at->shown);
 }
 
 SDL_Surface* SdlScaledPictures::scratch(int w, int h) {
@@ -393,7 +401,7 @@ bool SdlScaledPictures::turnable(Texture2D* texture, const SDL_Vertex* v, SDL_Bl
     const int iy1 = std::min(target_->h, static_cast<int>(std::ceil(y1)) + 1);
     if (ix1 <= ix0 || iy1 <= iy0) return false;
     *box = SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
-    return static_cast<float>(box->w) * static_cast<float>(box->h) >= kMinFillPixels;
+    return worthScratch(texture, *box);
 }
 
 bool SdlScaledPictures::drawTurned(Texture2D* texture, const SDL_Vertex* v, const int* indices, const SDL_Rect& box,
