@@ -297,12 +297,126 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
             EXPECT_EQ(apart(first, last[0], c.tolerance, what + ", from the copy"), 0)
                 << what << ": pixels more than " << c.tolerance << " apart";
         }
-        EXPECT_EQ(apart(last[0], last[1], 1, what + ", blended here"), 0)
-            << what << ": pixels blended here more than a level from what SDL's blend gives";
+        EXPECT_EQ(apart(last[0], last[1], 0, what + ", blended here"), 0)
+            << what << ": pixels blended here not what SDL's blend gives";
         SDL_FreeSurface(first);
         SDL_FreeSurface(last[0]);
         SDL_FreeSurface(last[1]);
     }
+    SDL_FreeSurface(target);
+}
+
+// A big added picture that grows from frame to frame (a flash over the whole board) is added
+// into the output's pixels by the renderer that knows them: what shows must be what SDL's own
+// additive draw shows, to the level, inside the output, cut by its edges, or past every edge.
+TEST_F(SdlRendererTest, AGrowingAddedPictureShowsWhatSdlsAdditiveDrawShows) {
+    // A glow: bright in the middle, clear towards the corners.
+    png("glow.png", 120, 120, [](int x, int y) {
+        const int d = static_cast<int>(std::hypot(x - 60, y - 60) * 4.5);
+        return Color4B(static_cast<uint8_t>(200 + x % 56), static_cast<uint8_t>(120 + y), static_cast<uint8_t>(x * 2),
+                       static_cast<uint8_t>(std::max(0, 255 - d)));
+    });
+    png("photo.png", 90, 160, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
+                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
+    });
+    struct Frame {
+        float scale;
+        uint8_t opacity;
+    };
+    // Inside the output; cut by its edges; past every edge, fainter.
+    const Frame frames[] = {{2.5f, 153}, {2.6f, 150}, {7.3f, 110}, {25.0f, 76}, {31.7f, 20}};
+    Scene* scene = Scene::create();
+    Sprite* bg = Sprite::create("photo.png");
+    bg->setAnchorPoint(Vec2(0, 0));
+    bg->setScaleX(8.0f);
+    bg->setScaleY(8.0f);
+    scene->addChild(bg);
+    Sprite* flash = Sprite::create("glow.png");
+    flash->setPosition(360.5f, 384.25f);
+    flash->setBlendFunc(BlendFunc::ADDITIVE);
+    scene->addChild(flash);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    SdlRenderer bySdl(SDL_CreateSoftwareRenderer(target), true);
+    SdlRenderer here(target);
+    for (const Frame& f : frames) {
+        flash->setScale(f.scale);
+        flash->setOpacity(f.opacity);
+        SDL_Surface* shown[2] = {nullptr, nullptr};
+        for (SdlRenderer* r : {&bySdl, &here}) {
+            r->renderScene(scene);
+            SDL_RenderPresent(r->getSdlRenderer());
+            shown[r == &here ? 1 : 0] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
+        }
+        int off = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x)
+                if (!near(pixelAt(shown[0], x, y), pixelAt(shown[1], x, y), 0) && ++off <= 3)
+                    ADD_FAILURE() << "scale " << f.scale << ": at " << x << "," << y << ": " << pixelAt(shown[1], x, y)
+                                  << " against SDL's " << pixelAt(shown[0], x, y);
+        EXPECT_EQ(off, 0) << "scale " << f.scale;
+        SDL_FreeSurface(shown[0]);
+        SDL_FreeSurface(shown[1]);
+    }
+    EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 5) << "every frame's flash was added here";
+    EXPECT_EQ(bySdl.getScaledPictures().getScratchDrawCount(), 0);
+    SDL_FreeSurface(target);
+}
+
+// A big picture turned at an angle (the ring of a song's clear), drawn by the renderer that knows
+// its pixels, shows what SDL's own draw of its two triangles shows, to the level: faded or not,
+// whole or cut by the output's edge.
+TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
+    png("ring.png", 120, 120, [](int x, int y) {
+        const int d = static_cast<int>(std::hypot(x - 60, y - 60));
+        return Color4B(static_cast<uint8_t>(x * 2), static_cast<uint8_t>(255 - y), static_cast<uint8_t>((x ^ y) * 3),
+                       static_cast<uint8_t>(d > 58 ? 0 : d > 40 ? 255 - (d - 40) * 12 : 60));
+    });
+    png("photo.png", 90, 160, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
+                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
+    });
+    struct Case {
+        float x, y, rotation, scale;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {360.5f, 640.25f, 33.0f, 3.1f, 160},   // faded
+        {300.0f, 500.0f, 97.5f, 2.9f, 255},    // not faded
+        {20.0f, 1200.0f, 181.0f, 3.3f, 200},   // cut by two edges
+    };
+    Scene* scene = Scene::create();
+    Sprite* bg = Sprite::create("photo.png");
+    bg->setAnchorPoint(Vec2(0, 0));
+    bg->setScale(8.0f);
+    scene->addChild(bg);
+    Sprite* ring = Sprite::create("ring.png");
+    scene->addChild(ring);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    SdlRenderer bySdl(SDL_CreateSoftwareRenderer(target), true);
+    SdlRenderer here(target);
+    for (const Case& c : cases) {
+        ring->setPosition(c.x, c.y);
+        ring->setRotation(c.rotation);
+        ring->setScale(c.scale);
+        ring->setOpacity(c.opacity);
+        SDL_Surface* shown[2] = {nullptr, nullptr};
+        for (SdlRenderer* r : {&bySdl, &here}) {
+            r->renderScene(scene);
+            SDL_RenderPresent(r->getSdlRenderer());
+            shown[r == &here ? 1 : 0] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
+        }
+        int off = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x)
+                if (!near(pixelAt(shown[0], x, y), pixelAt(shown[1], x, y), 0) && ++off <= 3)
+                    ADD_FAILURE() << "turned " << c.rotation << ": at " << x << "," << y << ": "
+                                  << pixelAt(shown[1], x, y) << " against SDL's " << pixelAt(shown[0], x, y);
+        EXPECT_EQ(off, 0) << "turned " << c.rotation;
+        SDL_FreeSurface(shown[0]);
+        SDL_FreeSurface(shown[1]);
+    }
+    EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 3) << "each turned picture was blended here";
     SDL_FreeSurface(target);
 }
 

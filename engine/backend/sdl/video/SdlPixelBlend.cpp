@@ -13,56 +13,191 @@ namespace {
 // x / 255 rounded down, exact for 0 <= x <= 255 * 255.
 inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
-// The blend of SDL's software blitter for a picture with alpha: s * a + d * (255 - a), over 256,
-// rounded down; a fully opaque pixel replaces.
-inline uint32_t blendOne(uint32_t s, uint32_t d, uint32_t a) {
+// SDL's blend of a pixel with its own alpha: s * a / 256 + d * (255 - a) / 256, each rounded
+// down; a clear pixel keeps d, an opaque one replaces it.
+inline uint32_t blendOwnAlpha(uint32_t s, uint32_t d, uint32_t a) {
+    if (a == 0) return d | 0xff000000u;
     if (a == 255) return s | 0xff000000u;
     uint32_t out = 0xff000000u;
     for (int shift = 0; shift < 24; shift += 8) {
         const uint32_t sc = (s >> shift) & 255u, dc = (d >> shift) & 255u;
-        out |= ((sc * a + dc * (255 - a)) >> 8) << shift;
+        out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+// SDL's blend of an opaque picture with one alpha: d + (s - d) * a / 256, rounded towards
+// minus infinity, which is (s * a + d * (256 - a)) / 256 rounded down.
+inline uint32_t blendOneAlpha(uint32_t s, uint32_t d, uint32_t a) {
+    uint32_t out = 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sc = (s >> shift) & 255u, dc = (d >> shift) & 255u;
+        out |= ((sc * a + dc * (256 - a)) >> 8) << shift;
     }
     return out;
 }
 
 // One row: n pixels of s over d; with srcAlpha each pixel's alpha times fade, else fade alone.
 void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlpha) {
+    if (!srcAlpha && fade == 255) {  // an opaque picture, not faded, replaces
+        for (int i = 0; i < n; ++i) d[i] = s[i] | 0xff000000u;
+        return;
+    }
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
-    const __m128i one = _mm_set1_epi32(1), v255 = _mm_set1_epi16(255), v255x4 = _mm_set1_epi32(255);
+    const __m128i one = _mm_set1_epi32(1), v255 = _mm_set1_epi16(255), v256 = _mm_set1_epi16(256);
+    const __m128i v255x4 = _mm_set1_epi32(255);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i a = fadeV;
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
+        const __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
+        __m128i out;
         if (srcAlpha) {
             // Both factors are below 256, so the 16-bit product is the whole product.
             const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
-            a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+            const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+            const __m128i clear = _mm_cmpeq_epi32(a, zero);
+            if (_mm_movemask_epi8(clear) == 0xffff) continue;  // four clear pixels
+            // Each pixel's alpha in the four 16-bit lanes of its channels.
+            const __m128i a16 = _mm_packs_epi32(a, a);
+            const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
+            const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+            const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
+            // Each product is below 65536 and is shifted down on its own, as SDL does.
+            const __m128i rlo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(slo, alo), 8),
+                                              _mm_srli_epi16(_mm_mullo_epi16(dlo, ilo), 8));
+            const __m128i rhi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(shi, ahi), 8),
+                                              _mm_srli_epi16(_mm_mullo_epi16(dhi, ihi), 8));
+            const __m128i blended = _mm_packus_epi16(rlo, rhi);
+            // Fully opaque pixels are the picture's own, clear ones the output's.
+            const __m128i full = _mm_cmpeq_epi32(a, v255x4);
+            out = _mm_or_si128(_mm_and_si128(full, sp), _mm_andnot_si128(_mm_or_si128(full, clear), blended));
+            out = _mm_or_si128(out, _mm_and_si128(clear, dp));
+        } else {
+            // s * a + d * (256 - a) <= 255 * 256: no 16-bit lane overflows.
+            const __m128i a = _mm_set1_epi16(static_cast<short>(fade));
+            const __m128i ia = _mm_sub_epi16(v256, a);
+            const __m128i rlo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, a), _mm_mullo_epi16(dlo, ia)), 8);
+            const __m128i rhi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, a), _mm_mullo_epi16(dhi, ia)), 8);
+            out = _mm_packus_epi16(rlo, rhi);
         }
-        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        // Each pixel's alpha in the four 16-bit lanes of its channels.
-        const __m128i a16 = _mm_packs_epi32(a, a);
-        const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
-        const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
-        const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
-        const __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
-        const __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
-        // s * a + d * (255 - a) <= 255 * 255: no 16-bit lane overflows.
-        const __m128i rlo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, ilo)), 8);
-        const __m128i rhi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, ihi)), 8);
-        const __m128i blended = _mm_packus_epi16(rlo, rhi);
-        // Fully opaque pixels are the picture's own.
-        const __m128i full = _mm_cmpeq_epi32(a, v255x4);
-        const __m128i out = _mm_or_si128(_mm_and_si128(full, sp), _mm_andnot_si128(full, blended));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t a = srcAlpha ? div255((s[i] >> 24) * fade) : fade;
-        if (a != 0) d[i] = blendOne(s[i], d[i], a);
+        if (srcAlpha) {
+            const uint32_t a = div255((s[i] >> 24) * fade);
+            if (a != 0) d[i] = blendOwnAlpha(s[i], d[i], a);
+        } else {
+            d[i] = blendOneAlpha(s[i], d[i], fade);
+        }
+    }
+}
+
+
+// One row of s added to d, each pixel's alpha times fade first (rounded down), as SDL's additive
+// blit does: d + s * a / 255 (rounded down), held at 255.
+void addRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
+    const __m128i one = _mm_set1_epi32(1), one16 = _mm_set1_epi16(1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
+        const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+        const __m128i a16 = _mm_packs_epi32(a, a);
+        const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
+        const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+        // s * a <= 255 * 255, and so is it plus 1 plus itself over 256 below 65536: x / 255
+        // rounded down in 16-bit lanes.
+        __m128i plo = _mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo);
+        __m128i phi = _mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi);
+        plo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(plo, one16), _mm_srli_epi16(plo, 8)), 8);
+        phi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(phi, one16), _mm_srli_epi16(phi, 8)), 8);
+        const __m128i added = _mm_and_si128(_mm_packus_epi16(plo, phi), rgb);
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_adds_epu8(dp, added), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = div255((s[i] >> 24) * fade);
+        if (a == 0) continue;
+        uint32_t out = 0xff000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t v = ((d[i] >> shift) & 255u) + div255(((s[i] >> shift) & 255u) * a);
+            out |= std::min(v, 255u) << shift;
+        }
+        d[i] = out;
+    }
+}
+
+// One row blended as SDL's generic blitter (and its triangles) blend a picture with alpha
+// modulated by fade: a = alpha * fade / 255, then s * a / 255 + d * (255 - a) / 255, each
+// rounded down.
+void blendModulatedRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
+    const __m128i one = _mm_set1_epi32(1), one16 = _mm_set1_epi16(1), v255 = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    // x / 255 rounded down for x <= 255 * 255 in 16-bit lanes (no lane passes 65535 on the way).
+    const auto div = [one16](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one16), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
+        const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i a16 = _mm_packs_epi32(a, a);
+        const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
+        const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+        const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
+        const __m128i rlo = _mm_add_epi16(div(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo)),
+                                          div(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ilo)));
+        const __m128i rhi = _mm_add_epi16(div(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi)),
+                                          div(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ihi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(rlo, rhi), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = div255((s[i] >> 24) * fade);
+        if (a == 0) continue;
+        uint32_t out = 0xff000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t sc = (s[i] >> shift) & 255u, dc = (d[i] >> shift) & 255u;
+            out |= (div255(sc * a) + div255(dc * (255 - a))) << shift;
+        }
+        d[i] = out;
+    }
+}
+
+// The rows of `picture` at (x, y) inside `clip` and the target, each given to row(s, d, n).
+template <typename Row>
+void eachRow(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, Row row) {
+    const int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
+    const int x1 = std::min({x + picture->w, clip.x + clip.w, target->w});
+    const int y1 = std::min({y + picture->h, clip.y + clip.h, target->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int r = y0; r < y1; ++r) {
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
+                                                          static_cast<std::ptrdiff_t>(r - y) * picture->pitch) +
+                        (x0 - x);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                              static_cast<std::ptrdiff_t>(r) * target->pitch) +
+                  x0;
+        row(s, d, x1 - x0);
     }
 }
 
@@ -77,20 +212,23 @@ void blendPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y,
     if (picture == nullptr || !canBlendInto(target) || fade == 0) return;
     const uint32_t format = picture->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return;
-    const int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
-    const int x1 = std::min({x + picture->w, clip.x + clip.w, target->w});
-    const int y1 = std::min({y + picture->h, clip.y + clip.h, target->h});
-    if (x1 <= x0 || y1 <= y0) return;
     const bool srcAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    for (int row = y0; row < y1; ++row) {
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
-                                                          static_cast<std::ptrdiff_t>(row - y) * picture->pitch) +
-                        (x0 - x);
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                              static_cast<std::ptrdiff_t>(row) * target->pitch) +
-                  x0;
-        blendRow(s, d, x1 - x0, fade, srcAlpha);
-    }
+    eachRow(picture, target, x, y, clip,
+            [fade, srcAlpha](const uint32_t* s, uint32_t* d, int n) { blendRow(s, d, n, fade, srcAlpha); });
+}
+
+void blendModulated(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip,
+                    uint8_t fade) {
+    if (picture == nullptr || !canBlendInto(target) || fade == 0) return;
+    if (picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    eachRow(picture, target, x, y, clip,
+            [fade](const uint32_t* s, uint32_t* d, int n) { blendModulatedRow(s, d, n, fade); });
+}
+
+void addPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, uint8_t fade) {
+    if (picture == nullptr || !canBlendInto(target) || fade == 0) return;
+    if (picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    eachRow(picture, target, x, y, clip, [fade](const uint32_t* s, uint32_t* d, int n) { addRow(s, d, n, fade); });
 }
 
 }  // namespace eng

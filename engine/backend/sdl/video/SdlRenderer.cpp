@@ -313,8 +313,11 @@ void SdlRenderer::submit(Texture2D* texture, const RenderVertex* vertices, int v
         SDL_Vertex quad[4];
         std::copy(vertices_.begin() + base, vertices_.end(), quad);
         vertices_.resize(base);
+        int corners[6];
+        for (int i = 0; i < 6; ++i) corners[i] = indices[i] >= 0 && indices[i] < 4 ? indices[i] : 0;
         const auto flushFirst = [this] { flush(); };
-        if (tex ? scaled_.draw(texture, quad, sdlMode, clipPx_, flushFirst) : scaled_.fill(quad, flushFirst)) return;
+        if (tex ? scaled_.draw(texture, quad, corners, sdlMode, clipPx_, flushFirst) : scaled_.fill(quad, flushFirst))
+            return;
         vertices_.insert(vertices_.end(), quad, quad + 4);
     }
     if (vertexCount == 4) cropToClip(&vertices_[base]);

@@ -14,13 +14,39 @@ namespace {
 
 // Below this a scaled draw costs little more than a copy's would.
 constexpr float kMinCopyPixels = 32.0f * 32.0f;
-// Fills smaller than this are fast enough as they are.
+// Fills (and added pictures) smaller than this are fast enough as they are.
 constexpr float kMinFillPixels = 200.0f * 200.0f;
 // Copies made for sizes seen drawn: at most this many at once, each kept while it is drawn.
 constexpr int kMaxSeenCopies = 96;
 constexpr uint64_t kSeenCopyFrames = 180;
 
 bool near(float a, float b) { return std::fabs(a - b) <= 1.0f; }
+
+// Corners bl, br, tl, tr in output pixels (y down): upright, not mirrored, the whole picture,
+// one colour.
+bool wholeUpright(const SDL_Vertex* v) {
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
+    if (bl.position.y != br.position.y || tl.position.y != tr.position.y || bl.position.x != tl.position.x ||
+        br.position.x != tr.position.x)
+        return false;
+    if (br.position.x <= bl.position.x || bl.position.y <= tl.position.y) return false;
+    if (bl.tex_coord.x != 0 || tl.tex_coord.x != 0 || br.tex_coord.x != 1 || tr.tex_coord.x != 1 ||
+        tl.tex_coord.y != 0 || tr.tex_coord.y != 0 || bl.tex_coord.y != 1 || br.tex_coord.y != 1)
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color.r != bl.color.r || v[i].color.g != bl.color.g || v[i].color.b != bl.color.b ||
+            v[i].color.a != bl.color.a)
+            return false;
+    return true;
+}
+
+// A draw through scratch pixels converts the whole picture for SDL first: worth it for a big
+// draw of a picture no bigger than what it covers (not a small part of a big sheet).
+bool worthScratch(const Texture2D* texture, const SDL_Rect& covered) {
+    const float pixels = static_cast<float>(covered.w) * static_cast<float>(covered.h);
+    return pixels >= kMinFillPixels &&
+           static_cast<float>(texture->getPixelsWide()) * static_cast<float>(texture->getPixelsHigh()) <= pixels;
+}
 
 }  // namespace
 
@@ -72,6 +98,8 @@ void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx) {
 SdlScaledPictures::~SdlScaledPictures() { releaseTextures(); }
 
 void SdlScaledPictures::releaseTextures() {
+    SDL_FreeSurface(scratch_);
+    scratch_ = nullptr;
     if (solid_) SDL_DestroyTexture(solid_);
     solid_ = nullptr;
     solidW_ = solidH_ = 0;
@@ -125,19 +153,8 @@ void SdlScaledPictures::beginFrame(float scale, SDL_Surface* target) {
 Texture2D::ScaledCopy* SdlScaledPictures::matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode,
                                                        SDL_Rect* dst) {
     if (texture == nullptr || (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND)) return nullptr;
-    // Corners bl, br, tl, tr in output pixels (y down): upright, not mirrored, the whole picture.
-    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
-    if (bl.position.y != br.position.y || tl.position.y != tr.position.y || bl.position.x != tl.position.x ||
-        br.position.x != tr.position.x)
-        return nullptr;
-    if (br.position.x <= bl.position.x || bl.position.y <= tl.position.y) return nullptr;
-    if (bl.tex_coord.x != 0 || tl.tex_coord.x != 0 || br.tex_coord.x != 1 || tr.tex_coord.x != 1 ||
-        tl.tex_coord.y != 0 || tr.tex_coord.y != 0 || bl.tex_coord.y != 1 || br.tex_coord.y != 1)
-        return nullptr;
-    for (int i = 1; i < 4; ++i)
-        if (v[i].color.r != bl.color.r || v[i].color.g != bl.color.g || v[i].color.b != bl.color.b ||
-            v[i].color.a != bl.color.a)
-            return nullptr;
+    if (!wholeUpright(v)) return nullptr;
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2];
     Placement at;
     if (!place(v, &at)) return nullptr;
     // Unscaled, or too small to be worth a copy.
@@ -242,6 +259,35 @@ bool SdlScaledPictures::place(const SDL_Vertex* v, Placement* at) const {
     return true;
 }
 
+bool SdlScaledPictures::paint(SDL_Surface* src, const SDL_Vertex* v, const int* indices, int x, int y,
+                              SDL_Surface* into) {
+    // In the format of the renderer's own textures and of `into`: SDL then scales and
+    // rasterises without converting each pixel, several times faster.
+    SDL_Surface* argb = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? src
+                            : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Renderer* painter = argb != nullptr ? SDL_CreateSoftwareRenderer(into) : nullptr;
+    SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, argb) : nullptr;
+    if (argb != src) SDL_FreeSurface(argb);
+    bool ok = picture != nullptr;
+    if (ok) {
+        SDL_FillRect(into, nullptr, 0);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+        SDL_Vertex quad[4];
+        for (int i = 0; i < 4; ++i) {
+            quad[i] = v[i];
+            quad[i].position.x -= static_cast<float>(x);
+            quad[i].position.y -= static_cast<float>(y);
+            quad[i].color = SDL_Color{255, 255, 255, 255};
+        }
+        ok = SDL_RenderGeometry(painter, picture, quad, 4, indices, 6) == 0 && SDL_RenderFlush(painter) == 0;
+    }
+    if (picture) SDL_DestroyTexture(picture);
+    if (painter) SDL_DestroyRenderer(painter);
+    return ok;
+}
+
 bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool hinted) {
     SDL_Surface* src = texture->getSurface();
     if (src == nullptr) return false;
@@ -249,25 +295,8 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
     // (same sampling, same cut by the output's edges), without blending, so it holds the
     // picture's pixels, alpha too, exactly where that draw puts them.
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.shown.w, at.shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* painter = scaled != nullptr ? SDL_CreateSoftwareRenderer(scaled) : nullptr;
-    SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, src) : nullptr;
-    bool ok = picture != nullptr;
-    if (ok) {
-        SDL_FillRect(scaled, nullptr, 0);
-        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
-        SDL_Vertex quad[4];
-        for (int i = 0; i < 4; ++i) {
-            quad[i] = at.quad[i];
-            quad[i].position.x -= static_cast<float>(at.shown.x);
-            quad[i].position.y -= static_cast<float>(at.shown.y);
-            quad[i].color = SDL_Color{255, 255, 255, 255};
-        }
-        static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-        ok = SDL_RenderGeometry(painter, picture, quad, 4, kIndices, 6) == 0 && SDL_RenderFlush(painter) == 0;
-    }
-    if (picture) SDL_DestroyTexture(picture);
-    if (painter) SDL_DestroyRenderer(painter);
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    bool ok = scaled != nullptr && paint(src, at.quad, kIndices, at.shown.x, at.shown.y, scaled);
     if (!ok && scaled != nullptr) {
         SDL_FreeSurface(scaled);
         scaled = nullptr;
@@ -308,6 +337,84 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
     if (texture->findScaledCopy(serial_, at.width, at.height, at.cut ? &at.shown : nullptr) == nullptr) ++copies_;
     texture->addScaledCopy(serial_, copy);
     return true;
+}
+
+bool SdlScaledPictures::addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                                Placement* at) const {
+    if (target_ == nullptr || mode != SDL_BLENDMODE_ADD || texture == nullptr || texture->getSurface() == nullptr ||
+        !wholeUpright(v) || v[0].color.r != 255 || v[0].color.g != 255 || v[0].color.b != 255 || v[0].color.a == 0)
+        return false;
+    // Unclipped: SDL cuts the quad by the clip, this by the output.
+    if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
+    if (!place(v, at)) return false;
+    return worthScratch(texture, at->shown);
+}
+
+SDL_Surface* SdlScaledPictures::scratch(int w, int h) {
+    if (scratch_ == nullptr || scratch_->w < w || scratch_->h < h) {
+        const int sw = std::max(w, target_->w), sh = std::max(h, target_->h);
+        SDL_FreeSurface(scratch_);
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (scratch_ == nullptr) return nullptr;
+    }
+    return SDL_CreateRGBSurfaceWithFormatFrom(scratch_->pixels, w, h, 32, scratch_->pitch, SDL_PIXELFORMAT_ARGB8888);
+}
+
+bool SdlScaledPictures::drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha) {
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_Surface* part = scratch(at.shown.w, at.shown.h);
+    const bool ok = part != nullptr && paint(texture->getSurface(), at.quad, kIndices, at.shown.x, at.shown.y, part);
+    if (ok) {
+        // What SDL has queued lands first.
+        SDL_RenderFlush(renderer_);
+        addPicture(part, target_, at.shown.x, at.shown.y, SDL_Rect{0, 0, target_->w, target_->h}, alpha);
+        ++scratchDraws_;
+    }
+    SDL_FreeSurface(part);
+    return ok;
+}
+
+bool SdlScaledPictures::turnable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                                 SDL_Rect* box) const {
+    if (target_ == nullptr || mode != SDL_BLENDMODE_BLEND || texture == nullptr || texture->getSurface() == nullptr)
+        return false;
+    if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
+    for (int i = 0; i < 4; ++i)
+        if (v[i].color.r != 255 || v[i].color.g != 255 || v[i].color.b != 255 || v[i].color.a != v[0].color.a)
+            return false;
+    if (v[0].color.a == 0) return false;
+    // Turned: no two corners share a row or a column (SDL draws an upright one as a blit).
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (v[i].position.x == v[j].position.x || v[i].position.y == v[j].position.y) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    // A pixel to spare on every side, inside the output.
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int ix1 = std::min(target_->w, static_cast<int>(std::ceil(x1)) + 1);
+    const int iy1 = std::min(target_->h, static_cast<int>(std::ceil(y1)) + 1);
+    if (ix1 <= ix0 || iy1 <= iy0) return false;
+    *box = SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    return worthScratch(texture, *box);
+}
+
+bool SdlScaledPictures::drawTurned(Texture2D* texture, const SDL_Vertex* v, const int* indices, const SDL_Rect& box,
+                                   uint8_t alpha) {
+    SDL_Surface* part = scratch(box.w, box.h);
+    const bool ok = part != nullptr && paint(texture->getSurface(), v, indices, box.x, box.y, part);
+    if (ok) {
+        SDL_RenderFlush(renderer_);
+        blendModulated(part, target_, box.x, box.y, SDL_Rect{0, 0, target_->w, target_->h}, alpha);
+        ++scratchDraws_;
+    }
+    SDL_FreeSurface(part);
+    return ok;
 }
 
 bool SdlScaledPictures::fillable(const SDL_Vertex* v, SDL_Rect* dst) {

@@ -52,11 +52,25 @@ public:
     /// drawn from a copy of the size it shows at (the caller has flushed what came before and
     /// draws nothing of it). `flush` runs before the copy is drawn; `clip` is the renderer's
     /// clip rectangle in output pixels.
+    /// Also true when a big added picture, or a big turned one (two triangles, `indices`), was
+    /// drawn through scratch pixels (see drawAdded and drawTurned).
     template <typename Flush>
-    bool draw(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip, Flush flush) {
+    bool draw(Texture2D* texture, const SDL_Vertex* v, const int* indices, SDL_BlendMode mode, const SDL_Rect& clip,
+              Flush flush) {
         SDL_Rect dst;
         Texture2D::ScaledCopy* copy = matchingCopy(texture, v, mode, &dst);
-        if (copy == nullptr) return false;
+        if (copy == nullptr) {
+            Placement at;
+            if (addable(texture, v, mode, clip, &at)) {
+                flush();
+                return drawAdded(texture, at, v[0].color.a);
+            }
+            if (turnable(texture, v, mode, clip, &dst)) {
+                flush();
+                return drawTurned(texture, v, indices, dst, v[0].color.a);
+            }
+            return false;
+        }
         flush();
         drawCopy(copy, v[0].color, mode, dst, clip);
         return true;
@@ -75,6 +89,8 @@ public:
 
     /// Copies this renderer holds (for tests and benchmarks).
     int getCopyCount() const { return copies_; }
+    /// Pictures drawn through scratch pixels so far (for tests).
+    int getScratchDrawCount() const { return scratchDraws_; }
 
 private:
     Texture2D::ScaledCopy* matchingCopy(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_Rect* dst);
@@ -89,7 +105,30 @@ private:
         SDL_Vertex quad[4]{};  // the quad as drawn, cut to the output
     };
     bool place(const SDL_Vertex* v, Placement* at) const;
+    // Draws the picture `src` on the quad `v` (triangles `indices`), moved by (-x, -y), as SDL
+    // would, without blending, into `into` (ARGB8888, cleared first): the picture's pixels,
+    // alpha too, where that draw puts them.
+    static bool paint(SDL_Surface* src, const SDL_Vertex* v, const int* indices, int x, int y, SDL_Surface* into);
+    // `into` as a surface of the scratch pixels of size w x h (null: none).
+    SDL_Surface* scratch(int w, int h);
     bool makeCopy(Texture2D* texture, const Placement& at, bool hinted);
+    // An added picture whose size changes from frame to frame (a growing flash) gets no copy:
+    // it is scaled into scratch pixels by SDL, as SDL's own additive draw would scale it, and
+    // added into the output's pixels here, several times faster than SDL's blitter adds it.
+    // True for a big upright whole picture in white, added, with the output unclipped and its
+    // pixels at hand; `at` where it shows.
+    bool addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                 Placement* at) const;
+    bool drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha);
+    // A big picture turned at an angle (the ring of a song's clear) is two triangles SDL
+    // rasterises and blends pixel by pixel. SDL rasterises them without blending into scratch
+    // pixels, the same pixels sampled the same way, and they are blended into the output's
+    // pixels here with the arithmetic of SDL's own blend. True for a big turned quad in white,
+    // blended, with the output unclipped and its pixels at hand; `box` the output pixels its
+    // corners span.
+    bool turnable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                  SDL_Rect* box) const;
+    bool drawTurned(Texture2D* texture, const SDL_Vertex* v, const int* indices, const SDL_Rect& box, uint8_t alpha);
     void dropAll();
     bool fillable(const SDL_Vertex* v, SDL_Rect* dst);
     void drawFill(const SDL_Color& colour, const SDL_Rect& dst);
@@ -109,6 +148,8 @@ private:
         uint64_t frame = 0;
     };
     Sighting seen_[64];
+    SDL_Surface* scratch_ = nullptr;  // drawAdded's pixels, as big as the output
+    int scratchDraws_ = 0;
     // The texture of one colour for big faded fills: as big as the output, the colour it holds.
     SDL_Texture* solid_ = nullptr;
     int solidW_ = 0, solidH_ = 0;
