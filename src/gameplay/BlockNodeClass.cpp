@@ -108,36 +108,87 @@ void BlockNodeClass::initNormalBlock_fuc() {
 
     score_ = static_cast<int>(std::ceil(tilesCount_)) + 1;
 
-    const std::string& bodyName = TilePictureNames::body(blockColor_);
-    eng::Sprite* probe = tuk_CreateSprite_fuc(bodyName);
+    eng::Sprite* probe = tuk_CreateSprite_fuc(TilePictureNames::body(blockColor_));
     const float s = probe->getContentSize().height * blockScale_;
+    setColumnPieces(columnPieces(s), s, probe);
+    onSpecialInitView();
+}
+
+int BlockNodeClass::columnPieces(float segment) const {
     int n = 0;
-    if (s > 0) {
-        const int perColumn = static_cast<int>(tilesCount_ * unitHeight_ / s);
+    if (segment > 0) {
+        const int perColumn = static_cast<int>(tilesCount_ * unitHeight_ / segment);
         n = static_cast<int>(blocksFromMultiple_ * static_cast<float>(perColumn));
     }
     // A missing body picture (segment height 0) gives the shortest column instead of a
     // division by zero.
-    if (n < 3) {
-        n = 2;
-    }
-    normalTileNum_ = n;
+    return n < 3 ? 2 : n;
+}
 
-    const eng::Vec2 hp = head->getPosition();
-    int z = 99;
-    for (int k = 1; k <= n - 3; ++k) {
-        eng::Sprite* body = k == 1 ? probe : tuk_CreateSprite_fuc(bodyName);
-        body->setPosition(hp.x, hp.y + s * static_cast<float>(k));
-        body->setScale(blockScale_);
-        addChild(body, z--, kHeadTag + k);
+// The column of n pieces: the head (tag 100), bodies 101 .. 100 + n - 3 one segment apart above
+// it, and the cap (tag 100 + max(1, n - 2)) on the last. Bodies are added or taken off the top
+// of the column there is (none yet: the cap is made after them); `spare` (a body picture, may be
+// null) is the first one added.
+void BlockNodeClass::setColumnPieces(int n, float segment, eng::Sprite* spare) {
+    eng::Node* head = getChildByTag(kHeadTag);
+    const int had = normalTileNum_;
+    eng::Node* cap = had > 0 ? getChildByTag(kHeadTag + std::max(1, had - 2)) : nullptr;
+    if (head == nullptr || (had > 0 && cap == nullptr)) {
+        return;
     }
-    eng::Sprite* cap = tuk_CreateSprite_fuc(TilePictureNames::cap(blockColor_));
+    for (int k = std::max(1, n - 2); k <= had - 3; ++k) {
+        removeChildByTag(kHeadTag + k);
+    }
+    const eng::Vec2 hp = head->getPosition();
+    for (int k = std::max(1, had - 2); k <= n - 3; ++k) {
+        eng::Sprite* body = spare != nullptr ? spare : tuk_CreateSprite_fuc(TilePictureNames::body(blockColor_));
+        spare = nullptr;
+        body->setPosition(hp.x, hp.y + segment * static_cast<float>(k));
+        body->setScale(blockScale_);
+        addChild(body, 100 - k, kHeadTag + k);
+    }
     const int K = std::max(1, n - 2);
+    const int capZ = 99 - std::max(0, n - 3);
+    if (cap == nullptr) {
+        eng::Sprite* made = tuk_CreateSprite_fuc(TilePictureNames::cap(blockColor_));
+        made->setScale(blockScale_);
+        addChild(made, capZ, kHeadTag + K);
+        cap = made;
+    }
+    cap->setTag(kHeadTag + K);
+    cap->setLocalZOrder(capZ);
     cap->setPosition(
-        hp.x, hp.y + s * static_cast<float>(K) - s / 2 + cap->getContentSize().height * blockScale_ / 2);
-    cap->setScale(blockScale_);
-    addChild(cap, z, kHeadTag + K);
-    onSpecialInitView();
+        hp.x, hp.y + segment * static_cast<float>(K) - segment / 2 + cap->getContentSize().height * blockScale_ / 2);
+    normalTileNum_ = n;
+}
+
+void BlockNodeClass::layoutForUnit_fuc(float unitWidth, float unitHeight) {
+    if (!(unitWidth_ > 0 && unitHeight_ > 0)) {
+        return;
+    }
+    const eng::Vec2 shift((unitWidth - unitWidth_) / 2, (unitHeight - unitHeight_) / 2);
+    const float ky = unitHeight / unitHeight_;
+    unitWidth_ = unitWidth;
+    unitHeight_ = unitHeight;
+    setContentSize(eng::Size(unitWidth, getContentSize().height * ky));
+    if (!built_) {
+        return;  // built on its first entry, from the new cell
+    }
+    for (eng::Node* child : getChildren()) {
+        child->setPosition(child->getPosition() + shift);
+    }
+    // A column already being shot runs through as it is (its pieces fade on their timers).
+    if (normalTileNum_ > 0 && !touched_) {
+        eng::Node* body = getChildByTag(kHeadTag + 1);
+        if (normalTileNum_ < 4 || body == nullptr) {
+            eng::Sprite* probe = tuk_CreateSprite_fuc(TilePictureNames::body(blockColor_));
+            const float s = probe->getContentSize().height * blockScale_;
+            setColumnPieces(columnPieces(s), s, probe);
+        } else {
+            const float s = body->getContentSize().height * blockScale_;
+            setColumnPieces(columnPieces(s), s, nullptr);
+        }
+    }
 }
 
 void BlockNodeClass::setTouchEndCallback_fuc(std::function<void(BlockNodeClass*)> callback) {

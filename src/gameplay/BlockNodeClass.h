@@ -83,6 +83,11 @@ class BlockNodeClass : public eng::Sprite {
     void completeShot_fuc();
     /// Builds the pictures (runs once, when the tile first enters the stage).
     void initView_fuc();
+    /// Lays the tile out on a board whose cell is now unitWidth x unitHeight: its size follows,
+    /// its pictures keep their own size, the head moves to the middle of the first cell, and a
+    /// long tile not yet shot gets the column a tile built on that cell has (pieces added or
+    /// taken off under its cap).
+    void layoutForUnit_fuc(float unitWidth, float unitHeight);
 
     /// Hit effect data prepared by the shot: particle plist and picture ("" before a shot),
     /// world position ((0, 0) before), scale (1, then 1.3).
@@ -106,6 +111,9 @@ class BlockNodeClass : public eng::Sprite {
     void TouchBeginImp_fuc(const eng::Vec2& position, bool single);
     void addGunTx_fuc(bool single);
     void fireTouchEnd();
+    // Pieces of the long tile's column for a body segment of `segment` points.
+    int columnPieces(float segment) const;
+    void setColumnPieces(int n, float segment, eng::Sprite* spare);
 
   private:
     float unitWidth_ = 0;

@@ -116,3 +116,13 @@ void BlockRowClass::clearBlocks_fuc() {
         }
     }
 }
+
+void BlockRowClass::layoutForBoard_fuc(float kx, float ky, float unitWidth, float unitHeight) {
+    setContentSize(eng::Size(unitWidth, getContentSize().height * ky));
+    for (eng::Node* child : getChildren()) {
+        if (auto* tile = dynamic_cast<BlockNodeClass*>(child)) {
+            tile->setPositionX(tile->getPositionX() * kx);
+            tile->layoutForUnit_fuc(unitWidth, unitHeight);
+        }
+    }
+}

@@ -57,6 +57,9 @@ class BlockRowClass : public eng::Node {
     void setOpacity(uint8_t opacity) override;
     /// Removes every stored tile from the row and empties the slots.
     void clearBlocks_fuc();
+    /// Lays the row out on a board grown kx times across and ky times up (its cell now unitWidth x
+    /// unitHeight): its height and its tiles' places follow, the tiles lay themselves out.
+    void layoutForBoard_fuc(float kx, float ky, float unitWidth, float unitHeight);
 
   protected:
     BlockRowClass() = default;

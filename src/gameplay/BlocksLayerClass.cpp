@@ -196,11 +196,40 @@ void BlocksLayerClass::initView_fuc() {
 }
 
 void BlocksLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
-    if (!(width_ > 0 && height_ > 0)) return;
-    const float sx = canvas.width / width_;
-    const float sy = canvas.height / height_;
-    setScale(sx, sy);
-    if (crosshair_ != nullptr) crosshair_->setScale(1.0f / sx, 1.0f / sy);
+    if (!(width_ > 0 && height_ > 0 && canvas.width > 0 && canvas.height > 0) || canvas == boardSize()) {
+        return;
+    }
+    const float kx = canvas.width / width_;
+    const float ky = canvas.height / height_;
+    width_ = canvas.width;
+    height_ = canvas.height;
+    line_ = 0.3f * height_;
+    unitWidth_ = width_ / static_cast<float>(lanes_);
+    unitHeight_ = height_ / static_cast<float>(visibleRows_);
+    GameDataClass* data = GameDataClass::getInstance();
+    data->setBlockUnitWidth(unitWidth_);
+    data->setBlockUnitHeight(unitHeight_);
+    // The speed goes with the height (a board height per two beats): every row, at ky times its
+    // distance from the line, reaches it at the same moment of the song.
+    data->setBlockMoveSpeed(data->getBlockMoveSpeed() * ky);
+    setContentSize(canvas);
+    buildHeight_ *= ky;
+    scrolled_ *= ky;
+    for (eng::Node* child : getChildren()) {
+        if (child == crosshair_) {
+            continue;
+        }
+        child->setPosition(child->getPositionX() * kx, child->getPositionY() * ky);
+        if (child->getName() == kMissFlash) {
+            child->setScale(child->getScaleX() * kx, child->getScaleY() * ky);
+        }
+    }
+    for (BlockRowClass* row : rows_) {
+        row->layoutForBoard_fuc(kx, ky, unitWidth_, unitHeight_);
+    }
+    if (crosshair_ != nullptr) {
+        crosshair_->setPosition(clampedCrosshairX(crosshair_->getPositionX() * kx), line_);
+    }
 }
 
 void BlocksLayerClass::setDifficultyModel_fuc(int level) {

@@ -221,11 +221,12 @@ class BlocksLayerClass : public eng::Layer, public tukCanvasLayout {
 
     /// The scheduled frame: updateOne_fuc with the music's step in place of dt.
     void update(float dt) override;
-    /// The board keeps the size it was dealt on (the tiles' lengths, the hit line at 30 % of its
-    /// height and the scroll speed are all in that size, and a run in progress stays in time with
-    /// the music) and is drawn stretched over the whole canvas: the hit line is at 30 % of the
-    /// canvas height, the lanes across its width. The crosshair keeps its own proportions, and a
-    /// drag moves it as far as the finger goes.
+    /// Lays the board out on canvas as if it had been dealt on it, mid-run too: its size and
+    /// cells, the crosshair line at 30 % of the new height (the crosshair over the same place
+    /// across), the rows, items and effects moved with the board (a row ky times as far from
+    /// the line), the tiles' pictures at their own size, and the scroll speed from the new
+    /// height, so that every row reaches the line when the music says. Score, lives and
+    /// progress are untouched.
     void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
   protected:
@@ -235,8 +236,12 @@ class BlocksLayerClass : public eng::Layer, public tukCanvasLayout {
 
   private:
     friend struct BoardAccess;
-    /// The size the board was dealt on (points, its own coordinates).
+    /// The board's size (points, its own coordinates).
     eng::Size boardSize() const { return eng::Size(width_, height_); }
+    /// x kept within the board for the crosshair root, so that its wandering sight stays whole.
+    float clampedCrosshairX(float x) const;
+    /// Name of the red flash a miss lays over the board.
+    static constexpr const char* kMissFlash = "missFlash";
     struct Placement;
     void applyEffect(BlockNodeClass* tile, int kind, float amplitude);
     void removeRowAt(size_t index);

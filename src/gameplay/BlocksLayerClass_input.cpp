@@ -93,19 +93,7 @@ void BlocksLayerClass::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     const float k = data->getMovePosSc_fuc(data->getSensitivityNum_fuc());
     dragging_ = true;
     if (crosshair_ != nullptr) {
-        // The finger moves in the canvas; the board may be drawn stretched across it.
-        float x = crosshair_->getPositionX() + touch->getDelta().x / getScaleX() * k;
-        // The sight the player sees wanders up to kWanderReach around the root's centre: the
-        // root stops that much short of each edge, so the sight stays whole on the board.
-        float half = crosshair_->getContentSize().width * crosshair_->getScaleX() / 2;
-        if (crosshairNode_ != nullptr) half = std::max(half, crosshairNode_->getContentSize().width / 2);
-        half += kWanderReach;
-        if (x < half) {
-            x = half;
-        } else if (x > width_ - half) {
-            x = width_ - half;
-        }
-        crosshair_->setPositionX(x);
+        crosshair_->setPositionX(clampedCrosshairX(crosshair_->getPositionX() + touch->getDelta().x * k));
     }
     if (!runEnded_ && !isGameOver_ && !isStarted_) {
         if (scene_ != nullptr) {
@@ -113,6 +101,18 @@ void BlocksLayerClass::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
         }
         startGame_fuc(0);
     }
+}
+
+float BlocksLayerClass::clampedCrosshairX(float x) const {
+    if (crosshair_ == nullptr) {
+        return x;
+    }
+    // The sight the player sees wanders up to kWanderReach around the root's centre: the root
+    // stops that much short of each edge, so the sight stays whole on the board.
+    float half = crosshair_->getContentSize().width * crosshair_->getScaleX() / 2;
+    if (crosshairNode_ != nullptr) half = std::max(half, crosshairNode_->getContentSize().width / 2);
+    half += kWanderReach;
+    return std::clamp(x, half, std::max(half, width_ - half));
 }
 
 void BlocksLayerClass::onTouchEnded(eng::Touch* /*touch*/, eng::Event* /*event*/) {

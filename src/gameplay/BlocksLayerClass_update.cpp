@@ -323,7 +323,7 @@ void BlocksLayerClass::showMissMarks() {
         blood->setScaleY(window.height / size.height);
     }
     blood->setOpacity(0);
-    addChild(blood, 101);
+    addChild(blood, 101, std::string(kMissFlash));
     blood->runAction(eng::Sequence::create(
         {eng::FadeIn::create(0.1f), eng::FadeOut::create(0.3f), eng::RemoveSelf::create()}));
 }

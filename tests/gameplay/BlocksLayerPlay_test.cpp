@@ -3,6 +3,7 @@
 // download), the last life among two misses, and the same seed and input giving the same run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -321,6 +322,117 @@ std::vector<std::string> scriptedRun(uint32_t seed) {
     hits.push_back("score " + std::to_string(host.board->getCurScore()));
     finger.up();
     return hits;
+}
+
+// The window changes shape mid-run, taller, wider and back: the board is laid out on each canvas
+// as if dealt on it (the line at 30 % of its height, the crosshair over the same place across)
+// while the run stands stopped, every row still reaches the line at its moment of the song,
+// every picture keeps its size, a long column not yet shot spans its note on the new cells, and
+// nothing of the run is lost. Played on, the tiles stay with the music and none is missed.
+TEST(BlocksLayerPlayTest, ANewCanvasMidRunKeepsTheTilesInShapeAndInTimeWithTheMusic) {
+    StagedBoardWorld world(kSong, false);
+    BoardHost host;
+    host.build();
+    BlocksLayerClass* board = host.board;
+    Finger finger(world.app(), board);
+    finger.down();
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    double worst = 0;
+    const auto playFor = [&](int frames) {
+        autoplay(world, host, finger, frames, [] { return false; });
+    };
+    playFor(60 * 8);
+
+    // Each picture of a tile, its size on the screen and its column's span (head bottom to top).
+    struct Seen {
+        float toLine;                  // seconds until the row reaches the line
+        float acrossShare;             // the head's centre as a share of the board's width
+        float width, height, span;     // the head's size on the screen; the long column's span
+        bool longUnshot;
+    };
+    const auto look = [&] {
+        std::vector<Seen> seen;
+        const float v = GameDataClass::getInstance()->getBlockMoveSpeed();
+        for (BlockRowClass* row : board->getRows()) {
+            BlockNodeClass* tile = row->firstTile();
+            eng::Node* head = tile == nullptr ? nullptr : tile->getChildByTag(BlockNodeClass::kHeadTag);
+            if (head == nullptr) continue;
+            const eng::Size s = head->getContentSize();
+            const eng::Vec2 a = head->convertToWorldSpace(eng::Vec2(0, 0));
+            const eng::Vec2 b = head->convertToWorldSpace(eng::Vec2(s.width, s.height));
+            float top = b.y;
+            const int n = tile->getNormalTileNum();
+            if (n > 0) {
+                eng::Node* cap = tile->getChildByTag(BlockNodeClass::kHeadTag + std::max(1, n - 2));
+                if (cap != nullptr) {
+                    const eng::Size c = cap->getContentSize();
+                    top = cap->convertToWorldSpace(eng::Vec2(c.width, c.height)).y;
+                }
+            }
+            seen.push_back({(row->getPositionY() - board->getCrosshairLine()) / (v * row->getBlocksFromMultiple()),
+                            (a.x + b.x) / 2 / board->getContentSize().width, b.x - a.x, b.y - a.y, top - a.y,
+                            n > 0 && !tile->getIsPlayed()});
+        }
+        return seen;
+    };
+
+    const std::vector<eng::Size> canvases = {{720, 1600}, {960, 1280}, {720, 1280}};
+    int longColumns = 0;
+    for (const eng::Size& canvas : canvases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(canvas.width)) + "x" + std::to_string(static_cast<int>(canvas.height)));
+        finger.up();
+        board->stopGame_fuc(nullptr);  // a resize stops the run
+        const std::vector<Seen> before = look();
+        ASSERT_GT(before.size(), 3u);
+        const float ky = canvas.height / board->getContentSize().height;
+        const float across = board->getCrosshair()->getPositionX() / board->getContentSize().width;
+        const int score = board->getCurScore(), lives = board->getLifeVal_fuc(), played = board->getCurPlayedBlockCount();
+        const float progress = board->getCurPercent(), playTime = board->getPlayTime();
+
+        board->layoutForCanvas_fuc(canvas);
+
+        EXPECT_EQ(board->getContentSize(), canvas);
+        EXPECT_FLOAT_EQ(board->getCrosshairLine(), 0.3f * canvas.height);
+        EXPECT_FLOAT_EQ(board->getCrosshair()->getPositionY(), 0.3f * canvas.height);
+        EXPECT_NEAR(board->getCrosshair()->getPositionX() / canvas.width, across, 1e-4f);
+        EXPECT_FLOAT_EQ(board->getUnitHeight(), canvas.height / 4);
+        const std::vector<Seen> after = look();
+        ASSERT_EQ(after.size(), before.size()) << "no row came or went";
+        for (size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(i));
+            EXPECT_NEAR(after[i].toLine, before[i].toLine, 1e-4f) << "the row's moment on the line";
+            EXPECT_NEAR(after[i].acrossShare, before[i].acrossShare, 1e-4f);
+            EXPECT_NEAR(after[i].width, before[i].width, 0.01f) << "the tile keeps its shape";
+            EXPECT_NEAR(after[i].height, before[i].height, 0.01f) << "the tile keeps its shape";
+            if (before[i].longUnshot) {
+                ++longColumns;
+                // Whole segments: the column follows its note's length to within two of them.
+                EXPECT_NEAR(after[i].span, before[i].span * ky, 2.0f * before[i].height) << "the column spans its note";
+            }
+        }
+        EXPECT_EQ(board->getCurScore(), score);
+        EXPECT_EQ(board->getLifeVal_fuc(), lives);
+        EXPECT_EQ(board->getCurPlayedBlockCount(), played);
+        EXPECT_EQ(board->getCurPercent(), progress);
+        EXPECT_EQ(board->getPlayTime(), playTime);
+        EXPECT_FALSE(board->getIsStarted()) << "still stopped";
+
+        world.app().stepFrames(30);
+        EXPECT_EQ(board->getPlayTime(), playTime) << "nothing moves while stopped";
+        finger.down();
+        ASSERT_TRUE(board->getIsStarted()) << "a touch plays on";
+        for (int f = 0; f < 60 * 6; ++f) {
+            playFor(1);
+            if (audio->isBackgroundMusicPlaying())
+                worst = std::max(worst, std::fabs(audio->getMusicPosition() - board->getPlayTime()));
+        }
+    }
+    EXPECT_GT(longColumns, 0) << "the song put no long tile on the board to look at";
+    EXPECT_LT(worst, kFrame);
+    autoplay(world, host, finger, 60 * 600, [&] { return board->getIsEndless(); });
+    EXPECT_TRUE(board->getIsEndless()) << "the song played on to its end";
+    EXPECT_EQ(host.misses, 0) << "every tile could be shot on the new canvases";
+    finger.up();
 }
 
 TEST(BlocksLayerPlayTest, SameSeedAndInputGiveTheSameRun) {

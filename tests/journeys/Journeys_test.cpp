@@ -634,7 +634,12 @@ TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
     EXPECT_NE(rowsOf(run1), rowsOf(run2)) << "the song was running before the resize";
     EXPECT_FALSE(rowsOf(wide1).empty());
     EXPECT_EQ(rowsOf(wide1), rowsOf(wide2)) << "the resize stopped the run where it was";
-    EXPECT_EQ(rowsOf(wide1), rowsOf(run2)) << "and kept it there";
+    {
+        // Taller and back: the rows' places went through the board's layout twice (float steps).
+        const auto wideRows = rowsOf(wide1), stillRows = rowsOf(run2);
+        ASSERT_EQ(wideRows.size(), stillRows.size()) << "and kept it there";
+        for (size_t i = 0; i < wideRows.size(); ++i) EXPECT_NEAR(wideRows[i], stillRows[i], 0.01f) << "and kept it there: " << i;
+    }
     EXPECT_EQ(std::string((*findNamed(wide2["scene"], "scoredLable_n"))["text"].GetString()),
               std::string((*findNamed(run2["scene"], "scoredLable_n"))["text"].GetString()))
         << "the same run, not a new one";
@@ -653,6 +658,31 @@ TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
     ASSERT_EQ(tallRows.size(), stillRows.size()) << "the resize stopped the run where it was";
     for (size_t i = 0; i < tallRows.size(); ++i) EXPECT_NEAR(tallRows[i], stillRows[i] * 1.25f, 0.05f) << i;
     EXPECT_EQ(rowsOf(tall2), tallRows);
+    // Each tile's head as the screen shows it, width over height (scales along the way taken in:
+    // a moving tile's pulse scales both alike): the tiles keep the shape they had.
+    const auto tileShapes = [](const rapidjson::Document& doc) {
+        std::vector<float> shapes;
+        const auto* board = findNamed(doc["scene"], "blocksLayer");
+        if (board == nullptr) return shapes;
+        const float bx = (*board)["scaleX"].GetFloat(), by = (*board)["scaleY"].GetFloat();
+        for (const auto& row : (*board)["children"].GetArray()) {
+            if (std::string(row["class"].GetString()) != "BlockRowClass") continue;
+            for (const auto& tile : row["children"].GetArray()) {
+                for (const auto& head : tile["children"].GetArray()) {
+                    if (head["tag"].GetInt() != 100 || head["height"].GetFloat() <= 0) continue;
+                    const float sx = bx * row["scaleX"].GetFloat() * tile["scaleX"].GetFloat() * head["scaleX"].GetFloat();
+                    const float sy = by * row["scaleY"].GetFloat() * tile["scaleY"].GetFloat() * head["scaleY"].GetFloat();
+                    shapes.push_back(head["width"].GetFloat() * sx / (head["height"].GetFloat() * sy));
+                }
+            }
+        }
+        return shapes;
+    };
+    const auto shapesBefore = tileShapes(run2), shapesTall = tileShapes(tall1);
+    ASSERT_FALSE(shapesBefore.empty());
+    ASSERT_EQ(shapesTall.size(), shapesBefore.size());
+    for (size_t i = 0; i < shapesTall.size(); ++i)
+        EXPECT_NEAR(shapesTall[i], shapesBefore[i], 1e-3f * shapesBefore[i]) << "tile " << i << " keeps its shape";
     // The next touch plays the same run on.
     const auto on = journey.dump("run_on.json");
     EXPECT_EQ(sceneClass(on), "GameSceneClass");
