@@ -14,8 +14,11 @@
 #include "gameplay/GameReliveDialogClass.h"
 #include "gameplay/GameSetLayerClass.h"
 #include "hud/RewardCoinsClass.h"
+#include "state/GameDataClass.h"
+#include "ui/CalibrationLayerClass.h"
 #include "ui/EvaluationDialog.h"
 #include "ui/ExitDialogClass.h"
+#include "ui/LanguageSetSceneClass.h"
 #include "ui/SignInDialogClass.h"
 #include "ui/StagedUiWorld.h"
 
@@ -74,6 +77,13 @@ TEST(DialogRelayout, ADialogOpenWhileTheWindowChangesShapeStandsAsIfBuiltOnTheNe
         {"exit", added<ExitDialogClass>([] { return ExitDialogClass::create(); })},
         {"rating", added<EvaluationDialog>([] { return EvaluationDialog::create(); })},
         {"coin offer", added<RewardCoinsClass>([] { return RewardCoinsClass::create(); })},
+        {"language list", added<LanguageSetSceneClass>([] { return LanguageSetSceneClass::create(); })},
+        {"calibration", added<CalibrationLayerClass>([] {
+             // With the sound on, the copy built beside it would take over its click track (there
+             // is one), and the ring of whichever still listens would pulse, changing its size.
+             GameDataClass::getInstance()->setIsVoiceEnable(false);
+             return CalibrationLayerClass::create();
+         })},
     };
     const struct {
         const char* name;
