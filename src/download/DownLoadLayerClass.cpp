@@ -1,5 +1,6 @@
 #include "download/DownLoadLayerClass.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 #include <vector>
@@ -116,8 +117,12 @@ void DownLoadLayerClass::initView_fuc() {
 void DownLoadLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
     if (bar_ == nullptr) return;  // not built yet: it is laid out when it is
     if (eng::Node* bg = getChildByName("bg")) {
+        // The whole canvas, the picture's shape kept: a canvas wider than the picture (a 3:4
+        // window) crops its top and bottom rather than show the screen under it at the sides.
         bg->setPosition(tuk_CanvasCentre_fuc(canvas));
-        if (bg->getContentSize().height > 0) bg->setScale(canvas.height / bg->getContentSize().height);
+        const eng::Size picture = bg->getContentSize();
+        if (picture.width > 0 && picture.height > 0)
+            bg->setScale(std::max(canvas.width / picture.width, canvas.height / picture.height));
     }
     fallForever(getChildByName("tile1"), at(canvas, 0.35f, 1.0f), at(canvas, 0.35f, 0.58f), 2.0f, 1.5f);
     fallForever(getChildByName("tile2"), at(canvas, 0.65f, 1.135f), at(canvas, 0.65f, 0.58f), 3.0f, 0.5f);

@@ -200,6 +200,11 @@ TEST(DownLoadLayerClass, AWindowChangingShapeLaysTheScreenOutAgainWhileTheDownlo
         EXPECT_FLOAT_EQ(screen.layer->getProgressBar_fuc()->getPercentage(), received);
         EXPECT_EQ(screen.percent(), shown);
         EXPECT_FALSE(screen.errorShown());
+        // Its picture covers the whole canvas (nothing of the screen under it shows at the sides).
+        const eng::Size canvas = eng::Director::getInstance()->getVisibleSize();
+        const eng::Rect covered = screen.layer->getChildByName("bg")->getBoundingBox();
+        EXPECT_TRUE(covered.containsPoint(eng::Vec2(0, 0)) && covered.containsPoint(eng::Vec2(canvas.width, canvas.height)))
+            << canvas.width << " x " << canvas.height;
         // While it runs the screen still cannot be closed.
         EXPECT_FALSE(screen.closeShown());
         world.app().key("back");
