@@ -17,7 +17,12 @@ struct ActionManager::Entry {
     bool dead = false;  // no live actions left; freed at the next compaction
 };
 
-ActionManager::ActionManager() = default;
+// Sized for a busy scene (a coin shower runs actions on a few hundred nodes at once), so the
+// table is not rebuilt in the middle of play.
+ActionManager::ActionManager() {
+    byTarget_.reserve(kExpectedTargets);
+    entries_.reserve(kExpectedTargets);
+}
 
 ActionManager::~ActionManager() { removeAllActions(); }
 

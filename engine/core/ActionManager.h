@@ -18,6 +18,8 @@ class Node;
 
 class ActionManager {
   public:
+    /// How many nodes with actions the tables are made for before they grow.
+    static constexpr size_t kExpectedTargets = 512;
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;

@@ -62,6 +62,8 @@ const std::string* sharedName(const std::string& name) {
 
 Node::Node() : name_(sharedName(std::string())) {}
 
+void Node::keepName(const std::string& name) { sharedName(name); }
+
 void Node::setName(const std::string& name) {
     if (const std::string* shared = sharedName(name)) {
         name_ = shared;

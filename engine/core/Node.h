@@ -128,6 +128,9 @@ class Node : public Ref {
     /// nodes from a small fixed set), so naming a node made mid-frame does not allocate.
     void setName(const std::string& name);
     const std::string& getName() const { return ownName_ ? *ownName_ : *name_; }
+    /// Keeps `name` in that set now (a picture's name when it is loaded, as sprites of it are
+    /// named after it), so the first node given it during play finds it there.
+    static void keepName(const std::string& name);
     /// Z-order among siblings; lower draws first, negative below the parent.
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }

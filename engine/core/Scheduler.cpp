@@ -38,7 +38,14 @@ struct Scheduler::Update {
     bool alive = true;
 };
 
-Scheduler::Scheduler() = default;
+// Sized for a busy scene (every particle system of a coin shower updates each frame), so the
+// lists and the table are not rebuilt in the middle of play.
+Scheduler::Scheduler() {
+    targets_.reserve(kExpectedTargets);
+    timers_.reserve(kExpectedTargets);
+    updates_.reserve(kExpectedTargets);
+    pendingUpdates_.reserve(kExpectedTargets / 4);
+}
 
 Scheduler::~Scheduler() {
     for (Timer* t : timers_) delete t;

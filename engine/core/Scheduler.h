@@ -24,6 +24,8 @@ constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
 class Scheduler {
   public:
+    /// How many scheduled targets and callbacks the tables are made for before they grow.
+    static constexpr size_t kExpectedTargets = 512;
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;

@@ -17,6 +17,7 @@ namespace eng {
 
 void* SmallBlockPool::allocate(std::size_t bytes) { return ::operator new(bytes ? bytes : 1); }
 void SmallBlockPool::deallocate(void* block, std::size_t) noexcept { ::operator delete(block); }
+void SmallBlockPool::prepare(std::size_t) {}
 std::size_t SmallBlockPool::keptBlocks() { return 0; }
 bool SmallBlockPool::recycles() { return false; }
 
@@ -46,6 +47,10 @@ std::size_t blockSizeOf(std::size_t cls) {
 struct FreeBlock {
     FreeBlock* next;
 };
+
+// Blocks fetched at once when a class's list is empty, at most, and their bytes at most.
+constexpr std::size_t kRefillBlocks = 64;
+constexpr std::size_t kRefillBytes = 4096;
 
 struct ThreadCache {
     std::array<FreeBlock*, kClasses> heads{};
@@ -86,7 +91,25 @@ void* SmallBlockPool::allocate(std::size_t bytes) {
             return block;
         }
     }
-    return ::operator new(blockSizeOf(cls));
+    const std::size_t size = blockSizeOf(cls);
+    void* block = ::operator new(size);
+    if (!t_cacheGone) {
+        // The list of this class ran dry: a few more blocks of it come now, so the objects that
+        // follow (a shower of coins, each with its actions) take those instead of each asking
+        // the system in a frame of its own. About 4 KiB at a time, within the kept bound.
+        ThreadCache& c = cache();
+        const std::size_t bound = std::max(kKeptBlocksPerClass, kKeptBytesPerClass / size);
+        std::size_t more = std::min<std::size_t>(kRefillBlocks - 1, kRefillBytes / size);
+        more = std::min(more, bound > c.counts[cls] ? bound - c.counts[cls] : 0);
+        for (std::size_t i = 0; i < more; ++i) {
+            auto* extra = static_cast<FreeBlock*>(::operator new(size, std::nothrow));
+            if (extra == nullptr) break;
+            extra->next = c.heads[cls];
+            c.heads[cls] = extra;
+            ++c.counts[cls];
+        }
+    }
+    return block;
 }
 
 void SmallBlockPool::deallocate(void* block, std::size_t bytes) noexcept {
@@ -106,6 +129,23 @@ void SmallBlockPool::deallocate(void* block, std::size_t bytes) noexcept {
     free->next = c.heads[cls];
     c.heads[cls] = free;
     ++c.counts[cls];
+}
+
+void SmallBlockPool::prepare(std::size_t bytesPerClass) {
+    if (t_cacheGone) return;
+    ThreadCache& c = cache();
+    for (std::size_t cls = 0; cls < kClasses && blockSizeOf(cls) <= kRefillBytes; ++cls) {
+        const std::size_t size = blockSizeOf(cls);
+        const std::size_t bound = std::max(kKeptBlocksPerClass, kKeptBytesPerClass / size);
+        const std::size_t wanted = std::min(bound, std::max<std::size_t>(1, bytesPerClass / size));
+        while (c.counts[cls] < wanted) {
+            auto* extra = static_cast<FreeBlock*>(::operator new(size, std::nothrow));
+            if (extra == nullptr) return;
+            extra->next = c.heads[cls];
+            c.heads[cls] = extra;
+            ++c.counts[cls];
+        }
+    }
 }
 
 std::size_t SmallBlockPool::keptBlocks() {

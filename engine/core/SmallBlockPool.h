@@ -4,7 +4,9 @@
 // free list of its size class for the thread that gave it back, and the next request of that
 // class takes it again instead of going to the system allocator, so a frame that makes and drops
 // the same kinds of objects as an earlier one allocates nothing. Blocks are obtained with
-// ::operator new, so a new block is an ordinary allocation. Under AddressSanitizer every request
+// ::operator new, so a new block is an ordinary allocation; when a class's list is empty a few
+// more blocks of it (about 4 KiB) are fetched with the one asked for, so a frame that makes more
+// objects than any before it leaves blocks for the next ones. Under AddressSanitizer every request
 // goes straight to the system allocator, so use-after-free of pooled objects is still caught.
 #include <cstddef>
 #include <functional>
@@ -32,6 +34,10 @@ class SmallBlockPool {
     /// Gives back a block from allocate(bytes) (any thread; null is ignored).
     static void deallocate(void* block, std::size_t bytes) noexcept;
 
+    /// Makes the calling thread keep at least `bytesPerClass` of free blocks in every size class
+    /// up to 4 KiB (about 80 KiB in all for the default), so a busy scene that starts next takes
+    /// its first objects of each size from there instead of from the system.
+    static void prepare(std::size_t bytesPerClass = 4096);
     /// Free blocks the calling thread keeps now, over all size classes (for tests and soaks).
     static std::size_t keptBlocks();
     /// False in sanitizer builds, where nothing is recycled.

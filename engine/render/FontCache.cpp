@@ -10,6 +10,7 @@
 
 #include "core/Log.h"
 #include "render/GlyphAtlas.h"
+#include "render/Texture2D.h"
 #include "services/FileUtils.h"
 
 namespace eng {
@@ -49,7 +50,31 @@ GlyphAtlas* FontCache::getGlyphAtlas(const std::string& fontFile, int pointSize)
     return it->second.get();
 }
 
+Texture2D* FontCache::findRenderedText(TTF_Font* font, int wrap, int align, const std::string& text) {
+    for (RenderedText& r : rendered_) {
+        if (r.font == font && r.wrap == wrap && r.align == align && r.text == text) {
+            r.lastUse = ++renderedUses_;
+            return r.texture;
+        }
+    }
+    return nullptr;
+}
+
+void FontCache::keepRenderedText(TTF_Font* font, int wrap, int align, const std::string& text, Texture2D* texture) {
+    if (font == nullptr || texture == nullptr || findRenderedText(font, wrap, align, text) != nullptr) return;
+    if (rendered_.size() >= kRenderedTexts) {
+        auto oldest = std::min_element(rendered_.begin(), rendered_.end(),
+                                       [](const RenderedText& a, const RenderedText& b) { return a.lastUse < b.lastUse; });
+        oldest->texture->release();
+        rendered_.erase(oldest);
+    }
+    texture->retain();
+    rendered_.push_back(RenderedText{font, wrap, align, text, texture, ++renderedUses_});
+}
+
 void FontCache::clear() {
+    for (RenderedText& r : rendered_) r.texture->release();
+    rendered_.clear();
     atlases_.clear();  // before the fonts they rasterise from
     // TTF may already be shut down at process exit; closing then would touch freed state.
     if (TTF_WasInit())

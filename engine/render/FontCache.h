@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -15,6 +16,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 class GlyphAtlas;
+class Texture2D;
 
 class FontCache {
 public:
@@ -33,8 +35,18 @@ public:
     /// (a font drawn with the fallback shares the fallback's atlas). Null when there is no font.
     GlyphAtlas* getGlyphAtlas(const std::string& fontFile, int pointSize);
 
-    /// Closes every font and drops the glyph atlases (labels re-open them on their next render;
-    /// a label keeps the atlas texture it draws until then).
+    /// A text SDL_ttf rendered whole with `font` (from getFont) at that wrap width and alignment,
+    /// kept from an earlier label, or null: labels showing the same text (a banner drawn three
+    /// times in three colours, a label made again) share one picture instead of rendering it
+    /// again. The cache keeps a reference; the caller retains what it keeps.
+    Texture2D* findRenderedText(TTF_Font* font, int wrap, int align, const std::string& text);
+    /// Keeps `texture` (retained) as the rendering of that text; the least recently used of
+    /// more than kRenderedTexts is dropped.
+    void keepRenderedText(TTF_Font* font, int wrap, int align, const std::string& text, Texture2D* texture);
+    static constexpr size_t kRenderedTexts = 16;
+
+    /// Closes every font and drops the glyph atlases and the kept texts (labels re-open them on
+    /// their next render; a label keeps the texture it draws until then).
     void clear();
 
     ~FontCache();
@@ -51,6 +63,15 @@ private:
     std::map<std::string, std::map<int, Entry>> fonts_;  // by file, then point size
     std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> files_;  // "" = unusable
     std::map<TTF_Font*, std::unique_ptr<GlyphAtlas>> atlases_;
+    struct RenderedText {
+        TTF_Font* font = nullptr;
+        int wrap = 0, align = 0;
+        std::string text;
+        Texture2D* texture = nullptr;  // retained
+        uint64_t lastUse = 0;
+    };
+    std::vector<RenderedText> rendered_;
+    uint64_t renderedUses_ = 0;
 };
 
 }  // namespace eng

@@ -63,6 +63,25 @@ bool nextCodePoint(const std::string& s, size_t* i, uint32_t* out) {
     return true;
 }
 
+// The smallest rectangle of `cell` in `pixels` (RGBA32) holding every pixel with coverage,
+// from the cell's top-left; w 0 for none.
+SDL_Rect inkOf(const SDL_Surface* pixels, const SDL_Rect& cell) {
+    int x0 = cell.w, y0 = cell.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < cell.h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(pixels->pixels) +
+                          static_cast<std::ptrdiff_t>(cell.y + y) * pixels->pitch + cell.x * 4;
+        for (int x = 0; x < cell.w; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 bool allDigits(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -70,6 +89,8 @@ bool allDigits(const std::string& s) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(TTF_Font* font) : font_(font) {
+    static uint64_t made = 0;
+    serial_ = ++made;
     lineHeight_ = font_ ? TTF_FontHeight(font_) : 0;
     codePoints_.reserve(32);
 }
@@ -144,6 +165,11 @@ bool GlyphAtlas::rasterise(uint32_t c, Glyph* g) {
     SDL_Rect to{g->srcX, g->srcY, g->w, g->h};
     SDL_BlitSurface(cell, nullptr, pixels_, &to);
     SDL_FreeSurface(cell);
+    const SDL_Rect ink = inkOf(pixels_, SDL_Rect{g->srcX, g->srcY, g->w, g->h});
+    g->inkX = ink.x;
+    g->inkY = ink.y;
+    g->inkW = ink.w;
+    g->inkH = ink.h;
     nextX_ += needW;
     g->rasterised = true;
     changed_ = true;
@@ -225,6 +251,10 @@ bool GlyphAtlas::layout(const std::string& utf8, int wrapWidth, PoolVector<Quad>
                 q.h = g.h;
                 q.srcX = g.srcX;
                 q.srcY = g.srcY;
+                q.inkX = g.inkX;
+                q.inkY = g.inkY;
+                q.inkW = g.inkW;
+                q.inkH = g.inkH;
                 out->push_back(q);
             }
             pen += g.advance;

@@ -35,6 +35,13 @@ public:
     struct Quad {
         int x = 0, y = 0, w = 0, h = 0;
         int srcX = 0, srcY = 0;
+        /// The part of the cell with ink (coverage above zero), from the cell's top-left; empty
+        /// (inkW 0) for a glyph with none. The rest of the cell is clear.
+        int inkX = 0, inkY = 0, inkW = 0, inkH = 0;
+        bool operator==(const Quad& o) const {
+            return x == o.x && y == o.y && w == o.w && h == o.h && srcX == o.srcX && srcY == o.srcY;
+        }
+        bool operator!=(const Quad& o) const { return !(*this == o); }
     };
 
     /// An atlas for `font` (not owned; it must outlive the atlas).
@@ -57,6 +64,8 @@ public:
     Texture2D* getTexture() const { return texture_; }
     /// Glyphs rasterised into the atlas.
     int getGlyphCount() const;
+    /// Tells atlases apart over a run, even one made where another was.
+    uint64_t getSerial() const { return serial_; }
 
 private:
     struct Glyph {
@@ -66,6 +75,7 @@ private:
         bool known = false;       // the font has metrics for it
         bool rasterised = false;  // its cell is in the atlas
         int srcX = 0, srcY = 0, w = 0, h = 0;  // cell in the atlas
+        int inkX = 0, inkY = 0, inkW = 0, inkH = 0;  // its inked part, from the cell's top-left
     };
     Glyph* metrics(uint32_t codePoint);
     bool rasterise(uint32_t codePoint, Glyph* g);
@@ -74,6 +84,7 @@ private:
     void publish();
 
     TTF_Font* font_ = nullptr;
+    uint64_t serial_ = 0;
     int lineHeight_ = 0;
     SDL_Surface* pixels_ = nullptr;  // owned by texture_; made with the first glyph
     Texture2D* texture_ = nullptr;

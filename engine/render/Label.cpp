@@ -19,6 +19,7 @@ Label::Label() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     // Room for a score or a countdown, so the first texts of play do not grow the lists.
     glyphs_.reserve(16);
+    drawn_.reserve(16);
 }
 
 Label::~Label() {
@@ -101,18 +102,26 @@ void Label::render() {
         TTF_SetFontWrappedAlign(font, hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                                       : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                                          : TTF_WRAPPED_ALIGN_LEFT);
-        const SDL_Color white{255, 255, 255, 255};
-        // Wrapped rendering also breaks at '\n'; a wrap length of 0 breaks only there.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, static_cast<Uint32>(std::max(0, wrap)));
-        if (s) {
-            texture_ = Texture2D::createWithSurface(s);
-            if (texture_) {
-                texture_->retain();
-                texture_->setPath("label:" + text_.substr(0, 32));
-                textSize_ = texture_->getContentSize();
-            }
+        const int align = static_cast<int>(hAlign_);
+        if (Texture2D* kept = FontCache::getInstance()->findRenderedText(font, wrap, align, text_)) {
+            texture_ = kept;
+            texture_->retain();
+            textSize_ = texture_->getContentSize();
         } else {
-            ENG_LOGW("label \"%.32s\": cannot render (%s)", text_.c_str(), TTF_GetError());
+            const SDL_Color white{255, 255, 255, 255};
+            // Wrapped rendering also breaks at '\n'; a wrap length of 0 breaks only there.
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, static_cast<Uint32>(std::max(0, wrap)));
+            if (s) {
+                texture_ = Texture2D::createWithSurface(s);
+                if (texture_) {
+                    texture_->retain();
+                    texture_->setPath("label:" + text_.substr(0, 32));
+                    textSize_ = texture_->getContentSize();
+                    FontCache::getInstance()->keepRenderedText(font, wrap, align, text_, texture_);
+                }
+            } else {
+                ENG_LOGW("label \"%.32s\": cannot render (%s)", text_.c_str(), TTF_GetError());
+            }
         }
     }
     Size content = textSize_;
@@ -121,6 +130,39 @@ void Label::render() {
     setContentSize(content);
 }
 
+namespace {
+
+// Where `q`'s ink lies in the line (pixels), an empty rectangle for a glyph without ink.
+SDL_Rect inkInLine(const GlyphAtlas::Quad& q) { return SDL_Rect{q.x + q.inkX, q.y + q.inkY, q.inkW, q.inkH}; }
+
+void unite(SDL_Rect* into, const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (into->w <= 0 || into->h <= 0) {
+        *into = r;
+        return;
+    }
+    SDL_UnionRect(into, &r, into);
+}
+
+// The part of a line drawn from `was` that differs once drawn from `now`: the ink of every
+// glyph from the first that differs to the last that differs, before and after. Empty when the
+// two draw the same pixels.
+SDL_Rect changedPart(const PoolVector<GlyphAtlas::Quad>& was, const PoolVector<GlyphAtlas::Quad>& now) {
+    size_t first = 0;
+    while (first < was.size() && first < now.size() && was[first] == now[first]) ++first;
+    size_t endWas = was.size(), endNow = now.size();
+    while (endWas > first && endNow > first && was[endWas - 1] == now[endNow - 1]) --endWas, --endNow;
+    SDL_Rect part{0, 0, 0, 0};
+    for (size_t i = first; i < endWas; ++i) unite(&part, inkInLine(was[i]));
+    for (size_t i = first; i < endNow; ++i) unite(&part, inkInLine(now[i]));
+    return part;
+}
+
+// 255 * x / 255^2 rounded down, for 0 <= x <= 255 * 255, without a division.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+}  // namespace
+
 bool Label::composeLine(const GlyphAtlas& atlas) {
     const SDL_Surface* glyphs = atlas.getTexture() ? atlas.getTexture()->getSurface() : nullptr;
     const int w = static_cast<int>(textSize_.width), h = static_cast<int>(textSize_.height);
@@ -128,30 +170,52 @@ bool Label::composeLine(const GlyphAtlas& atlas) {
     const bool sameSize = line_ && line_->getPixelsWide() == w && line_->getPixelsHigh() == h;
     SDL_Surface* pixels = sameSize ? line_->getSurface() : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (pixels == nullptr) return false;
+    // A new text in the same picture, from the same glyphs, rewrites only the part whose glyphs
+    // changed (a score's last digits): the rest already holds what it would be drawn with.
+    SDL_Rect part{0, 0, w, h};
+    if (sameSize && drawnFrom_ == atlas.getSerial()) {
+        part = changedPart(drawn_, glyphs_);
+        const SDL_Rect all{0, 0, w, h};
+        if (!SDL_IntersectRect(&part, &all, &part)) part = SDL_Rect{0, 0, 0, 0};
+    }
+    drawn_ = glyphs_;
+    drawnFrom_ = atlas.getSerial();
+    if (part.w <= 0 || part.h <= 0) return true;
     // The cells are white with coverage in alpha (RGBA32, bytes R, G, B, A), white where they
     // are clear too, as SDL_ttf leaves a line: a scaled draw blends its edges with white, not
     // with black. Where two cells overlap their coverages combine as drawing one over the other
     // would.
-    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 255, 255, 255, 0));
+    // Cleared row by row: SDL_FillRect of a small part costs some 15 us here.
+    const uint32_t clear = SDL_MapRGBA(pixels->format, 255, 255, 255, 0);
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * pixels->pitch);
+        std::fill(row + part.x, row + part.x + part.w, clear);
+    }
+    constexpr int kAlphaShift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 24 : 0;
+    constexpr uint32_t kColour = ~(0xffu << kAlphaShift);
     for (const GlyphAtlas::Quad& q : glyphs_) {
-        const int x0 = std::max(0, q.x), x1 = std::min(w, q.x + q.w);
-        const int y0 = std::max(0, q.y), y1 = std::min(h, q.y + q.h);
-        for (int y = y0; y < y1; ++y) {
-            const auto* from = static_cast<const uint8_t*>(glyphs->pixels) +
-                               static_cast<std::ptrdiff_t>(q.srcY + y - q.y) * glyphs->pitch + (q.srcX + x0 - q.x) * 4;
-            auto* to = static_cast<uint8_t*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch + x0 * 4;
-            for (int x = x0; x < x1; ++x, from += 4, to += 4) {
-                const int a = from[3];
-                if (a == 0) continue;
-                to[0] = from[0];
-                to[1] = from[1];
-                to[2] = from[2];
-                to[3] = static_cast<uint8_t>(a + to[3] * (255 - a) / 255);
+        const SDL_Rect ink = inkInLine(q);
+        SDL_Rect r{};
+        if (!SDL_IntersectRect(&ink, &part, &r)) continue;
+        const int n = r.w;  // a local: the pixels written could alias the rectangle's ints
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(q.srcY + y - q.y) * glyphs->pitch) +
+                               (q.srcX + r.x - q.x);
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * pixels->pitch) +
+                       r.x;
+            for (int x = 0; x < n; ++x) {
+                const uint32_t s = from[x], d = to[x];
+                const uint32_t a = (s >> kAlphaShift) & 0xffu, da = (d >> kAlphaShift) & 0xffu;
+                const uint32_t colour = a != 0 ? (s & kColour) : (d & kColour);
+                to[x] = colour | ((a + div255(da * (255 - a))) << kAlphaShift);
             }
         }
     }
     if (sameSize) {
-        line_->pixelsUpdated();
+        line_->pixelsUpdated(&part);
         return true;
     }
     if (line_) {

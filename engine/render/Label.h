@@ -90,6 +90,9 @@ private:
     bool fromAtlas_ = false;
     Texture2D* line_ = nullptr;  // the text made from the glyph atlas (kept for the next text of its size)
     PoolVector<GlyphAtlas::Quad> glyphs_;
+    // What line_ holds: the quads it was drawn from, and their atlas.
+    PoolVector<GlyphAtlas::Quad> drawn_;
+    uint64_t drawnFrom_ = 0;  // the atlas's serial
 };
 
 }  // namespace eng

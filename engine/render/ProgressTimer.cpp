@@ -33,7 +33,13 @@ Vec2 squareExit(const Vec2& m, float angle, float sign) {
 }
 }  // namespace
 
-ProgressTimer::ProgressTimer() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+ProgressTimer::ProgressTimer() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    // Room for the largest shape (the centre and six rim points, five triangles): a bar that
+    // first shows mid-play does not grow its lists then.
+    vertices_.reserve(8);
+    indices_.reserve(18);
+}
 
 ProgressTimer::~ProgressTimer() {
     if (sprite_) sprite_->release();

@@ -153,11 +153,21 @@ void Texture2D::pixelsChanged() {
     if (surface_) analysePixels(surface_, &opaque_, &uniform_, &uniformColor_);
 }
 
-void Texture2D::pixelsUpdated() {
+void Texture2D::pixelsUpdated(const SDL_Rect* changed) {
     for (auto& [serial, copy] : copies_) destroyCopy(copy);
     copies_.clear();
     if (!surface_) return;
-    analysePixels(surface_, &opaque_, &uniform_, &uniformColor_);
+    SDL_Rect all{0, 0, width_, height_}, part{};
+    if (changed == nullptr || !SDL_IntersectRect(changed, &all, &part)) part = changed ? SDL_Rect{0, 0, 0, 0} : all;
+    if (part.w == 0 || part.h == 0) return;
+    if (part.w == width_ && part.h == height_) {
+        analysePixels(surface_, &opaque_, &uniform_, &uniformColor_);
+    } else {
+        // Only the changed part is looked at: the rest is as it was. A picture that was not opaque
+        // (or not of one colour) is taken to stay so, which draws it as it looks, only less cheaply.
+        keepAnalysisOver(part);
+    }
+    const auto* first = static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(part.y) * surface_->pitch + part.x * 4;
     // Scratch for uploads kept in another layout (a software renderer's ARGB8888); it only grows.
     static std::vector<uint8_t> converted;
     for (auto it = uploads_.begin(); it != uploads_.end();) {
@@ -165,19 +175,31 @@ void Texture2D::pixelsUpdated() {
         int w = 0, h = 0;
         bool ok = SDL_QueryTexture(it->second, &format, nullptr, &w, &h) == 0 && w == width_ && h == height_;
         if (ok && format == surface_->format->format) {
-            ok = SDL_UpdateTexture(it->second, nullptr, surface_->pixels, surface_->pitch) == 0;
+            ok = SDL_UpdateTexture(it->second, &part, first, surface_->pitch) == 0;
         } else if (ok) {
-            const int pitch = width_ * 4;
-            converted.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
-            ok = SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch, format,
+            const int pitch = part.w * 4;
+            converted.resize(static_cast<size_t>(pitch) * static_cast<size_t>(part.h));
+            ok = SDL_ConvertPixels(part.w, part.h, surface_->format->format, first, surface_->pitch, format,
                                    converted.data(), pitch) == 0 &&
-                 SDL_UpdateTexture(it->second, nullptr, converted.data(), pitch) == 0;
+                 SDL_UpdateTexture(it->second, &part, converted.data(), pitch) == 0;
         }
         if (ok) {
             ++it;
         } else {  // made again from the pixels at the next draw
             SDL_DestroyTexture(it->second);
             it = uploads_.erase(it);
+        }
+    }
+}
+
+void Texture2D::keepAnalysisOver(const SDL_Rect& part) {
+    for (int y = part.y; y < part.y + part.h && (opaque_ || uniform_); ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+        for (int x = part.x; x < part.x + part.w && (opaque_ || uniform_); ++x) {
+            const uint8_t* p = row + x * 4;
+            if (p[3] != 255) opaque_ = false;
+            if (p[0] != uniformColor_.r || p[1] != uniformColor_.g || p[2] != uniformColor_.b || p[3] != uniformColor_.a)
+                uniform_ = false;
         }
     }
 }

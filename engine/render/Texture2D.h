@@ -91,8 +91,9 @@ public:
     /// next draw (a scaled copy is dropped) and isOpaque/isUniform are looked at again.
     void pixelsChanged();
     /// The same for a change that keeps the size: each renderer's upload is written over with
-    /// the new pixels where it is (no texture is made), scaled copies are dropped.
-    void pixelsUpdated();
+    /// the new pixels where it is (no texture is made), scaled copies are dropped. With
+    /// `changed` only that part of the pixels is new: only it is uploaded and looked at.
+    void pixelsUpdated(const SDL_Rect* changed = nullptr);
     /// Takes `surface` (RGBA32, ownership taken; the old pixels are freed) as the pixels, as
     /// pixelsChanged does. A null surface is ignored.
     void replaceSurface(SDL_Surface* surface);
@@ -120,6 +121,8 @@ public:
 
 private:
     Texture2D() = default;
+    // Clears isOpaque/isUniform when `part` of the pixels (inside the picture) is not.
+    void keepAnalysisOver(const SDL_Rect& part);
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;

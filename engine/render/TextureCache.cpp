@@ -1,6 +1,7 @@
 #include "render/TextureCache.h"
 
 #include "core/Log.h"
+#include "core/Node.h"
 #include "render/Texture2D.h"
 #include "services/FileUtils.h"
 
@@ -38,6 +39,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     t->retain();
     textures_[key] = t;
     byName_[path] = t;
+    Node::keepName(path);  // sprites of it are named after it
     return t;
 }
 

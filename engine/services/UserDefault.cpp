@@ -20,6 +20,7 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "services/FileUtils.h"
+#include "services/SqliteMemory.h"
 
 namespace eng {
 
@@ -286,7 +287,8 @@ struct UserDefault::Impl {
             return true;
         }
         if (!get) return false;
-        sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        // Bound in place (not copied): the key outlives the step, and the bindings are cleared after.
+        sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         bool found = false;
         int rc = sqlite3_step(get);
         if (rc == SQLITE_ROW && sqlite3_column_type(get, 0) != SQLITE_NULL) {
@@ -305,8 +307,9 @@ struct UserDefault::Impl {
     // step returns. The SQLite result.
     int stepOne(const std::string& key, const std::optional<std::string>& value) {
         sqlite3_stmt* st = value ? set : del;
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (value) sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        // Bound in place (not copied): both outlive the step, and the bindings are cleared after.
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value) sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
         const int rc = sqlite3_step(st);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -388,6 +391,8 @@ struct UserDefault::Impl {
 };
 
 UserDefault* UserDefault::getInstance() {
+    // Before SQLite's first use: a set in the middle of play then takes no memory from the system.
+    if (!g_instance) sqlite_memory::install();
     if (!g_instance) g_instance = new UserDefault(FileUtils::getInstance()->getWritablePath() + "settings.db");
     return g_instance;
 }

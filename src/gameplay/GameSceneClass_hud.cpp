@@ -11,6 +11,7 @@
 #include "core/Director.h"
 #include "core/NotificationCenter.h"
 #include "core/Random.h"
+#include "core/SmallBlockPool.h"
 #include "data/MultiLangLabelTTF.h"
 #include "gameplay/BlocksLayerClass.h"
 #include "gameplay/GameSceneClass.h"
@@ -220,6 +221,8 @@ void GameSceneClass::preloadRecourses_fuc() {
     // The shower at the end of a song lands a coin every 0.08 s and each burst lasts up to
     // 2.3 s: about 30 run at once, beside the tiles' own effects.
     eng::ParticleSystemQuad::warmUp(coinBurstPlist(), 48);
+    // And blocks of every small size for the actions and nodes the shower makes by the dozen.
+    eng::SmallBlockPool::prepare();
 }
 
 void GameSceneClass::mGoldShowAc_fuc(eng::Sprite* coin, bool playSound) {

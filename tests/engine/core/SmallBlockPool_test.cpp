@@ -70,6 +70,32 @@ TEST(SmallBlockPoolTest, KeepsAtMostItsBoundPerClassAndBlocksMayComeBackFromAnot
     EXPECT_EQ(keptThere, 100u);
 }
 
+// A class whose list runs dry fetches a few more blocks with the one asked for, and prepare()
+// fills every small class ahead: either way the objects that follow take kept blocks.
+TEST(SmallBlockPoolTest, ADryClassAndAPreparedOneHandOutKeptBlocksToTheObjectsThatFollow) {
+    if (!SmallBlockPool::recycles()) GTEST_SKIP() << "sanitizer build: every block goes to the system";
+    struct Case {
+        std::size_t bytes;
+        bool prepared;
+    };
+    // A class no other test here uses when not prepared, so its list starts empty.
+    const Case cases[] = {{200, false}, {40, true}, {700, true}, {3000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::vector<void*> held;
+        if (c.prepared) {
+            SmallBlockPool::prepare();
+        } else {
+            held.push_back(SmallBlockPool::allocate(c.bytes));  // the list was empty: more came with it
+        }
+        const std::size_t kept = SmallBlockPool::keptBlocks();
+        ASSERT_GT(kept, 0u);
+        held.push_back(SmallBlockPool::allocate(c.bytes));
+        EXPECT_EQ(SmallBlockPool::keptBlocks(), kept - 1) << "taken from the kept blocks";
+        for (void* b : held) SmallBlockPool::deallocate(b, c.bytes);
+    }
+}
+
 TEST(SmallBlockPoolTest, EngineObjectsOfOneSizeReuseTheBlocksOfTheOnesBefore) {
     if (!SmallBlockPool::recycles()) GTEST_SKIP() << "sanitizer build: every block goes to the system";
     // Deleted through the base pointer: the block goes back under the object's own size, and

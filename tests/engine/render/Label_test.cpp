@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "RenderTestWorld.h"
 #include "backend/sdl/video/SdlRenderer.h"
@@ -166,6 +167,63 @@ TEST_F(LabelTest, GlyphAtlasTextLooksLikeTheLineSdlTtfRenders) {
             SDL_FreeSurface(b);
         }
     }
+}
+
+// A new text of the same size rewrites only the glyphs that changed in the label's picture of
+// its line, and only that part of the picture a renderer already holds: after every text the
+// label must show exactly what a label made with that text shows.
+TEST_F(LabelTest, ANewTextShowsExactlyWhatALabelMadeWithItShows) {
+    std::ifstream in(std::string(TREVALON_STAGED_ASSETS) + "/sorvak/font/jianti.ttf", std::ios::binary);
+    ASSERT_TRUE(in) << "the game's font";
+    file("font/game.ttf", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    // A score counting up (one digit, then three, then the first), a line growing and shrinking,
+    // the same glyphs moved, and Cyrillic and CJK beside digits.
+    const char* const texts[] = {"1999", "2000", "2001", "2011", "1011", "1", "10", "98760", "98761", "0 1111", "1111 0",
+                                 "\xD0\xA1\xD1\x87\xD1\x91\xD1\x82: 98761", "\xD0\xA1\xD1\x87\xD1\x91\xD1\x82: 98771",
+                                 "\xE5\xBE\x97\xE5\x88\x86 12345", "\xE5\xBE\x97\xE5\x88\x86 12346"};
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sw, nullptr) << SDL_GetError();
+    {
+        // One renderer for every shot: the changing label's picture stays uploaded to it.
+        SdlRenderer renderer(sw, true);
+        auto shotOf = [&](Node* node) {
+            Scene* scene = Scene::create();
+            node->setAnchorPoint(Vec2::ZERO);
+            node->setPosition(20, 20);
+            scene->addChild(node);
+            renderer.renderScene(scene);
+            SDL_RenderFlush(sw);
+            std::vector<Color4B> pixels;  // the bottom 200 rows, where the label is
+            for (int y = target->h - 200; y < target->h; ++y)
+                for (int x = 0; x < target->w; ++x) pixels.push_back(pixelAt(target, x, y));
+            node->removeFromParent();
+            return pixels;
+        };
+        for (const float size : {30.0f, 60.0f}) {
+            Label* changing = Label::createWithTTF(texts[0], "font/game.ttf", size);
+            changing->retain();
+            for (const char* text : texts) {
+                SCOPED_TRACE(::testing::Message() << text << " at " << size << " points");
+                changing->setString(text);
+                Label* made = Label::createWithTTF(text, "font/game.ttf", size);
+                ASSERT_TRUE(changing->isDrawnFromGlyphAtlas());
+                ASSERT_EQ(changing->getContentSize(), made->getContentSize());
+                const std::vector<Color4B> a = shotOf(changing), b = shotOf(made);
+                int off = 0, inked = 0;
+                for (size_t i = 0; i < a.size(); ++i) {
+                    off += a[i] == b[i] ? 0 : 1;
+                    inked += b[i].r > 128 ? 1 : 0;
+                }
+                EXPECT_GT(inked, 50);
+                EXPECT_EQ(off, 0) << off << " pixels differ, of " << inked << " inked";
+            }
+            changing->release();
+        }
+    }
+    SDL_DestroyRenderer(sw);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(LabelTest, MissingFontFallsBackWithOneLogLine) {

@@ -25,6 +25,7 @@
 #include "engine/services/FullDiskVfs.h"
 #include "engine/services/TempDir.h"
 #include "services/FileUtils.h"
+#include "services/SqliteMemory.h"
 
 using eng::UserDefault;
 using trevalon_test::TempDir;
@@ -414,6 +415,22 @@ std::string payloadFor(long long v) {
         if (::write(reportFd, &seq, sizeof seq) != sizeof seq) break;
     }
     ::_exit(0);
+}
+
+// Once the store is in use a set takes no memory from the system: SQLite's freed blocks are
+// handed out again (a coin's count is written in the middle of play), and what is written is
+// what reads back.
+TEST_F(UserDefaultTest, ASetOnceTheStoreIsInUseTakesNoMemoryFromTheSystem) {
+    UserDefault* ud = UserDefault::getInstance();
+    if (!eng::sqlite_memory::isInstalled()) GTEST_SKIP() << "SQLite was used in this process before the store";
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(ud->setStringForKey("golds_sec", "MTIz" + std::to_string(i)));
+    EXPECT_EQ(ud->getStringForKey("golds_sec"), "MTIz19");
+    const eng::sqlite_memory::Counts before = eng::sqlite_memory::counts();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(ud->setStringForKey("golds_sec", "MTIzNA" + std::to_string(i)));
+    const eng::sqlite_memory::Counts after = eng::sqlite_memory::counts();
+    EXPECT_EQ(after.fromSystem, before.fromSystem);
+    EXPECT_GE(after.reused - before.reused, 200);
+    EXPECT_EQ(reopen()->getStringForKey("golds_sec"), "MTIzNA199");
 }
 
 TEST_F(UserDefaultTest, CommittedSetsSurviveKillAtAnyMoment) {
