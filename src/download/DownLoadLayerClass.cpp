@@ -1,6 +1,8 @@
 #include "download/DownLoadLayerClass.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "core/Actions.h"
@@ -13,6 +15,7 @@
 #include "download/HttpDownLoadingHelperClass.h"
 #include "kit/MySprite.h"
 #include "kit/tukBackKeyHandler.h"
+#include "kit/tukCanvasLayout.h"
 #include "kit/tukUIKit.h"
 #include "kit/tukUIProgressBarClass.h"
 #include "render/Sprite.h"
@@ -31,12 +34,28 @@ std::string percentText(float percent) {
     return text;
 }
 
+// The tag of the moves that go on for ever between fixed places, run anew on each canvas.
+constexpr int kLoopTag = 0x4c4f;
+
+// (canvas width x fx, canvas height x fy).
+eng::Vec2 at(const eng::Size& canvas, float fx, float fy) { return eng::Vec2(canvas.width * fx, canvas.height * fy); }
+
+// Node's loop (null: nothing) from its first step, node at `from` and shown: whatever loop it ran
+// before is dropped.
+void restartLoop(eng::Node* node, eng::Vec2 from, eng::Action* loop) {
+    if (node == nullptr) return;
+    node->stopActionByTag(kLoopTag);
+    node->setPosition(from);
+    node->setOpacity(255);
+    loop->setTag(kLoopTag);
+    node->runAction(loop);
+}
+
 // Down from `from` to `to` in `down` s, gone, back up in `up` s, shown again: for ever.
-void fallForever(eng::Node* node, eng::Vec2 to, float down, float up) {
-    const eng::Vec2 from = node->getPosition();
-    node->runAction(eng::RepeatForever::create(
-        eng::Sequence::create({eng::MoveTo::create(down, to), eng::FadeOut::create(0.05f),
-                               eng::MoveTo::create(up, from), eng::FadeIn::create(0.05f)})));
+void fallForever(eng::Node* node, eng::Vec2 from, eng::Vec2 to, float down, float up) {
+    restartLoop(node, from,
+                eng::RepeatForever::create(eng::Sequence::create({eng::MoveTo::create(down, to), eng::FadeOut::create(0.05f),
+                                                                  eng::MoveTo::create(up, from), eng::FadeIn::create(0.05f)})));
 }
 
 }  // namespace
@@ -61,10 +80,7 @@ void DownLoadLayerClass::onExit() {
 }
 
 void DownLoadLayerClass::initView_fuc() {
-    const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     eng::Sprite* bg = tuk_CreateSprite_fuc("sorvak/loading/loding_bg.jpg");
-    bg->setPosition(perVec_fuc(0.5f, 0.5f));
-    if (bg->getContentSize().height > 0) bg->setScale(win.height / bg->getContentSize().height);
     addChild(bg, -1, "bg");
 
     addFallingTiles();
@@ -76,7 +92,6 @@ void DownLoadLayerClass::initView_fuc() {
         "sorvak/language/guanbi.png", [this](MySprite* b) { onClose_fuc(b); }, kClickEffectScale);
     if (closeBtn_ != nullptr) {
         closeBtn_->setTouchAreaSizeScale(2.0f);
-        closeBtn_->setPosition(perVec_fuc(0.908f, 0.952f));
         closeBtn_->setVisible(false);
         addChild(closeBtn_, 2, "closeBtn");
     }
@@ -90,6 +105,8 @@ void DownLoadLayerClass::initView_fuc() {
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
                                                                                                this);
 
+    layoutForCanvas_fuc(eng::Director::getInstance()->getVisibleSize());
+
     HttpDownLoadingHelperClass* helper = HttpDownLoadingHelperClass::getInstance();
     helper->setDownLoadProgressCallback_fuc([this](float p) { updateDownLoad_fuc(p); });
     helper->setDownLoadSuccessCallback_fuc([this](bool ok) { updataDownLoadSuccess_fuc(ok); });
@@ -97,31 +114,49 @@ void DownLoadLayerClass::initView_fuc() {
     schedule([this](float dt) { updateLoadTime_fuc(dt); }, kLoadTimeKey);
 }
 
-void DownLoadLayerClass::addFallingTiles() {
-    eng::Sprite* left = tuk_CreateSprite_fuc("downLoad/loading_pic_1.png");
-    left->setPosition(perVec_fuc(0.35f, 1.0f));
-    addChild(left, 0, "tile1");
-    fallForever(left, perVec_fuc(0.35f, 0.58f), 2.0f, 1.5f);
+void DownLoadLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (bar_ == nullptr) return;  // not built yet: it is laid out when it is
+    if (eng::Node* bg = getChildByName("bg")) {
+        // The whole canvas, the picture's shape kept: a canvas wider than the picture (a 3:4
+        // window) crops its top and bottom rather than show the screen under it at the sides.
+        bg->setPosition(tuk_CanvasCentre_fuc(canvas));
+        const eng::Size picture = bg->getContentSize();
+        if (picture.width > 0 && picture.height > 0)
+            bg->setScale(std::max(canvas.width / picture.width, canvas.height / picture.height));
+    }
+    fallForever(getChildByName("tile1"), at(canvas, 0.35f, 1.0f), at(canvas, 0.35f, 0.58f), 2.0f, 1.5f);
+    fallForever(getChildByName("tile2"), at(canvas, 0.65f, 1.135f), at(canvas, 0.65f, 0.58f), 3.0f, 0.5f);
+    const float gunY = 0.49f;
+    restartLoop(getChildByName("gun"), at(canvas, 0.5f, gunY),
+                eng::RepeatForever::create(eng::Sequence::create(
+                    {eng::DelayTime::create(1.5f), eng::MoveTo::create(0.4f, at(canvas, 0.35f, gunY)),
+                     eng::DelayTime::create(0.25f), eng::MoveTo::create(0.8f, at(canvas, 0.65f, gunY)),
+                     eng::DelayTime::create(0.25f), eng::MoveTo::create(0.4f, at(canvas, 0.5f, gunY))})));
+    for (auto [name, fx, fy] : {std::tuple<const char*, float, float>{"figure1", 0.18f, gunY},
+                                {"figure2", 0.82f, gunY},
+                                {"startLabel", 0.5f, 0.26f},
+                                {"sightLabel", 0.5f, 0.22f},
+                                {"errorLabel1", 0.5f, 0.12f},
+                                {"errorLabel2", 0.5f, 0.12f},
+                                {"closeBtn", 0.908f, 0.952f}}) {
+        if (eng::Node* node = getChildByName(name)) node->setPosition(at(canvas, fx, fy));
+    }
+    bar_->setPosition(eng::Vec2(canvas.width / 2, 40));
+    percentLabel_->setPosition(eng::Vec2(canvas.width / 2, 40 + bar_->getContentSize().height / 2 + 5));
+}
 
-    eng::Sprite* right = tuk_CreateSprite_fuc("downLoad/loading_pic_1.png");
-    right->setPosition(perVec_fuc(0.65f, 1.135f));
-    addChild(right, 0, "tile2");
-    fallForever(right, perVec_fuc(0.65f, 0.58f), 3.0f, 0.5f);
+void DownLoadLayerClass::addFallingTiles() {
+    addChild(tuk_CreateSprite_fuc("downLoad/loading_pic_1.png"), 0, "tile1");
+    addChild(tuk_CreateSprite_fuc("downLoad/loading_pic_1.png"), 0, "tile2");
 }
 
 void DownLoadLayerClass::addGunAndFigures() {
     eng::Sprite* gun = tuk_CreateSprite_fuc("downLoad/loading_pic_3.png");
-    gun->setPosition(perVec_fuc(0.5f, 0.49f));
     addChild(gun, 1, "gun");
     eng::Sprite* sight = tuk_CreateSprite_fuc("downLoad/loading_pic_2.png");
     sight->setPosition(perVec_fuc(0.59f, -0.45f, gun));
     gun->addChild(sight, 0, "sight");
-    gun->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::DelayTime::create(1.5f), eng::MoveTo::create(0.4f, perVec_fuc(0.35f, 0.49f)),
-         eng::DelayTime::create(0.25f), eng::MoveTo::create(0.8f, perVec_fuc(0.65f, 0.49f)),
-         eng::DelayTime::create(0.25f), eng::MoveTo::create(0.4f, perVec_fuc(0.5f, 0.49f))})));
 
-    const float xs[2] = {0.18f, 0.82f};
     for (int i = 0; i < 2; ++i) {
         std::vector<eng::SpriteFrame*> frames;
         for (int k = 5; k <= 7; ++k) {
@@ -130,7 +165,6 @@ void DownLoadLayerClass::addGunAndFigures() {
             if (eng::SpriteFrame* frame = tuk_GetSpriteFrame_fuc(name)) frames.push_back(frame);
         }
         eng::Sprite* figure = tuk_CreateSprite_fuc("downLoad/loading_pic_5.png");
-        figure->setPosition(perVec_fuc(xs[i], 0.49f));
         if (i == 1) figure->setScaleX(-1.0f);  // the right one faces the left one
         addChild(figure, 0, i == 0 ? "figure1" : "figure2");
         if (!frames.empty()) {
@@ -145,24 +179,21 @@ void DownLoadLayerClass::addGunAndFigures() {
 }
 
 void DownLoadLayerClass::addTexts() {
-    auto add = [this](const char* key, float size, float y, const char* name) {
+    auto add = [this](const char* key, float size, const char* name) {
         MultiLangLabelTTF* label = MultiLangLabelTTF::create(key, size, kWhite);
-        label->setPosition(perVec_fuc(0.5f, y));
         addChild(label, 1, name);
         return label;
     };
-    add("Start the Game", 35, 0.26f, "startLabel");
-    add("front_Sight", 35, 0.22f, "sightLabel");
-    errorLabel1_ = add("network_error", 40, 0.12f, "errorLabel1");  // the download failed
-    errorLabel2_ = add("network_error", 40, 0.12f, "errorLabel2");  // still going after 15 s
+    add("Start the Game", 35, "startLabel");
+    add("front_Sight", 35, "sightLabel");
+    errorLabel1_ = add("network_error", 40, "errorLabel1");  // the download failed
+    errorLabel2_ = add("network_error", 40, "errorLabel2");  // still going after 15 s
     errorLabel1_->setVisible(false);
     errorLabel2_->setVisible(false);
 }
 
 void DownLoadLayerClass::addProgress() {
-    const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     bar_ = tukUIProgressBarClass::create("sorvak/loading/jdt2.png", "sorvak/loading/jdt1.png");
-    bar_->setPosition(eng::Vec2(win.width / 2, 40));
     bar_->setPercentage(0);
     addChild(bar_, 1, "progressBar");
 
@@ -170,7 +201,6 @@ void DownLoadLayerClass::addProgress() {
                                            eng::TextVAlignment::BOTTOM);
     percentLabel_->setColor(kWhite);
     percentLabel_->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
-    percentLabel_->setPosition(eng::Vec2(win.width / 2, 40 + bar_->getContentSize().height / 2 + 5));
     addChild(percentLabel_, 1, "progressLabel");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Layer.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class EventListenerTouchOneByOne;
@@ -17,7 +18,7 @@ class MultiLangLabelTTF;
 class MySprite;
 class tukUIProgressBarClass;
 
-class DownLoadLayerClass : public eng::Layer {
+class DownLoadLayerClass : public eng::Layer, public tukCanvasLayout {
   public:
     using Callback = std::function<void(DownLoadLayerClass*)>;
     /// Seconds of downloading after which the slow-network notice and the close button show.
@@ -41,6 +42,10 @@ class DownLoadLayerClass : public eng::Layer {
     void onEnter() override;
     /// Empties the downloader's callbacks (the download itself goes on).
     void onExit() override;
+    /// Everything placed as fractions of canvas (the bar and its label 40 points above its
+    /// bottom); the falling tiles and the sliding gun run their loops anew between the canvas's
+    /// places. The download and what the screen shows of it go on as they were.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
     /// A progress report in percent: shown only when above the bar's percentage.
     void updateDownLoad_fuc(float percent);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/ActionInterval.h"
 #include "core/Director.h"
@@ -98,38 +99,29 @@ void CalibrationLayerClass::initView_fuc() {
     if (MySprite* close = tuk_CreateMySprite(
             "sorvak/language/guanbi.png", [this](MySprite*) { onClose(); }, kClickEffectNone)) {
         close->setAnchorPoint(eng::Vec2(1.0f, 1.0f));
-        close->setPosition(eng::Vec2(win.width - 25, win.height - 25));
         addChild(close, 10, "close");
     }
     MultiLangLabelTTF* title = MultiLangLabelTTF::create("setting_sync", 44, eng::Color3B::WHITE);
-    title->setPosition(eng::Vec2(win.width / 2, win.height - 90));
     addChild(title, 1, "title");
 
     hint_ = MultiLangLabelTTF::create("sync_hint", 30, eng::Size(win.width * 0.8f, 110), eng::TextHAlignment::CENTER,
                                       eng::TextVAlignment::CENTER);
     hint_->setColor(kTextColour);
-    hint_->setPosition(eng::Vec2(win.width / 2, win.height * 0.8f));
     addChild(hint_, 1, "hint");
 
     ring_ = tuk_CreateSprite_fuc("sorvak/setting/quan.png");
-    ring_->setPosition(eng::Vec2(win.width / 2, win.height * 0.56f));
     addChild(ring_, 1, "ring");
     dot_ = tuk_CreateSprite_fuc("sorvak/setting/quan_xin.png");
-    dot_->setPosition(ring_->getPosition());
     addChild(dot_, 2, "beat");
 
     status_ = MySelfLabelTTF::create("", 36, eng::Size(win.width * 0.9f, 0), eng::TextHAlignment::CENTER,
                                      eng::TextVAlignment::CENTER);
-    status_->setPosition(eng::Vec2(win.width / 2, win.height * 0.36f));
     addChild(status_, 1, "status");
     spread_ = MySelfLabelTTF::create("", 30, eng::Size::ZERO, eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
     spread_->setColor(kTextColour);
-    spread_->setPosition(eng::Vec2(win.width / 2, win.height * 0.36f - 56));
     addChild(spread_, 1, "spread");
 
     line_ = tuk_CreateSprite_fuc("guide/xinshou_xuxian.png");
-    line_->setPosition(eng::Vec2(win.width / 2, win.height * kLineY));
-    if (line_->getContentSize().width > 0) line_->setScaleX(win.width / line_->getContentSize().width);
     addChild(line_, 1, "line");
     for (int i = 0; i < kTiles; ++i) {
         eng::Sprite* tile = tuk_CreateSprite_fuc("gameSc/1_yx_pic_1.png");
@@ -139,14 +131,40 @@ void CalibrationLayerClass::initView_fuc() {
         tiles_.push_back(tile);
     }
 
-    const float left = win.width * kLeftButtonX, right = win.width * kRightButtonX;
-    addButton("reset", "sorvak/setting/anniu_hong.png", "sync_reset", left, kLowerButtonsY, &CalibrationLayerClass::onReset);
-    addButton("apply", "sorvak/setting/anniu_lan.png", "sync_apply", right, kLowerButtonsY, &CalibrationLayerClass::onApply);
-    addButton("retry", "sorvak/setting/anniu_hong.png", "sync_retry", left, kUpperButtonsY, &CalibrationLayerClass::onRetry);
-    addButton("check", "sorvak/setting/anniu_lan.png", "sync_check", right, kUpperButtonsY, &CalibrationLayerClass::onCheck);
+    addButton("reset", "sorvak/setting/anniu_hong.png", "sync_reset", &CalibrationLayerClass::onReset);
+    addButton("apply", "sorvak/setting/anniu_lan.png", "sync_apply", &CalibrationLayerClass::onApply);
+    addButton("retry", "sorvak/setting/anniu_hong.png", "sync_retry", &CalibrationLayerClass::onRetry);
+    addButton("check", "sorvak/setting/anniu_lan.png", "sync_check", &CalibrationLayerClass::onCheck);
+    layoutForCanvas_fuc(win);
 }
 
-MySprite* CalibrationLayerClass::addButton(const char* name, const char* picture, const char* textKey, float x, float y,
+void CalibrationLayerClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (ring_ == nullptr) return;
+    const float w = canvas.width, h = canvas.height;
+    if (eng::Node* close = getChildByName("close")) close->setPosition(eng::Vec2(w - 25, h - 25));
+    if (eng::Node* title = getChildByName("title")) title->setPosition(eng::Vec2(w / 2, h - 90));
+    // The check drops its tiles where the result stood: the offset moves up under its hint, the
+    // spread gives way.
+    const bool checking = phase_ == Phase::Checking;
+    hint_->setDimensions(w * 0.8f, 110);
+    hint_->setPosition(eng::Vec2(w / 2, h * (checking ? 0.86f : 0.8f)));
+    status_->setDimensions(w * 0.9f, 0);
+    status_->setPosition(eng::Vec2(w / 2, checking ? h * 0.86f - 100 : h * 0.36f));
+    spread_->setPosition(eng::Vec2(w / 2, h * 0.36f - 56));
+    ring_->setPosition(eng::Vec2(w / 2, h * 0.56f));
+    dot_->setPosition(ring_->getPosition());
+    line_->setPosition(eng::Vec2(w / 2, h * kLineY));
+    if (line_->getContentSize().width > 0) line_->setScaleX(w / line_->getContentSize().width);
+    const float left = w * kLeftButtonX, right = w * kRightButtonX;
+    for (auto [name, x, y] : {std::tuple<const char*, float, float>{"reset", left, kLowerButtonsY},
+                              {"apply", right, kLowerButtonsY},
+                              {"retry", left, kUpperButtonsY},
+                              {"check", right, kUpperButtonsY}}) {
+        if (eng::Node* button = getChildByName(name)) button->setPosition(eng::Vec2(x, y));
+    }
+}
+
+MySprite* CalibrationLayerClass::addButton(const char* name, const char* picture, const char* textKey,
                                            void (CalibrationLayerClass::*action)()) {
     MySprite* button = tuk_CreateMySprite(
         picture,
@@ -156,7 +174,6 @@ MySprite* CalibrationLayerClass::addButton(const char* name, const char* picture
         },
         kClickEffectScale);
     if (button == nullptr) return nullptr;
-    button->setPosition(eng::Vec2(x, y));
     const eng::Size s = button->getContentSize();
     MultiLangLabelTTF* label = MultiLangLabelTTF::create(textKey, 30, eng::Size(s.width - 36, s.height - 16),
                                                          eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
@@ -243,14 +260,8 @@ void CalibrationLayerClass::showPhase(Phase phase) {
     }
     status_->updateView_fuc(status);
     spread_->updateView_fuc(spread);
-    // The check drops its tiles where the result stood: the offset moves up under its hint, the
-    // spread gives way.
-    const eng::Size win = eng::Director::getInstance()->getVisibleSize();
-    const bool checking = phase == Phase::Checking;
-    hint_->setPositionY(win.height * (checking ? 0.86f : 0.8f));
-    status_->setPositionY(checking ? win.height * 0.86f - 100 : win.height * 0.36f);
-    spread_->setPositionY(win.height * 0.36f - 56);
-    spread_->setVisible(!checking);
+    spread_->setVisible(phase != Phase::Checking);
+    layoutForCanvas_fuc(eng::Director::getInstance()->getVisibleSize());
 }
 
 void CalibrationLayerClass::update(float /*dt*/) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Layer.h"
+#include "kit/tukCanvasLayout.h"
 #include "ui/AudioSyncMeasureClass.h"
 
 namespace eng {
@@ -31,7 +32,7 @@ class MultiLangLabelTTF;
 class MySelfLabelTTF;
 class MySprite;
 
-class CalibrationLayerClass : public eng::Layer {
+class CalibrationLayerClass : public eng::Layer, public tukCanvasLayout {
   public:
     using Callback = std::function<void(eng::Node*)>;
     enum class Phase {
@@ -67,13 +68,16 @@ class CalibrationLayerClass : public eng::Layer {
     void onExit() override;
     /// Follows the music clock: the ring, the warm-up and the end of the track, the check's tiles.
     void update(float dt) override;
+    /// Places the close button, the texts (where the phase wants them), the ring, the check's
+    /// line and the buttons on canvas; the check's tiles follow the canvas each frame.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
   protected:
     CalibrationLayerClass() = default;
 
   private:
     void initView_fuc();
-    MySprite* addButton(const char* name, const char* picture, const char* textKey, float x, float y,
+    MySprite* addButton(const char* name, const char* picture, const char* textKey,
                         void (CalibrationLayerClass::*action)());
     void start();
     void finish();

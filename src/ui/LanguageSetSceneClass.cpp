@@ -50,19 +50,27 @@ void LanguageSetSceneClass::onExit() {
     eng::Layer::onExit();
 }
 
+namespace {
+// The list and its rows for canvas; a phone with a notch keeps the list clear of it.
+float notch() { return CPlatformDelegateClass::getInstance()->isDeviceIPhoneX() ? 1.0f : 0.0f; }
+eng::Size listSize(const eng::Size& canvas) {
+    return eng::Size(canvas.width * 0.925f, canvas.height * 0.92f - 270 - 140 * notch());
+}
+eng::Vec2 listTop(const eng::Size& canvas) {
+    return eng::Vec2(canvas.width / 2, canvas.height * 0.92f - 130 - 70 * notch());
+}
+constexpr float kRowHeight = 105.0f;
+}  // namespace
+
 void LanguageSetSceneClass::initView_fuc() {
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
-    const float m = CPlatformDelegateClass::getInstance()->isDeviceIPhoneX() ? 1.0f : 0.0f;
 
     header_ = eng::Scale9Sprite::create("mask9.png", eng::Rect(2, 2, 2, 2));
     header_->setOpacity(0);
     header_->setAnchorPoint(eng::Vec2(0, 0));
-    header_->setPreferredSize(eng::Size(win.width, win.height * 0.084f + 20));
-    header_->setPosition(eng::Vec2(0, win.height - header_->getContentSize().height));
     addChild(header_, 1, "header");
 
     if (eng::Sprite* plate = eng::Sprite::create("sorvak/language/yuyan_di.png")) {
-        plate->setPosition(eng::Vec2(win.width / 2, header_->getContentSize().height / 2 - 110));
         header_->addChild(plate, 1, "titlePlate");
         MultiLangLabelTTF* title = MultiLangLabelTTF::create("language", 40, eng::Color3B::WHITE);
         const eng::Size p = plate->getContentSize();
@@ -71,10 +79,12 @@ void LanguageSetSceneClass::initView_fuc() {
     }
 
     MultiLanguageManagerClass* languages = MultiLanguageManagerClass::getInstance();
-    list_ = tukUITableViewClass::create(eng::Size(win.width * 0.925f, win.height * 0.92f - 270 - 140 * m),
-                                        eng::Size(win.width * 0.925f, 105), true);
+    const eng::Size list = listSize(win);
+    rowWidth_ = list.width;
+    list_ = tukUITableViewClass::create(list, eng::Size(list.width, kRowHeight), true);
     list_->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
-    list_->setPosition(eng::Vec2(win.width / 2, win.height * 0.92f - 130 - 70 * m));
+    list_->setTabelViewNonFixCellSizeCallback_fuc(
+        [this](eng::TableView*, long) { return eng::Size(rowWidth_, kRowHeight); });
     // One rule for both: a move that makes a row give up its tap is exactly a drag of the list.
     list_->getTableView()->setDragThreshold(LanguageListItemClass::kTapSlop + 1);
     list_->numberOfCells = languages->getSupportLanguageCount();
@@ -85,11 +95,25 @@ void LanguageSetSceneClass::initView_fuc() {
     if (MySprite* close = MySprite::create(
             "sorvak/language/guanbi.png", [this](MySprite*) { onClose(); }, 2)) {
         close->setAnchorPoint(eng::Vec2(1.0f, 1.0f));
-        close->setPosition(eng::Vec2(win.width - 25, win.height - 25));
         close->setIsOnlyOnceClick(true);
         addChild(close, 10, "close");
         tuk_AddBackKeyButton_fuc(this, close);
     }
+    layoutForCanvas_fuc(win);
+}
+
+void LanguageSetSceneClass::layoutForCanvas_fuc(const eng::Size& canvas) {
+    if (header_ == nullptr) return;
+    header_->setPreferredSize(eng::Size(canvas.width, canvas.height * 0.084f + 20));
+    header_->setPosition(eng::Vec2(0, canvas.height - header_->getContentSize().height));
+    if (eng::Node* plate = header_->getChildByName("titlePlate")) {
+        plate->setPosition(eng::Vec2(canvas.width / 2, header_->getContentSize().height / 2 - 110));
+    }
+    const eng::Size list = listSize(canvas);
+    rowWidth_ = list.width;  // before the list builds its rows in sight again at a new width
+    if (!(list_->getViewSize() == list)) list_->setViewSizeKeepingTop_fuc(list);
+    list_->setPosition(listTop(canvas));
+    if (eng::Node* close = getChildByName("close")) close->setPosition(eng::Vec2(canvas.width - 25, canvas.height - 25));
 }
 
 void LanguageSetSceneClass::fillCell() {
@@ -101,11 +125,12 @@ void LanguageSetSceneClass::fillCell() {
     if (cell == nullptr) cell = list_->addCell();
     if (auto* row = dynamic_cast<LanguageListItemClass*>(cell->getChildByName("content"))) {
         row->updateView_fuc(entry.type, entry.name);
+        row->setPositionX(rowWidth_ / 2);  // a recycled cell may come from a narrower list
         return;
     }
     LanguageListItemClass* row = LanguageListItemClass::create(entry.type, entry.name);
     row->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
-    row->setPosition(eng::Vec2(list_->getCellSize().width / 2, 0));
+    row->setPosition(eng::Vec2(rowWidth_ / 2, 0));
     row->setTag(0);
     cell->addChild(row, 0, "content");
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/Layer.h"
+#include "kit/tukCanvasLayout.h"
 
 namespace eng {
 class EventListenerTouchOneByOne;
@@ -15,7 +16,7 @@ class Scale9Sprite;
 }  // namespace eng
 class tukUITableViewClass;
 
-class LanguageSetSceneClass : public eng::Layer {
+class LanguageSetSceneClass : public eng::Layer, public tukCanvasLayout {
   public:
     using Callback = std::function<void(eng::Node*)>;
     /// A new autoreleased screen; never null.
@@ -28,6 +29,9 @@ class LanguageSetSceneClass : public eng::Layer {
 
     void onEnter() override;
     void onExit() override;
+    /// The header across the top edge, the close button in the top right corner, the list from
+    /// under the header down, its rows as wide as it: for the canvas, keeping the rows in sight.
+    void layoutForCanvas_fuc(const eng::Size& canvas) override;
 
   protected:
     LanguageSetSceneClass() = default;
@@ -40,5 +44,6 @@ class LanguageSetSceneClass : public eng::Layer {
     eng::EventListenerTouchOneByOne* listener_ = nullptr;
     eng::Scale9Sprite* header_ = nullptr;
     tukUITableViewClass* list_ = nullptr;
+    float rowWidth_ = 0.0f;
     Callback back_;
 };

@@ -17,6 +17,7 @@
 #include "render/Screenshot.h"
 #include "state/GameDataClass.h"
 #include "state/SongRecordManagerClass.h"
+#include "support/CanvasPlaces.h"
 #include "support/TouchBelow.h"
 
 namespace {
@@ -172,6 +173,62 @@ TEST(DownLoadLayerClass, ShowsProgressOnlyAboveTheBarAndSaysSlowAfter15SecondsWh
     world.app().stepFrames(3);
     EXPECT_FALSE(screen.onStage());
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildByName("download"), nullptr);
+}
+
+TEST(DownLoadLayerClass, AWindowChangingShapeLaysTheScreenOutAgainWhileTheDownloadGoesOn) {
+    DownloadWorld world({"--fault", "stall", "--stall-seconds", "60"});
+    eng::NetworkLimits patient = download_test::testLimits();
+    patient.lowSpeedSeconds = 60;
+    HttpDownLoadingHelperClass::getInstance()->setNetworkLimits_fuc(patient);
+    trevalon_test::setWindowFrame(450, 800);
+    Screen screen;
+    ASSERT_TRUE(world.runUntil([&] { return screen.layer->getProgressBar_fuc()->getPercentage() >= 40; }, 10));
+    const float received = screen.layer->getProgressBar_fuc()->getPercentage();
+    const std::string shown = screen.percent();
+
+    const struct {
+        const char* name;
+        float w, h;
+    } frames[] = {{"taller", 450, 1000}, {"wider", 1280, 720}, {"back", 450, 800}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        trevalon_test::setWindowFrame(frame.w, frame.h);
+        world.app().step(1.0f);
+        // The same download, where it was: not started again, not failed.
+        EXPECT_TRUE(screen.onStage());
+        EXPECT_EQ(world.server().requestCount("/mp3/12.mp3"), 1);
+        EXPECT_FLOAT_EQ(screen.layer->getProgressBar_fuc()->getPercentage(), received);
+        EXPECT_EQ(screen.percent(), shown);
+        EXPECT_FALSE(screen.errorShown());
+        // Its picture covers the whole canvas (nothing of the screen under it shows at the sides).
+        const eng::Size canvas = eng::Director::getInstance()->getVisibleSize();
+        const eng::Rect covered = screen.layer->getChildByName("bg")->getBoundingBox();
+        EXPECT_TRUE(covered.containsPoint(eng::Vec2(0, 0)) && covered.containsPoint(eng::Vec2(canvas.width, canvas.height)))
+            << canvas.width << " x " << canvas.height;
+        // While it runs the screen still cannot be closed.
+        EXPECT_FALSE(screen.closeShown());
+        world.app().key("back");
+        world.app().stepFrames(2);
+        EXPECT_TRUE(screen.onStage());
+    }
+
+    // Taller once more, and a screen built on that canvas at the same moment: every part, the
+    // falling tiles and the gun in their loops included, where that one has it.
+    trevalon_test::setWindowFrame(450, 1000);
+    DownLoadLayerClass* fresh = DownLoadLayerClass::create();
+    fresh->setSongStr(kFile);
+    fresh->setSongID(kSong);
+    eng::Director::getInstance()->getRunningScene()->addChild(fresh, 10000, "fresh");
+    for (DownLoadLayerClass* s : {screen.layer, fresh}) s->updateDownLoad_fuc(99.5f);  // the same text, as wide
+    for (float t : {0.7f, 1.2f, 1.0f}) {  // the tiles on their way down, the gun aside, a tile back up
+        world.app().step(t);
+        EXPECT_GT(trevalon_test::expectSamePlaces(trevalon_test::placesUnder(screen.layer, true),
+                                                  trevalon_test::placesUnder(fresh, true)),
+                  12)
+            << t;
+    }
+    shot("download_taller.png");
+    fresh->removeFromParent();
 }
 
 TEST(DownLoadLayerClass, FailureShowsTheNetworkErrorAndTheCloseButton) {

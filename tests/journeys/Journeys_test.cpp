@@ -567,7 +567,7 @@ TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
         SCOPED_TRACE(name);
         EXPECT_EQ(place(homeShort, name), place(home, name)) << "back on the first canvas, as it was";
     }
-    for (const char* shot : {"home_tall.png", "list_tall.png", "settings_tall.png", "run_tall.png"}) {
+    for (const char* shot : {"home_tall.png", "list_tall.png", "settings_tall.png", "run_tall.png", "pause_tall.png"}) {
         SCOPED_TRACE(shot);
         int width = 0;
         EXPECT_EQ(rawBlackColumns(journey.out() + "/" + shot, &width), std::vector<int>{});
@@ -690,6 +690,28 @@ TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
     EXPECT_GE(std::stoi((*findNamed(on["scene"], "scoredLable_n"))["text"].GetString()),
               std::stoi((*findNamed(run2["scene"], "scoredLable_n"))["text"].GetString()))
         << "the same run goes on, its score kept";
+
+    // Back pauses it; the pause layer, taller and back: still paused, the same run, its buttons
+    // across the middle of each canvas at 60 % and 40 % of its height, its mask over all of it.
+    const auto pause = journey.dump("pause.json"), pauseBack = journey.dump("pause_back.json");
+    const auto pauseTall = journey.dump("pause_tall_1.json"), pauseTall2 = journey.dump("pause_tall_2.json");
+    for (const auto* doc : {&pause, &pauseTall, &pauseBack}) {
+        const float w = (*doc)["scene"]["width"].GetFloat(), h = (*doc)["scene"]["height"].GetFloat();
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        EXPECT_EQ(sceneClass(*doc), "GameSceneClass");
+        ASSERT_NE(findNamed((*doc)["scene"], "GameSetLayerClass"), nullptr) << "the pause layer stays up";
+        EXPECT_EQ(place(*doc, "Continue"), (std::array<float, 4>{w / 2, h * 0.6f, place(pause, "Continue")[2],
+                                                                  place(pause, "Continue")[3]}));
+        EXPECT_EQ(place(*doc, "game_over")[0], w / 2);
+        EXPECT_EQ(place(*doc, "game_over")[1], h * 0.4f);
+        EXPECT_EQ(place(*doc, "mBgLayer"), (std::array<float, 4>{w / 2, h / 2, w, h})) << "the mask covers the canvas";
+        EXPECT_EQ(std::string((*findNamed((*doc)["scene"], "scoredLable_n"))["text"].GetString()),
+                  std::string((*findNamed(pause["scene"], "scoredLable_n"))["text"].GetString()));
+    }
+    EXPECT_EQ(pauseTall["scene"]["height"].GetFloat(), 1600.0f);
+    ASSERT_FALSE(rowsOf(pause).empty());
+    EXPECT_EQ(rowsOf(pauseTall2), rowsOf(pauseTall)) << "paused in the taller window";
+    EXPECT_EQ(rowsOf(pauseBack), rowsOf(pause)) << "and back where the pause stopped it";
 
     for (const char* shot : {"home_wide.png", "list_wide.png", "settings_wide.png", "run_wide.png"}) {
         SCOPED_TRACE(shot);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
 
 #include "app/GameConfigClass.h"
@@ -14,41 +13,25 @@
 #include "gameplay/GameReliveDialogClass.h"
 #include "gameplay/GameSetLayerClass.h"
 #include "hud/RewardCoinsClass.h"
+#include "state/GameDataClass.h"
+#include "support/CanvasPlaces.h"
+#include "ui/CalibrationLayerClass.h"
 #include "ui/EvaluationDialog.h"
 #include "ui/ExitDialogClass.h"
+#include "ui/LanguageSetSceneClass.h"
 #include "ui/SignInDialogClass.h"
 #include "ui/StagedUiWorld.h"
 
 namespace {
 
-// Every node under root by its path of names and child places, at its world position; not
-// those in motion (a pulse, a spinner, a shine that goes on and on) nor what stands on them.
-void collectPlaces(const eng::Node* node, const std::string& path, std::map<std::string, eng::Vec2>* out) {
-    int i = 0;
-    for (const eng::Node* child : node->getChildren()) {
-        const std::string at = path + "/" + std::to_string(i++) + child->getName();
-        if (child->getNumberOfRunningActions() > 0) continue;
-        (*out)[at] = child->convertToWorldSpace(eng::Vec2());
-        collectPlaces(child, at, out);
-    }
-}
+using trevalon_test::expectSamePlaces;
+using trevalon_test::placesUnder;
+using trevalon_test::setWindowFrame;
 
 struct DialogCase {
     const char* name;
     std::function<eng::Node*(eng::Scene*)> open;  // opens the dialog on the scene: the node it shows
 };
-
-void setFrame(float w, float h) {
-    eng::Director::getInstance()->setFrameSize(w, h);
-    GameConfigClass::getInstance()->readaptToFrame_fuc();
-}
-
-std::map<std::string, eng::Vec2> placesUnder(const eng::Node* root) {
-    std::map<std::string, eng::Vec2> places;
-    places[""] = root->convertToWorldSpace(eng::Vec2());
-    collectPlaces(root, "", &places);
-    return places;
-}
 
 template <class T>
 std::function<eng::Node*(eng::Scene*)> added(std::function<T*()> make, int z = 110) {
@@ -74,6 +57,13 @@ TEST(DialogRelayout, ADialogOpenWhileTheWindowChangesShapeStandsAsIfBuiltOnTheNe
         {"exit", added<ExitDialogClass>([] { return ExitDialogClass::create(); })},
         {"rating", added<EvaluationDialog>([] { return EvaluationDialog::create(); })},
         {"coin offer", added<RewardCoinsClass>([] { return RewardCoinsClass::create(); })},
+        {"language list", added<LanguageSetSceneClass>([] { return LanguageSetSceneClass::create(); })},
+        {"calibration", added<CalibrationLayerClass>([] {
+             // With the sound on, the copy built beside it would take over its click track (there
+             // is one), and the ring of whichever still listens would pulse, changing its size.
+             GameDataClass::getInstance()->setIsVoiceEnable(false);
+             return CalibrationLayerClass::create();
+         })},
     };
     const struct {
         const char* name;
@@ -83,27 +73,18 @@ TEST(DialogRelayout, ADialogOpenWhileTheWindowChangesShapeStandsAsIfBuiltOnTheNe
     uitest::StagedUiWorld world;
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
-        setFrame(450, 800);
+        setWindowFrame(450, 800);
         eng::Node* open = c.open(world.scene());
         open->retain();
         world.app().step(3.0f);
         for (const auto& frame : frames) {
             SCOPED_TRACE(std::string(c.name) + ", " + frame.name);
-            setFrame(frame.w, frame.h);
+            setWindowFrame(frame.w, frame.h);
             world.app().stepFrames(1);
             // The same dialog built on this canvas beside it.
             eng::Node* built = c.open(world.scene());
             world.app().step(3.0f);
-            const std::map<std::string, eng::Vec2> relaid = placesUnder(open), fresh = placesUnder(built);
-            int compared = 0;
-            for (const auto& [path, at] : fresh) {
-                const auto it = relaid.find(path);
-                if (it == relaid.end()) continue;
-                ++compared;
-                EXPECT_NEAR(it->second.x, at.x, 0.5f) << path;
-                EXPECT_NEAR(it->second.y, at.y, 0.5f) << path;
-            }
-            EXPECT_GT(compared, 3);
+            EXPECT_GT(expectSamePlaces(placesUnder(open), placesUnder(built)), 3);
             built->removeFromParent();
         }
         EXPECT_NE(open->getParent(), nullptr) << "the dialog stays open";
