@@ -630,16 +630,17 @@ TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
             if (std::string(child["class"].GetString()) == "BlockRowClass") ys.push_back(child["y"].GetFloat());
         return ys;
     };
+    // Row places after re-layouts there and back agree to within a float rounding step.
+    const auto expectRowsNear = [](const std::vector<float>& got, const std::vector<float>& want, const char* what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 0.01f) << what << ": " << i;
+    };
     ASSERT_FALSE(rowsOf(run1).empty());
     EXPECT_NE(rowsOf(run1), rowsOf(run2)) << "the song was running before the resize";
     EXPECT_FALSE(rowsOf(wide1).empty());
     EXPECT_EQ(rowsOf(wide1), rowsOf(wide2)) << "the resize stopped the run where it was";
-    {
-        // Taller and back: the rows' places went through the board's layout twice (float steps).
-        const auto wideRows = rowsOf(wide1), stillRows = rowsOf(run2);
-        ASSERT_EQ(wideRows.size(), stillRows.size()) << "and kept it there";
-        for (size_t i = 0; i < wideRows.size(); ++i) EXPECT_NEAR(wideRows[i], stillRows[i], 0.01f) << "and kept it there: " << i;
-    }
+    // Taller and back: the rows' places went through the board's layout twice (float steps).
+    expectRowsNear(rowsOf(wide1), rowsOf(run2), "and kept it there");
     EXPECT_EQ(std::string((*findNamed(wide2["scene"], "scoredLable_n"))["text"].GetString()),
               std::string((*findNamed(run2["scene"], "scoredLable_n"))["text"].GetString()))
         << "the same run, not a new one";
@@ -711,7 +712,7 @@ TEST(Journeys, AWindowChangingShapeKeepsEveryScreenAsItWas) {
     EXPECT_EQ(pauseTall["scene"]["height"].GetFloat(), 1600.0f);
     ASSERT_FALSE(rowsOf(pause).empty());
     EXPECT_EQ(rowsOf(pauseTall2), rowsOf(pauseTall)) << "paused in the taller window";
-    EXPECT_EQ(rowsOf(pauseBack), rowsOf(pause)) << "and back where the pause stopped it";
+    expectRowsNear(rowsOf(pauseBack), rowsOf(pause), "and back where the pause stopped it");
 
     for (const char* shot : {"home_wide.png", "list_wide.png", "settings_wide.png", "run_wide.png"}) {
         SCOPED_TRACE(shot);
