@@ -29,6 +29,17 @@ const Color4B kQuad[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Colo
 
 class SdlRendererTest : public rendertest::RenderWorld {};
 
+// Pixels of two 720 x 1280 outputs a and b more than `tolerance` apart, the first few reported.
+int apart(SDL_Surface* a, SDL_Surface* b, int tolerance, const std::string& what) {
+    int off = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (!near(pixelAt(a, x, y), pixelAt(b, x, y), tolerance) && ++off <= 3)
+                ADD_FAILURE() << what << ": at " << x << "," << y << ": " << pixelAt(a, x, y) << " against "
+                              << pixelAt(b, x, y);
+    return off;
+}
+
 // Where the centre of quadrant q (the order of kQuad) of the 40 x 40 test picture shown by s
 // lands on screen (y down, 1280 high), and which quadrant's colour the flips put there.
 struct QuadrantOnScreen {
@@ -249,16 +260,6 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
         {"photo.png", 360, 640, 730.0f / 90, 1290.0f / 160, 60, 2, true},  // a clipped cross-fade
     };
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
-    // Pixels of a and b more than `tolerance` apart, the first few reported.
-    const auto apart = [](SDL_Surface* a, SDL_Surface* b, int tolerance, const std::string& what) {
-        int off = 0;
-        for (int y = 0; y < 1280; ++y)
-            for (int x = 0; x < 720; ++x)
-                if (!near(pixelAt(a, x, y), pixelAt(b, x, y), tolerance) && ++off <= 3)
-                    ADD_FAILURE() << what << ": at " << x << "," << y << ": " << pixelAt(a, x, y) << " against "
-                                  << pixelAt(b, x, y);
-        return off;
-    };
     for (const Case& c : cases) {
         const std::string what = std::string(c.picture) + " at " + std::to_string(c.x) + ", opacity " +
                                  std::to_string(c.opacity) + (c.clipped ? ", clipped" : "");
@@ -348,13 +349,7 @@ TEST_F(SdlRendererTest, AGrowingAddedPictureShowsWhatSdlsAdditiveDrawShows) {
             SDL_RenderPresent(r->getSdlRenderer());
             shown[r == &here ? 1 : 0] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
         }
-        int off = 0;
-        for (int y = 0; y < 1280; ++y)
-            for (int x = 0; x < 720; ++x)
-                if (!near(pixelAt(shown[0], x, y), pixelAt(shown[1], x, y), 0) && ++off <= 3)
-                    ADD_FAILURE() << "scale " << f.scale << ": at " << x << "," << y << ": " << pixelAt(shown[1], x, y)
-                                  << " against SDL's " << pixelAt(shown[0], x, y);
-        EXPECT_EQ(off, 0) << "scale " << f.scale;
+        EXPECT_EQ(apart(shown[1], shown[0], 0, "scale " + std::to_string(f.scale) + ", here against SDL's"), 0);
         SDL_FreeSurface(shown[0]);
         SDL_FreeSurface(shown[1]);
     }
@@ -406,13 +401,7 @@ TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
             SDL_RenderPresent(r->getSdlRenderer());
             shown[r == &here ? 1 : 0] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
         }
-        int off = 0;
-        for (int y = 0; y < 1280; ++y)
-            for (int x = 0; x < 720; ++x)
-                if (!near(pixelAt(shown[0], x, y), pixelAt(shown[1], x, y), 0) && ++off <= 3)
-                    ADD_FAILURE() << "turned " << c.rotation << ": at " << x << "," << y << ": "
-                                  << pixelAt(shown[1], x, y) << " against SDL's " << pixelAt(shown[0], x, y);
-        EXPECT_EQ(off, 0) << "turned " << c.rotation;
+        EXPECT_EQ(apart(shown[1], shown[0], 0, "turned " + std::to_string(c.rotation) + ", here against SDL's"), 0);
         SDL_FreeSurface(shown[0]);
         SDL_FreeSurface(shown[1]);
     }
