@@ -4,6 +4,7 @@
 // and a sound device that cannot be opened holds back no later frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,6 +79,13 @@ TEST(TrevalonStartup, TheFirstFrameIsShownBeforeTheSoundDeviceOpensAndAFailedOne
         std::vector<std::string> env = x.windowEnv();
         env.insert(env.end(), row.sound.begin(), row.sound.end());
         env.push_back("LD_PRELOAD=" + std::string(TREVALON_STARTUP_PROBE));
+#if defined(__SANITIZE_ADDRESS__)
+        // A sanitized game refuses to start when a preloaded library comes before its runtime;
+        // the probe only wraps SDL's calls, so that order is harmless here.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                      "verify_asan_link_order=0");
+#endif
         env.push_back("TREVALON_STARTUP_TRACE=" + trace);
         env.push_back("TREVALON_STARTUP_PRESENTS=" + std::to_string(kPresents));
         const ChildResult run =
