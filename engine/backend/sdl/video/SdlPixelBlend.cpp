@@ -13,29 +13,54 @@ namespace {
 // x / 255 rounded down, exact for 0 <= x <= 255 * 255.
 inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
+// An opaque pixel whose every colour channel is channel(s's, d's), each 0..255.
+template <typename Channel>
+inline uint32_t eachChannel(uint32_t s, uint32_t d, Channel channel) {
+    uint32_t out = 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= channel((s >> shift) & 255u, (d >> shift) & 255u) << shift;
+    return out;
+}
+
 // SDL's blend of a pixel with its own alpha: s * a / 256 + d * (255 - a) / 256, each rounded
 // down; a clear pixel keeps d, an opaque one replaces it.
 inline uint32_t blendOwnAlpha(uint32_t s, uint32_t d, uint32_t a) {
     if (a == 0) return d | 0xff000000u;
     if (a == 255) return s | 0xff000000u;
-    uint32_t out = 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t sc = (s >> shift) & 255u, dc = (d >> shift) & 255u;
-        out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
-    }
-    return out;
+    return eachChannel(s, d,
+                       [a](uint32_t sc, uint32_t dc) { return ((sc * a) >> 8) + ((dc * (255 - a)) >> 8); });
 }
 
 // SDL's blend of an opaque picture with one alpha: d + (s - d) * a / 256, rounded towards
 // minus infinity, which is (s * a + d * (256 - a)) / 256 rounded down.
 inline uint32_t blendOneAlpha(uint32_t s, uint32_t d, uint32_t a) {
-    uint32_t out = 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t sc = (s >> shift) & 255u, dc = (d >> shift) & 255u;
-        out |= ((sc * a + dc * (256 - a)) >> 8) << shift;
-    }
-    return out;
+    return eachChannel(s, d, [a](uint32_t sc, uint32_t dc) { return (sc * a + dc * (256 - a)) >> 8; });
 }
+
+#if defined(__SSE2__)
+// Four pixels' alpha times fade / 255, rounded down, in 32-bit lanes (both factors are below
+// 256, so the 16-bit product is the whole product).
+inline __m128i alphaTimesFade(__m128i pixels, __m128i fade) {
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(pixels, 24), fade);
+    return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+}
+
+// Four alphas in 32-bit lanes spread over the 16-bit lanes of their pixels' channels: the low
+// two pixels in lo, the high two in hi.
+inline void spreadAlpha(__m128i a, __m128i& lo, __m128i& hi) {
+    const __m128i a16 = _mm_packs_epi32(a, a);
+    const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
+    lo = _mm_unpacklo_epi32(a2, a2);
+    hi = _mm_unpackhi_epi32(a2, a2);
+}
+
+// x / 255 rounded down in 16-bit lanes, for x <= 255 * 255 (no lane passes 65535 on the way).
+inline __m128i div255x16(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+#endif
 
 // One row: n pixels of s over d; with srcAlpha each pixel's alpha times fade, else fade alone.
 void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlpha) {
@@ -47,7 +72,7 @@ void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlph
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
-    const __m128i one = _mm_set1_epi32(1), v255 = _mm_set1_epi16(255), v256 = _mm_set1_epi16(256);
+    const __m128i v255 = _mm_set1_epi16(255), v256 = _mm_set1_epi16(256);
     const __m128i v255x4 = _mm_set1_epi32(255);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
@@ -57,15 +82,11 @@ void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlph
         const __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
         __m128i out;
         if (srcAlpha) {
-            // Both factors are below 256, so the 16-bit product is the whole product.
-            const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
-            const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+            const __m128i a = alphaTimesFade(sp, fadeV);
             const __m128i clear = _mm_cmpeq_epi32(a, zero);
             if (_mm_movemask_epi8(clear) == 0xffff) continue;  // four clear pixels
-            // Each pixel's alpha in the four 16-bit lanes of its channels.
-            const __m128i a16 = _mm_packs_epi32(a, a);
-            const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
-            const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+            __m128i alo, ahi;
+            spreadAlpha(a, alo, ahi);
             const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
             // Each product is below 65536 and is shifted down on its own, as SDL does.
             const __m128i rlo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(slo, alo), 8),
@@ -81,8 +102,10 @@ void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlph
             // s * a + d * (256 - a) <= 255 * 256: no 16-bit lane overflows.
             const __m128i a = _mm_set1_epi16(static_cast<short>(fade));
             const __m128i ia = _mm_sub_epi16(v256, a);
-            const __m128i rlo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, a), _mm_mullo_epi16(dlo, ia)), 8);
-            const __m128i rhi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, a), _mm_mullo_epi16(dhi, ia)), 8);
+            const __m128i rlo =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, a), _mm_mullo_epi16(dlo, ia)), 8);
+            const __m128i rhi =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, a), _mm_mullo_epi16(dhi, ia)), 8);
             out = _mm_packus_epi16(rlo, rhi);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
@@ -98,7 +121,6 @@ void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlph
     }
 }
 
-
 // One row of s added to d, each pixel's alpha times fade first (rounded down), as SDL's additive
 // blit does: d + s * a / 255 (rounded down), held at 255.
 void addRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
@@ -106,23 +128,16 @@ void addRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
-    const __m128i one = _mm_set1_epi32(1), one16 = _mm_set1_epi16(1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i rgb = _mm_set1_epi32(0x00ffffff);
     for (; i + 4 <= n; i += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
-        const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+        const __m128i a = alphaTimesFade(sp, fadeV);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
-        const __m128i a16 = _mm_packs_epi32(a, a);
-        const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
-        const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
-        // s * a <= 255 * 255, and so is it plus 1 plus itself over 256 below 65536: x / 255
-        // rounded down in 16-bit lanes.
-        __m128i plo = _mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo);
-        __m128i phi = _mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi);
-        plo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(plo, one16), _mm_srli_epi16(plo, 8)), 8);
-        phi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(phi, one16), _mm_srli_epi16(phi, 8)), 8);
+        __m128i alo, ahi;
+        spreadAlpha(a, alo, ahi);
+        const __m128i plo = div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo));
+        const __m128i phi = div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi));
         const __m128i added = _mm_and_si128(_mm_packus_epi16(plo, phi), rgb);
         const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_adds_epu8(dp, added), opaque));
@@ -130,13 +145,9 @@ void addRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
 #endif
     for (; i < n; ++i) {
         const uint32_t a = div255((s[i] >> 24) * fade);
-        if (a == 0) continue;
-        uint32_t out = 0xff000000u;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const uint32_t v = ((d[i] >> shift) & 255u) + div255(((s[i] >> shift) & 255u) * a);
-            out |= std::min(v, 255u) << shift;
-        }
-        d[i] = out;
+        if (a != 0)
+            d[i] = eachChannel(s[i], d[i],
+                               [a](uint32_t sc, uint32_t dc) { return std::min(dc + div255(sc * a), 255u); });
     }
 }
 
@@ -148,38 +159,29 @@ void blendModulatedRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
-    const __m128i one = _mm_set1_epi32(1), one16 = _mm_set1_epi16(1), v255 = _mm_set1_epi16(255);
+    const __m128i v255 = _mm_set1_epi16(255);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    // x / 255 rounded down for x <= 255 * 255 in 16-bit lanes (no lane passes 65535 on the way).
-    const auto div = [one16](__m128i x) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one16), _mm_srli_epi16(x, 8)), 8);
-    };
     for (; i + 4 <= n; i += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(sp, 24), fadeV);
-        const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+        const __m128i a = alphaTimesFade(sp, fadeV);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
         const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i a16 = _mm_packs_epi32(a, a);
-        const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
-        const __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
+        __m128i alo, ahi;
+        spreadAlpha(a, alo, ahi);
         const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
-        const __m128i rlo = _mm_add_epi16(div(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo)),
-                                          div(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ilo)));
-        const __m128i rhi = _mm_add_epi16(div(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi)),
-                                          div(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ihi)));
+        const __m128i rlo = _mm_add_epi16(div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo)),
+                                          div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ilo)));
+        const __m128i rhi = _mm_add_epi16(div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi)),
+                                          div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ihi)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(rlo, rhi), opaque));
     }
 #endif
     for (; i < n; ++i) {
         const uint32_t a = div255((s[i] >> 24) * fade);
-        if (a == 0) continue;
-        uint32_t out = 0xff000000u;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const uint32_t sc = (s[i] >> shift) & 255u, dc = (d[i] >> shift) & 255u;
-            out |= (div255(sc * a) + div255(dc * (255 - a))) << shift;
-        }
-        d[i] = out;
+        if (a != 0)
+            d[i] = eachChannel(s[i], d[i], [a](uint32_t sc, uint32_t dc) {
+                return div255(sc * a) + div255(dc * (255 - a));
+            });
     }
 }
 
@@ -191,9 +193,10 @@ void eachRow(const SDL_Surface* picture, SDL_Surface* target, int x, int y, cons
     const int y1 = std::min({y + picture->h, clip.y + clip.h, target->h});
     if (x1 <= x0 || y1 <= y0) return;
     for (int r = y0; r < y1; ++r) {
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
-                                                          static_cast<std::ptrdiff_t>(r - y) * picture->pitch) +
-                        (x0 - x);
+        const auto* s =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
+                                              static_cast<std::ptrdiff_t>(r - y) * picture->pitch) +
+            (x0 - x);
         auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                               static_cast<std::ptrdiff_t>(r) * target->pitch) +
                   x0;
@@ -204,11 +207,13 @@ void eachRow(const SDL_Surface* picture, SDL_Surface* target, int x, int y, cons
 }  // namespace
 
 bool canBlendInto(const SDL_Surface* target) {
-    return target != nullptr && target->format != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888 &&
-           !SDL_MUSTLOCK(target) && target->pixels != nullptr;
+    return target != nullptr && target->format != nullptr &&
+           target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target) &&
+           target->pixels != nullptr;
 }
 
-void blendPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, uint8_t fade) {
+void blendPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip,
+                  uint8_t fade) {
     if (picture == nullptr || !canBlendInto(target) || fade == 0) return;
     const uint32_t format = picture->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return;
@@ -225,10 +230,12 @@ void blendModulated(const SDL_Surface* picture, SDL_Surface* target, int x, int 
             [fade](const uint32_t* s, uint32_t* d, int n) { blendModulatedRow(s, d, n, fade); });
 }
 
-void addPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip, uint8_t fade) {
+void addPicture(const SDL_Surface* picture, SDL_Surface* target, int x, int y, const SDL_Rect& clip,
+                uint8_t fade) {
     if (picture == nullptr || !canBlendInto(target) || fade == 0) return;
     if (picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
-    eachRow(picture, target, x, y, clip, [fade](const uint32_t* s, uint32_t* d, int n) { addRow(s, d, n, fade); });
+    eachRow(picture, target, x, y, clip,
+            [fade](const uint32_t* s, uint32_t* d, int n) { addRow(s, d, n, fade); });
 }
 
 }  // namespace eng
