@@ -40,6 +40,21 @@ int apart(SDL_Surface* a, SDL_Surface* b, int tolerance, const std::string& what
     return off;
 }
 
+// Draws scene into target through SDL's own software renderer and through ours, which blends
+// in target's pixels itself, and counts the pixels where ours differs from SDL's.
+int apartFromSdl(Scene* scene, SDL_Surface* target, SdlRenderer& bySdl, SdlRenderer& here, const std::string& what) {
+    SDL_Surface* shown[2] = {nullptr, nullptr};
+    for (SdlRenderer* r : {&bySdl, &here}) {
+        r->renderScene(scene);
+        SDL_RenderPresent(r->getSdlRenderer());
+        shown[r == &here ? 1 : 0] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
+    }
+    const int off = apart(shown[1], shown[0], 0, what + ", here against SDL's");
+    SDL_FreeSurface(shown[0]);
+    SDL_FreeSurface(shown[1]);
+    return off;
+}
+
 // Where the centre of quadrant q (the order of kQuad) of the 40 x 40 test picture shown by s
 // lands on screen (y down, 1280 high), and which quadrant's colour the flips put there.
 struct QuadrantOnScreen {
@@ -343,15 +358,7 @@ TEST_F(SdlRendererTest, AGrowingAddedPictureShowsWhatSdlsAdditiveDrawShows) {
     for (const Frame& f : frames) {
         flash->setScale(f.scale);
         flash->setOpacity(f.opacity);
-        SDL_Surface* shown[2] = {nullptr, nullptr};
-        for (SdlRenderer* r : {&bySdl, &here}) {
-            r->renderScene(scene);
-            SDL_RenderPresent(r->getSdlRenderer());
-            shown[r == &here ? 1 : 0] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
-        }
-        EXPECT_EQ(apart(shown[1], shown[0], 0, "scale " + std::to_string(f.scale) + ", here against SDL's"), 0);
-        SDL_FreeSurface(shown[0]);
-        SDL_FreeSurface(shown[1]);
+        EXPECT_EQ(apartFromSdl(scene, target, bySdl, here, "scale " + std::to_string(f.scale)), 0);
     }
     EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 5) << "every frame's flash was added here";
     EXPECT_EQ(bySdl.getScaledPictures().getScratchDrawCount(), 0);
@@ -395,15 +402,7 @@ TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
         ring->setRotation(c.rotation);
         ring->setScale(c.scale);
         ring->setOpacity(c.opacity);
-        SDL_Surface* shown[2] = {nullptr, nullptr};
-        for (SdlRenderer* r : {&bySdl, &here}) {
-            r->renderScene(scene);
-            SDL_RenderPresent(r->getSdlRenderer());
-            shown[r == &here ? 1 : 0] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
-        }
-        EXPECT_EQ(apart(shown[1], shown[0], 0, "turned " + std::to_string(c.rotation) + ", here against SDL's"), 0);
-        SDL_FreeSurface(shown[0]);
-        SDL_FreeSurface(shown[1]);
+        EXPECT_EQ(apartFromSdl(scene, target, bySdl, here, "turned " + std::to_string(c.rotation)), 0);
     }
     EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 3) << "each turned picture was blended here";
     SDL_FreeSurface(target);
