@@ -11,8 +11,11 @@
 //
 // "aim" holds a finger on the board for SECONDS and steers it every frame the way the app's
 // aim hook says (a player watching where the next tile falls). "realwait" runs its frames at
-// 60 a second of wall-clock time, so the world outside (a server) has time to answer; what
-// follows it is then no longer frame-exact from run to run. "music" waits for the moment the
+// 60 a second of wall-clock time, so the world outside (a server) has time to answer; while a
+// transfer is out (core/ExternalWork.h) it holds the next frame until the answer is in, so the
+// answer reaches the game on the frame after the one that asked, however long the server took,
+// and what follows stays frame-exact. Only an answer still out when the wait's SECONDS of
+// wall-clock time have run lands on whichever frame it comes. "music" waits for the moment the
 // background music's clock reads SECONDS, which may fall between two frames: the input that
 // follows is dated exactly then and handled by the next frame (a tap on a beat, or a set time
 // after it); a "wait" after it counts whole frames from the last frame again.
