@@ -203,7 +203,7 @@ void Downloader::perform(const DownloadTask& task) {
     // Runs fn(owner) on the main thread if the Downloader still exists then.
     Scheduler* scheduler = scheduler_;
     auto deliver = [shared, scheduler](std::function<void(Downloader&)> fn) {
-        scheduler->performFunctionInMainThread([shared, fn] {
+        ExternalWork::post(scheduler, [shared, fn] {
             std::unique_lock<std::mutex> lock(shared->mutex);
             if (!shared->alive || !shared->owner) return;
             Downloader* owner = shared->owner;

@@ -104,7 +104,7 @@ void HttpClient::run() {
             ExternalWork::end();
             return;
         }
-        scheduler_->performFunctionInMainThread([response] {
+        ExternalWork::post(scheduler_, [response] {
             if (const auto& cb = response.getHttpRequest().getResponseCallback()) cb(response);
         });
         ExternalWork::end();

@@ -253,8 +253,9 @@ TEST_F(InputScriptRun, DumpWritesTheWorldAsJson) {
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
 }
 
-// What a server sends while a "realwait" runs comes in on the wait's first frame, however long
-// the server takes (here about a third of a second, some 20 frames at the wait's pace), so the
+// What a server sends comes in on the first frame of a "realwait", however long the server
+// takes (here about a third of a second, some 20 frames at the wait's pace) and whether it came
+// before the wait, during the fast frames of a plain one, or during the realwait itself, so the
 // frames after it are the same from run to run; the wait still runs all its frames. A transfer
 // still out when the wait's time is up holds it no longer.
 TEST_F(InputScriptRun, RealWaitHoldsItsFramesUntilTheServersAnswerIsIn) {
@@ -287,6 +288,19 @@ TEST_F(InputScriptRun, RealWaitHoldsItsFramesUntilTheServersAnswerIsIn) {
     eng::HttpClient::getInstance()->send(request);
     ASSERT_TRUE(run("realwait 0.5\n", {}, &error)) << error;
     EXPECT_EQ(answered, before + 1) << "the answer came in on frame " << answered - before;
+
+    // An answer that came in during the fast frames of a plain wait waits for the next realwait.
+    server.setRoute("/quick", {200, "now"});
+    InputScriptHooks hooks;
+    hooks.onVideo = [&](const std::string&, float) {
+        request.setUrl(server.url("/quick"));
+        eng::HttpClient::getInstance()->send(request);
+        ASSERT_TRUE(eng::ExternalWork::waitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+    };
+    answered = 0;
+    before = director->getTotalFrames();
+    ASSERT_TRUE(run("video viewed\nwait 0.5\nrealwait 0.1\n", hooks, &error)) << error;
+    EXPECT_EQ(answered, before + 31) << "the answer came in on frame " << answered - before;
 
     downloader.createDownloadFileTask(server.url("/stalled"), (dir_ / "stalled.mp3").string());
     before = director->getTotalFrames();
