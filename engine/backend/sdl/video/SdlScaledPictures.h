@@ -39,7 +39,10 @@ void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx);
 
 class SdlScaledPictures {
 public:
-    SdlScaledPictures(SDL_Renderer* renderer, uint64_t serial) : renderer_(renderer), serial_(serial) {}
+    /// `serial` tells `renderer`'s uploads apart; `painterSerial` (another) those of the
+    /// software renderer this keeps on its scratch pixels.
+    SdlScaledPictures(SDL_Renderer* renderer, uint64_t serial, uint64_t painterSerial)
+        : renderer_(renderer), serial_(serial), painterSerial_(painterSerial) {}
 
     /// At the start of a frame, with the renderer's pixels per design point: copies of another
     /// scale go, the copies pictures with a drawn size want are made. `target`: the pixels the
@@ -105,12 +108,16 @@ private:
         SDL_Vertex quad[4]{};  // the quad as drawn, cut to the output
     };
     bool place(const SDL_Vertex* v, Placement* at) const;
-    // Draws the picture `src` on the quad `v` (triangles `indices`), moved by (-x, -y), as SDL
-    // would, without blending, into `into` (ARGB8888, cleared first): the picture's pixels,
-    // alpha too, where that draw puts them.
-    static bool paint(SDL_Surface* src, const SDL_Vertex* v, const int* indices, int x, int y, SDL_Surface* into);
-    // `into` as a surface of the scratch pixels of size w x h (null: none).
-    SDL_Surface* scratch(int w, int h);
+    // Draws `texture` on the quad `v` (triangles `indices`), moved by (-x, -y), as SDL would,
+    // without blending, into the top-left w x h of the scratch pixels (cleared first): the
+    // picture's pixels, alpha too, where that draw puts them. Answers those pixels as a surface
+    // (the caller frees it; null: not drawn). The painter is one software renderer on the
+    // scratch pixels, kept, with the pictures it drew uploaded to it once (the uploads go with
+    // their texture, or with the painter).
+    SDL_Surface* paint(Texture2D* texture, const SDL_Vertex* v, const int* indices, int x, int y, int w, int h);
+    // The painter and scratch pixels of at least w x h (and the output's size); false: none.
+    bool makePainter(int w, int h);
+    void dropPainter();
     bool makeCopy(Texture2D* texture, const Placement& at, bool hinted);
     // An added picture whose size changes from frame to frame (a growing flash) gets no copy:
     // it is scaled into scratch pixels by SDL, as SDL's own additive draw would scale it, and
@@ -151,7 +158,9 @@ private:
         int frames = 0;      // the frames running it was seen in, up to that one
     };
     Sighting seen_[64];
-    SDL_Surface* scratch_ = nullptr;  // drawAdded's pixels, as big as the output
+    uint64_t painterSerial_ = 0;
+    SDL_Surface* scratch_ = nullptr;  // the painter's pixels, as big as the output
+    SDL_Renderer* painter_ = nullptr;
     int scratchDraws_ = 0;
     // The texture of one colour for big faded fills: as big as the output, the colour it holds.
     SDL_Texture* solid_ = nullptr;
