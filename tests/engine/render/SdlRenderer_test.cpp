@@ -420,6 +420,54 @@ TEST_F(SdlRendererTest, AGrowingAddedPictureShowsWhatSdlsAdditiveDrawShows) {
     SDL_FreeSurface(target);
 }
 
+// A scaled picture blended with no copy to draw it from (the crosshair pulsing, a picture
+// drifting across the output's edge) is blended into the output's pixels by the renderer that
+// knows them: every frame shows what SDL's own scaled draw shows, to the level.
+TEST_F(SdlRendererTest, AScaledPictureWithNoCopyShowsWhatSdlsScaledDrawShows) {
+    png("pattern.png", 97, 61, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
+                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
+    });
+    png("photo.png", 90, 160, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
+                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
+    });
+    struct Case {
+        const char* what;
+        const char* picture;
+        float x, y, dx, dy;  // the start, and the move each frame (points)
+        float scale, grow;   // the scale at the start, and what each frame adds to it
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {"pulsing", "pattern.png", 360.5f, 384.25f, 0.0f, 0.0f, 0.9f, 0.037f, 255},
+        {"faded, pulsing", "pattern.png", 200.3f, 900.6f, 0.0f, 0.0f, 1.7f, -0.05f, 170},
+        {"sinking through the top", "pattern.png", 300.0f, 1300.0f, 0.0f, -0.7f, 1.3f, 0.0f, 255},
+        {"faded, sliding out at the right", "pattern.png", 690.0f, 600.0f, 0.6f, 0.0f, 2.2f, 0.0f, 120},
+        {"opaque, faded, pulsing past the left", "photo.png", 5.0f, 640.0f, 0.0f, 0.0f, 1.5f, 0.031f, 90},
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(30, 60, 90, 255)), -1);
+        Sprite* s = Sprite::create(c.picture);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+        SdlRenderer bySdl(SDL_CreateSoftwareRenderer(target), true);
+        SdlRenderer here(target);
+        int off = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            const float f = static_cast<float>(frame);
+            s->setPosition(c.x + c.dx * f, c.y + c.dy * f);
+            s->setScale(c.scale + c.grow * f);
+            off += apartFromSdl(scene, target, bySdl, here, std::string(c.what) + ", frame " + std::to_string(frame));
+        }
+        EXPECT_EQ(off, 0) << c.what;
+        EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 8) << c.what << ": every frame was blended here";
+    }
+    SDL_FreeSurface(target);
+}
+
 // A big picture turned at an angle (the ring of a song's clear), drawn by the renderer that knows
 // its pixels, shows what SDL's own draw of its two triangles shows, to the level: faded or not,
 // whole or cut by the output's edge.

@@ -456,6 +456,35 @@ bool SdlScaledPictures::drawTurned(Texture2D* texture, const SDL_Vertex* v, cons
     return ok;
 }
 
+bool SdlScaledPictures::blendable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                                  Placement* at) const {
+    if (target_ == nullptr || mode != SDL_BLENDMODE_BLEND || texture == nullptr || texture->getSurface() == nullptr ||
+        !wholeUpright(v) || v[0].color.r != 255 || v[0].color.g != 255 || v[0].color.b != 255 || v[0].color.a == 0)
+        return false;
+    if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
+    if (!place(v, at)) return false;
+    // Unscaled, SDL blends it straight from its picture.
+    if (at->width == texture->getPixelsWide() && at->height == texture->getPixelsHigh()) return false;
+    return static_cast<float>(at->shown.w) * static_cast<float>(at->shown.h) >= kMinCopyPixels;
+}
+
+bool SdlScaledPictures::drawBlended(Texture2D* texture, const Placement& at, uint8_t alpha) {
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_Surface* part = paint(texture, at.quad, kIndices, at.shown.x, at.shown.y, at.shown.w, at.shown.h);
+    if (part == nullptr) return false;
+    SDL_RenderFlush(renderer_);
+    // SDL blends an unfaded picture with its own alpha, a faded one through its generic blitter.
+    const SDL_Rect all{0, 0, target_->w, target_->h};
+    if (alpha == 255) {
+        blendPicture(part, target_, at.shown.x, at.shown.y, all, 255);
+    } else {
+        blendModulated(part, target_, at.shown.x, at.shown.y, all, alpha);
+    }
+    ++scratchDraws_;
+    SDL_FreeSurface(part);
+    return true;
+}
+
 bool SdlScaledPictures::fillable(const SDL_Vertex* v, SDL_Rect* dst) {
     const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
     if (bl.color.a == 255 || bl.color.a == 0) return false;  // an opaque fill is fast already

@@ -55,8 +55,9 @@ public:
     /// drawn from a copy of the size it shows at (the caller has flushed what came before and
     /// draws nothing of it). `flush` runs before the copy is drawn; `clip` is the renderer's
     /// clip rectangle in output pixels.
-    /// Also true when a big added picture, or a big turned one (two triangles, `indices`), was
-    /// drawn through scratch pixels (see drawAdded and drawTurned).
+    /// Also true when a big added picture, a big turned one (two triangles, `indices`) or a
+    /// scaled blended one with no copy was drawn through scratch pixels (see drawAdded,
+    /// drawTurned and drawBlended).
     template <typename Flush>
     bool draw(Texture2D* texture, const SDL_Vertex* v, const int* indices, SDL_BlendMode mode, const SDL_Rect& clip,
               Flush flush) {
@@ -71,6 +72,10 @@ public:
             if (turnable(texture, v, mode, clip, &dst)) {
                 flush();
                 return drawTurned(texture, v, indices, dst, v[0].color.a);
+            }
+            if (blendable(texture, v, mode, clip, &at)) {
+                flush();
+                return drawBlended(texture, at, v[0].color.a);
             }
             return false;
         }
@@ -136,6 +141,15 @@ private:
     bool turnable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
                   SDL_Rect* box) const;
     bool drawTurned(Texture2D* texture, const SDL_Vertex* v, const int* indices, const SDL_Rect& box, uint8_t alpha);
+    // A scaled picture blended without a copy to draw it from (one that pulses, like the
+    // crosshair, or drifts across the output's edge) is scaled by SDL into a scratch surface of
+    // its own and blended from there, the surface allocated for the draw. Scaled into the
+    // painter's pixels the same way, it is blended into the output's pixels here with the
+    // arithmetic of SDL's own blend of that surface. True for an upright whole picture in white,
+    // scaled, blended, with the output unclipped and its pixels at hand; `at` where it shows.
+    bool blendable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                   Placement* at) const;
+    bool drawBlended(Texture2D* texture, const Placement& at, uint8_t alpha);
     void dropAll();
     bool fillable(const SDL_Vertex* v, SDL_Rect* dst);
     void drawFill(const SDL_Color& colour, const SDL_Rect& dst);
