@@ -489,6 +489,7 @@ TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
         {360.5f, 640.25f, 33.0f, 3.1f, 160},   // faded
         {300.0f, 500.0f, 97.5f, 2.9f, 255},    // not faded
         {20.0f, 1200.0f, 181.0f, 3.3f, 200},   // cut by two edges
+        {360.0f, 640.0f, 40.0f, 3.4f, 180},    // bigger than the one before: none of that shows
     };
     Scene* scene = Scene::create();
     Sprite* bg = Sprite::create("photo.png");
@@ -507,7 +508,7 @@ TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
         ring->setOpacity(c.opacity);
         EXPECT_EQ(apartFromSdl(scene, target, bySdl, here, "turned " + std::to_string(c.rotation)), 0);
     }
-    EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 3) << "each turned picture was blended here";
+    EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 4) << "each turned picture was blended here";
     SDL_FreeSurface(target);
 }
 

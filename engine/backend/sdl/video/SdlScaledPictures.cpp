@@ -318,6 +318,8 @@ SDL_Surface* SdlScaledPictures::paint(Texture2D* texture, const SDL_Vertex* v, c
     SDL_Texture* picture = texture->getSdlTexture(painter_, painterSerial_);
     if (picture == nullptr) return nullptr;
     const SDL_Rect part{0, 0, w, h};
+    // The painter leaves its last clip on the surface, which would cut the clear as well.
+    SDL_SetClipRect(scratch_, nullptr);
     SDL_FillRect(scratch_, &part, 0);
     // Drawn as into pixels of that size: SDL cuts the draw by the clip as by a surface's edge.
     SDL_RenderSetClipRect(painter_, &part);
