@@ -27,7 +27,22 @@ namespace {
 const Color4B kQuad[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255),
                           Color4B(255, 255, 0, 255)};
 
-class SdlRendererTest : public rendertest::RenderWorld {};
+class SdlRendererTest : public rendertest::RenderWorld {
+protected:
+    // A picture with detail in every pixel and alpha that varies, and an opaque one.
+    void patternPng() {
+        png("pattern.png", 97, 61, [](int x, int y) {
+            return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
+                           static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
+        });
+    }
+    void photoPng() {
+        png("photo.png", 90, 160, [](int x, int y) {
+            return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
+                           static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
+        });
+    }
+};
 
 // Pixels of two 720 x 1280 outputs a and b more than `tolerance` apart, the first few reported.
 int apart(SDL_Surface* a, SDL_Surface* b, int tolerance, const std::string& what) {
@@ -247,14 +262,8 @@ TEST_F(SdlRendererTest, PicturesLoadedWhileARendererLivesAreUploadedAheadAndSurv
 // the copy and where the renderer knows its pixels and blends it there itself.
 TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
     // A picture with detail in every pixel and alpha that varies, and an opaque one.
-    png("pattern.png", 97, 61, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
-                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
-    });
-    png("photo.png", 90, 160, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
-                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
-    });
+    patternPng();
+    photoPng();
     struct Case {
         const char* picture;
         float x, y, scaleX, scaleY;
@@ -328,10 +337,7 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
 // SDL starts a cut draw at a whole texel picked by where the cut falls, so a copy made for one
 // cut must not stand in for another at the same place.
 TEST_F(SdlRendererTest, PicturesCrossingTheEdgeShowEachFrameWhatAFirstDrawShows) {
-    png("pattern.png", 97, 61, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
-                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
-    });
+    patternPng();
     struct Case {
         const char* what;
         float x, y, dx, dy;  // the start, and the move each frame (points)
@@ -387,10 +393,7 @@ TEST_F(SdlRendererTest, AGrowingAddedPictureShowsWhatSdlsAdditiveDrawShows) {
         return Color4B(static_cast<uint8_t>(200 + x % 56), static_cast<uint8_t>(120 + y), static_cast<uint8_t>(x * 2),
                        static_cast<uint8_t>(std::max(0, 255 - d)));
     });
-    png("photo.png", 90, 160, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
-                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
-    });
+    photoPng();
     struct Frame {
         float scale;
         uint8_t opacity;
@@ -424,14 +427,8 @@ TEST_F(SdlRendererTest, AGrowingAddedPictureShowsWhatSdlsAdditiveDrawShows) {
 // drifting across the output's edge) is blended into the output's pixels by the renderer that
 // knows them: every frame shows what SDL's own scaled draw shows, to the level.
 TEST_F(SdlRendererTest, AScaledPictureWithNoCopyShowsWhatSdlsScaledDrawShows) {
-    png("pattern.png", 97, 61, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
-                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
-    });
-    png("photo.png", 90, 160, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
-                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
-    });
+    patternPng();
+    photoPng();
     struct Case {
         const char* what;
         const char* picture;
@@ -477,10 +474,7 @@ TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
         return Color4B(static_cast<uint8_t>(x * 2), static_cast<uint8_t>(255 - y), static_cast<uint8_t>((x ^ y) * 3),
                        static_cast<uint8_t>(d > 58 ? 0 : d > 40 ? 255 - (d - 40) * 12 : 60));
     });
-    png("photo.png", 90, 160, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
-                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
-    });
+    photoPng();
     struct Case {
         float x, y, rotation, scale;
         uint8_t opacity;

@@ -390,15 +390,19 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
     return true;
 }
 
-bool SdlScaledPictures::addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
-                                Placement* at) const {
-    if (target_ == nullptr || mode != SDL_BLENDMODE_ADD || texture == nullptr || texture->getSurface() == nullptr ||
+bool SdlScaledPictures::paintable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_BlendMode wanted,
+                                  const SDL_Rect& clip, Placement* at) const {
+    if (target_ == nullptr || mode != wanted || texture == nullptr || texture->getSurface() == nullptr ||
         !wholeUpright(v) || v[0].color.r != 255 || v[0].color.g != 255 || v[0].color.b != 255 || v[0].color.a == 0)
         return false;
     // Unclipped: SDL cuts the quad by the clip, this by the output.
     if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
-    if (!place(v, at)) return false;
-    return worthScratch(texture, at->shown);
+    return place(v, at);
+}
+
+bool SdlScaledPictures::addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                                Placement* at) const {
+    return paintable(texture, v, mode, SDL_BLENDMODE_ADD, clip, at) && worthScratch(texture, at->shown);
 }
 
 bool SdlScaledPictures::drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha) {
@@ -460,11 +464,7 @@ bool SdlScaledPictures::drawTurned(Texture2D* texture, const SDL_Vertex* v, cons
 
 bool SdlScaledPictures::blendable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
                                   Placement* at) const {
-    if (target_ == nullptr || mode != SDL_BLENDMODE_BLEND || texture == nullptr || texture->getSurface() == nullptr ||
-        !wholeUpright(v) || v[0].color.r != 255 || v[0].color.g != 255 || v[0].color.b != 255 || v[0].color.a == 0)
-        return false;
-    if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
-    if (!place(v, at)) return false;
+    if (!paintable(texture, v, mode, SDL_BLENDMODE_BLEND, clip, at)) return false;
     // Unscaled, SDL blends it straight from its picture.
     if (at->width == texture->getPixelsWide() && at->height == texture->getPixelsHigh()) return false;
     return static_cast<float>(at->shown.w) * static_cast<float>(at->shown.h) >= kMinCopyPixels;

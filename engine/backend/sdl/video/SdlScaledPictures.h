@@ -131,6 +131,10 @@ private:
     // pixels at hand; `at` where it shows.
     bool addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
                  Placement* at) const;
+    // An upright whole picture in white drawn with `mode`, the one `wanted`, with the output
+    // unclipped and its pixels at hand: where it shows, as SDL places it.
+    bool paintable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_BlendMode wanted,
+                   const SDL_Rect& clip, Placement* at) const;
     bool drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha);
     // A big picture turned at an angle (the ring of a song's clear) is two triangles SDL
     // rasterises and blends pixel by pixel. SDL rasterises them without blending into scratch
