@@ -174,7 +174,12 @@ struct UserDefault::Impl {
         }
         sqlite3_extended_result_codes(db, 0);
         sqlite3_busy_timeout(db, kBusyWaitMs);
-        bool ok = exec("PRAGMA journal_mode=WAL", code) && exec("PRAGMA synchronous=NORMAL", code) &&
+        // Exclusive before the first WAL access: the WAL's index lives in this process's memory
+        // (no -shm file) and the file lock is taken once and held, so a commit is the WAL write
+        // alone, with no lock calls. One game runs per data folder; while it does, any other
+        // program is refused the store (busy) rather than sharing it.
+        bool ok = exec("PRAGMA locking_mode=EXCLUSIVE", code) && exec("PRAGMA journal_mode=WAL", code) &&
+                  exec("PRAGMA synchronous=NORMAL", code) &&
                   checkIntegrity(code) && exec(kCreateTable, code) && prepareAll(code);
         if (!ok) {
             sysErrno = sqlite3_system_errno(db);
