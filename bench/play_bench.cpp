@@ -53,6 +53,7 @@
 #include "hud/RewardCoinsClass.h"
 #include "kit/MySprite.h"
 #include "ui/HomeSceneClass.h"
+#include "ui/SignInDialogClass.h"
 #include "support/XvfbDisplay.h"
 
 // GCC takes the free() in the replaced delete for a mismatch with the replaced new.
@@ -588,10 +589,21 @@ void BM_SettlementAndCoinFlights(benchmark::State& state) {
         const eng::Vec2 get = offer->getGetButton() != nullptr ? playscene_test::worldCentre(offer->getGetButton()) : eng::Vec2();
         const StretchFrames offerFlight = countUntil(
             target, &frame, [homeScene] { return homeScene->getChildByName("coins") == nullptr; }, 60 * 8, &world.app(), get);
+        // The daily bonus on home, collected: four seconds from the tap on its button (the day's
+        // coins paid, flown to the top bar, the dialog closing).
+        GameDataClass::getInstance()->setSignInState_fuc(true);
+        auto* signIn = SignInDialogClass::create();
+        homeScene->addChild(signIn, 99, std::string("SignInDialogClass"));
+        world.app().step(0.5f);
+        eng::Node* signInPanel = signIn->getChildByName("bg1");
+        eng::Node* getButton = signInPanel != nullptr ? signInPanel->getChildByName("mGetBtn") : nullptr;
+        const eng::Vec2 collectAt = getButton != nullptr ? playscene_test::worldCentre(getButton) : eng::Vec2();
+        const StretchFrames dailyPayout = countUntil(target, &frame, [] { return false; }, 60 * 4, &world.app(), collectAt);
         std::fprintf(stderr, "screens outside play (%s):\n", target.label.c_str());
         reportStretch(state, "settlement", shown);
         reportStretch(state, "payout", payout);
         reportStretch(state, "offer_payout", offerFlight);
+        reportStretch(state, "daily_bonus_payout", dailyPayout);
         state.counters["reached_home"] = home ? 1 : 0;
         state.counters["coins"] = GameDataClass::getInstance()->getGoldNum_n();
         state.SetLabel(target.label);
@@ -599,5 +611,43 @@ void BM_SettlementAndCoinFlights(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SettlementAndCoinFlights)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The daily bonus as a session meets it first: home opened straight after the start, the day's
+// reward waiting, collected; four seconds from the tap on its button (the coins paid, flown to
+// the top bar, the dialog closing), before any other payout of the session.
+void BM_DailyBonusFirstPayout(benchmark::State& state) {
+    readTraceSetting();
+    for (auto _ : state) {
+        DrawTarget target;
+        playscene_test::PlaySceneWorld world;
+        GameDataClass::getInstance()->setBannterAdsVisible_fuc(false);
+        eng::Director::getInstance()->replaceScene(HomeSceneClass::create());
+        world.app().step(2.0f);
+        eng::Scene* home = eng::Director::getInstance()->getRunningScene();
+        if (dynamic_cast<HomeSceneClass*>(home) == nullptr) {
+            state.SkipWithError("home did not open");
+            return;
+        }
+        GameDataClass::getInstance()->setSignInState_fuc(true);
+        auto* signIn = SignInDialogClass::create();
+        home->addChild(signIn, 99, std::string("SignInDialogClass"));
+        world.app().step(0.5f);
+        eng::Node* panel = signIn->getChildByName("bg1");
+        eng::Node* button = panel != nullptr ? panel->getChildByName("mGetBtn") : nullptr;
+        if (button == nullptr) {
+            state.SkipWithError("the daily bonus has no collect button");
+            return;
+        }
+        long frame = 0;
+        const StretchFrames payout =
+            countUntil(target, &frame, [] { return false; }, 60 * 4, &world.app(), playscene_test::worldCentre(button));
+        std::fprintf(stderr, "the daily bonus, collected (%s):\n", target.label.c_str());
+        reportStretch(state, "daily_bonus_payout", payout);
+        state.counters["collected"] = signIn->isCollecting() ? 1 : 0;
+        state.SetLabel(target.label);
+        eng::Director::getInstance()->reset();
+    }
+}
+BENCHMARK(BM_DailyBonusFirstPayout)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
