@@ -589,21 +589,10 @@ void BM_SettlementAndCoinFlights(benchmark::State& state) {
         const eng::Vec2 get = offer->getGetButton() != nullptr ? playscene_test::worldCentre(offer->getGetButton()) : eng::Vec2();
         const StretchFrames offerFlight = countUntil(
             target, &frame, [homeScene] { return homeScene->getChildByName("coins") == nullptr; }, 60 * 8, &world.app(), get);
-        // The daily bonus on home, collected: four seconds from the tap on its button (the day's
-        // coins paid, flown to the top bar, the dialog closing).
-        GameDataClass::getInstance()->setSignInState_fuc(true);
-        auto* signIn = SignInDialogClass::create();
-        homeScene->addChild(signIn, 99, std::string("SignInDialogClass"));
-        world.app().step(0.5f);
-        eng::Node* signInPanel = signIn->getChildByName("bg1");
-        eng::Node* getButton = signInPanel != nullptr ? signInPanel->getChildByName("mGetBtn") : nullptr;
-        const eng::Vec2 collectAt = getButton != nullptr ? playscene_test::worldCentre(getButton) : eng::Vec2();
-        const StretchFrames dailyPayout = countUntil(target, &frame, [] { return false; }, 60 * 4, &world.app(), collectAt);
         std::fprintf(stderr, "screens outside play (%s):\n", target.label.c_str());
         reportStretch(state, "settlement", shown);
         reportStretch(state, "payout", payout);
         reportStretch(state, "offer_payout", offerFlight);
-        reportStretch(state, "daily_bonus_payout", dailyPayout);
         state.counters["reached_home"] = home ? 1 : 0;
         state.counters["coins"] = GameDataClass::getInstance()->getGoldNum_n();
         state.SetLabel(target.label);
