@@ -327,6 +327,60 @@ TEST_F(UserDefaultTest, ASetThatCannotBeWrittenIsKeptAndWrittenOnceTheFileTakesI
     }
 }
 
+// Sets made during a frame's step are read back at once and reach the file together, in one
+// commit, when the step ends (before the frame is drawn); one that cannot be written there waits
+// and is retried like any other.
+TEST_F(UserDefaultTest, SetsMadeDuringAStepAreCommittedTogetherWhenItEnds) {
+    trevalon_test::FullDiskVfs disk;
+    UserDefault* ud = reopen();
+    ASSERT_TRUE(ud->setIntegerForKey("golds", 10));
+    ASSERT_TRUE(ud->setIntegerForKey("best_tiles", 3));
+    auto inFile = [&](const char* key) {
+        return queryOne(dbPath, (std::string("SELECT value FROM settings WHERE key='") + key + "'").c_str());
+    };
+    auto walSize = [&] { return std::filesystem::file_size(dbPath + "-wal"); };
+    auto stepDoing = [](std::function<void()> work) {
+        eng::Director::getInstance()->addStepHook("test.work", [&work](float) { work(); });
+        eng::Director::getInstance()->step(1.0f / 60);
+        eng::Director::getInstance()->removeStepHook("test.work");
+    };
+
+    const auto walBefore = walSize();
+    stepDoing([&] {
+        EXPECT_TRUE(ud->setIntegerForKey("golds", 11));
+        EXPECT_TRUE(ud->setIntegerForKey("golds", ud->getIntegerForKey("golds") + 1));
+        ud->deleteValueForKey("best_tiles");
+        EXPECT_EQ(ud->getIntegerForKey("golds"), 12);
+        EXPECT_FALSE(ud->hasKey("best_tiles"));
+        EXPECT_EQ(inFile("golds"), "10") << "in the file before the step ended";
+    });
+    EXPECT_EQ(inFile("golds"), "12");
+    EXPECT_EQ(inFile("best_tiles"), "(error)") << "the delete reached the file";
+    EXPECT_FALSE(ud->hasUnsavedValues());
+    // One commit: the table's page and its key index's page (the delete) each reach the WAL
+    // once; three commits would have written four pages.
+    EXPECT_EQ(walSize() - walBefore, 2 * (4096u + 24u));
+
+    disk.setFull(true);
+    stepDoing([&] { ud->setIntegerForKey("golds", 13); });
+    EXPECT_TRUE(ud->hasUnsavedValues());
+    EXPECT_EQ(ud->getSaveProblem(), UserDefault::SaveProblem::DiskFull);
+    EXPECT_EQ(ud->getIntegerForKey("golds"), 13);
+    stepDoing([&] { EXPECT_FALSE(ud->setIntegerForKey("golds", 14)) << "values wait already"; });
+    EXPECT_EQ(inFile("golds"), "12");
+    disk.setFull(false);
+    for (float t = 0; t < UserDefault::kRetrySeconds + 0.1f; t += 1.0f / 60) eng::Director::getInstance()->step(1.0f / 60);
+    EXPECT_FALSE(ud->hasUnsavedValues());
+    EXPECT_EQ(inFile("golds"), "14");
+
+    // Held when the store closes inside a step: written as it closes.
+    stepDoing([&] {
+        ud->setIntegerForKey("golds", 15);
+        UserDefault::destroyInstance();
+    });
+    EXPECT_EQ(inFile("golds"), "15");
+}
+
 TEST_F(UserDefaultTest, HealthyOrLockedStoreIsNeverMovedAside) {
     UserDefault::getInstance()->setIntegerForKey("a", 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(reopen()->getIntegerForKey("a"), 1);
