@@ -7,7 +7,9 @@
 // rounds of the draw alone (the frame is cleared and flushed before the clock starts), in us,
 // and as a multiple of one clear of the whole surface timed in the same rounds ("x_clear"),
 // which tells machines and loads apart. Under callgrind, --toggle-collect='*drawCase*' counts
-// the draws only.
+// the draws only. TREVALON_BENCH_SHOTS=DIR also saves the whole frames of those moments there as
+// PNG (and frames through the song: drift pictures crossing the window's edge, the growing
+// flashes at its end), to compare the look of two builds frame by frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 
 #include "backend/sdl/video/SdlRenderer.h"
 #include "gameplay/PlaySceneTestWorld.h"
+#include "render/ImageDecoder.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 
@@ -69,6 +72,15 @@ __attribute__((noinline)) double clearOnce(Target& t) {
     SDL_RenderClear(t.sdl);
     SDL_RenderFlush(t.sdl);
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+// With TREVALON_BENCH_SHOTS set, the scene drawn whole and saved as DIR/name.png.
+void shot(Target& t, eng::Node* scene, const std::string& name) {
+    const char* dir = std::getenv("TREVALON_BENCH_SHOTS");
+    if (dir == nullptr || *dir == '\0') return;
+    t.renderer->renderScene(scene);
+    SDL_RenderFlush(t.sdl);
+    eng::savePng(t.surface, std::string(dir) + "/" + name + ".png");
 }
 
 double median(std::vector<double> v) {
@@ -147,6 +159,7 @@ void BM_PlaySceneDraws(benchmark::State& state) {
             state.SkipWithError("a node of the play scene is missing");
             return;
         }
+        shot(target, scene, "guide");
         time({{"background", {background}, {}}, {"guide_overlay", {guide}, {}}});
         partsOfTheFrame("the play scene before the first touch", target, scene);
         scene->addBgTxAtc(true);
@@ -156,6 +169,7 @@ void BM_PlaySceneDraws(benchmark::State& state) {
             state.SkipWithError("no hit flash");
             return;
         }
+        shot(target, scene, "hit_flash");
         time({{"hit_flash", {flash}, {}}});
         // A cross-fade half way: the old background fades out over 0.5 s while the next fades in.
         scene->changeNewBg(nullptr);
@@ -166,6 +180,7 @@ void BM_PlaySceneDraws(benchmark::State& state) {
             state.SkipWithError("no cross-fade");
             return;
         }
+        shot(target, scene, "cross_fade");
         time({{"cross_fade", {oldBg, newBg}, {}}});
         // Ten seconds into the song, a finger under the tiles.
         {
@@ -175,6 +190,7 @@ void BM_PlaySceneDraws(benchmark::State& state) {
                 const float x = playscene_test::aimX(scene->getBoard());
                 if (x >= 0) finger.aimAt(x);
                 world.app().stepFrames(1);
+                if (i >= 570) shot(target, scene, "song_" + std::to_string(i));
             }
             target.renderer->renderScene(scene);
             partsOfTheFrame("ten seconds into the song", target, scene);
@@ -194,7 +210,11 @@ void BM_PlaySceneDraws(benchmark::State& state) {
                 const float x = playscene_test::aimX(scene->getBoard());
                 if (x >= 0) finger.aimAt(x);
                 world.app().stepFrames(1);
-                target.renderer->renderScene(scene);
+                if (i % 150 == 0 || i + 12 >= end) {
+                    shot(target, scene, "song_" + std::to_string(i));
+                } else {
+                    target.renderer->renderScene(scene);
+                }
             }
             partsOfTheFrame("the end of the song", target, scene);
             partsOfTheFrame("the end of the song, on the board", target, scene->getBoard());

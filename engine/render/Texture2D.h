@@ -69,6 +69,10 @@ public:
         /// only: `shown` in output pixels (the whole copy otherwise, anywhere).
         bool cut = false;
         SDL_Rect shown{0, 0, 0, 0};
+        /// For a cut copy, the picture coordinates (0..1) at the top-left corner of its part:
+        /// SDL picks the texel it starts from by them, so another cut at the same place may show
+        /// the picture a texel off.
+        float cutU = 0, cutV = 0;
         bool opaque = false;        ///< made without an alpha channel
         bool hinted = false;        ///< made for the drawn size, not for a size seen drawn
         uint64_t lastFrame = 0;     ///< the renderer's frame that last drew it

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "core/Director.h"
+#include "core/ExternalWork.h"
 #include "core/Log.h"
 #include "core/Scheduler.h"
 
@@ -152,6 +153,7 @@ Downloader::~Downloader() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        for (size_t i = 0; i < queue_.size(); ++i) ExternalWork::end();
         queue_.clear();
     }
     wake_.notify_all();
@@ -166,6 +168,7 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         task.identifier = identifier;
         task.requestURL = url;
         task.storagePath = storagePath;
+        ExternalWork::begin();
         queue_.push_back(std::move(task));
     }
     wake_.notify_one();
@@ -174,6 +177,7 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
 void Downloader::createDownloadFileTask(const DownloadTask& task) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        ExternalWork::begin();
         queue_.push_back(task);
     }
     wake_.notify_one();
@@ -190,6 +194,7 @@ void Downloader::run() {
             queue_.pop_front();
         }
         perform(task);
+        ExternalWork::end();  // every handler of the task is posted
     }
 }
 
@@ -198,7 +203,7 @@ void Downloader::perform(const DownloadTask& task) {
     // Runs fn(owner) on the main thread if the Downloader still exists then.
     Scheduler* scheduler = scheduler_;
     auto deliver = [shared, scheduler](std::function<void(Downloader&)> fn) {
-        scheduler->performFunctionInMainThread([shared, fn] {
+        ExternalWork::post(scheduler, [shared, fn] {
             std::unique_lock<std::mutex> lock(shared->mutex);
             if (!shared->alive || !shared->owner) return;
             Downloader* owner = shared->owner;

@@ -7,6 +7,7 @@
 
 #include "core/Director.h"
 #include "core/Log.h"
+#include "core/ExternalWork.h"
 #include "core/Scheduler.h"
 
 namespace eng {
@@ -59,6 +60,7 @@ HttpClient::~HttpClient() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        for (size_t i = 0; i < queue_.size(); ++i) ExternalWork::end();
         queue_.clear();
     }
     g_abort = true;
@@ -69,6 +71,7 @@ HttpClient::~HttpClient() {
 void HttpClient::send(const HttpRequest& request) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        ExternalWork::begin();
         queue_.push_back(request);
     }
     wake_.notify_one();
@@ -97,10 +100,14 @@ void HttpClient::run() {
             limits = (request.getLimits() ? *request.getLimits() : limits_).resolvedWith(NetworkLimits::forHttp());
         }
         HttpResponse response = perform(request, limits);
-        if (g_abort) return;
-        scheduler_->performFunctionInMainThread([response] {
+        if (g_abort) {
+            ExternalWork::end();
+            return;
+        }
+        ExternalWork::post(scheduler_, [response] {
             if (const auto& cb = response.getHttpRequest().getResponseCallback()) cb(response);
         });
+        ExternalWork::end();
     }
 }
 

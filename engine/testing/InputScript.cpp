@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/Director.h"
+#include "core/ExternalWork.h"
 #include "core/Log.h"
 #include "render/Screenshot.h"
 #include "services/FileUtils.h"
@@ -195,6 +196,12 @@ bool InputScript::run(HeadlessApp& app, const InputScriptHooks& hooks, std::stri
         *error = lineError(cmd.line, reason);
         return false;
     };
+    // The script's frames run faster than the wall clock: what a server answers reaches the
+    // game only in a "realwait", never on whichever fast frame it happened to come during.
+    struct HeldAnswers {
+        HeldAnswers() { ExternalWork::holdAnswers(true); }
+        ~HeldAnswers() { ExternalWork::holdAnswers(false); }
+    } held;
     for (const ScriptCommand& cmd : commands_) {
         // The game may end itself (Director::end), which closes the run like "quit".
         if (Director::getInstance()->isEnded()) return true;
@@ -260,12 +267,23 @@ bool InputScript::run(HeadlessApp& app, const InputScriptHooks& hooks, std::stri
             }
             case Kind::RealWait: {
                 const int frames = static_cast<int>(std::lround(n[0] * 60.0f));
-                auto next = std::chrono::steady_clock::now();
+                using Clock = std::chrono::steady_clock;
+                const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(n[0]));
+                auto next = Clock::now();
+                ExternalWork::holdAnswers(false);
                 for (int i = 0; i < frames && !Director::getInstance()->isEnded(); ++i) {
+                    // No frame while a transfer is out: its answer comes in on the next frame,
+                    // whether it took a millisecond or seconds.
+                    if (ExternalWork::inFlight() > 0 && Clock::now() < until) {
+                        ExternalWork::waitUntilIdle(until);
+                        next = Clock::now();
+                    }
                     next += std::chrono::microseconds(16667);
                     if (!hooks.isFrameLoopRunning || hooks.isFrameLoopRunning()) app.stepFrames(1);
                     std::this_thread::sleep_until(next);
                 }
+                ExternalWork::holdAnswers(true);
                 break;
             }
             case Kind::Resize: {

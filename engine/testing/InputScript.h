@@ -11,8 +11,13 @@
 //
 // "aim" holds a finger on the board for SECONDS and steers it every frame the way the app's
 // aim hook says (a player watching where the next tile falls). "realwait" runs its frames at
-// 60 a second of wall-clock time, so the world outside (a server) has time to answer; what
-// follows it is then no longer frame-exact from run to run. "music" waits for the moment the
+// 60 a second of wall-clock time, so the world outside (a server) has time to answer. Answers
+// reach the game only there (core/ExternalWork.h): the other commands run their frames faster
+// than the wall clock, and what came in during them is kept for the next "realwait", whose
+// first frame hands it over; while a transfer is still out it holds the next frame until the
+// answer is in. So every answer lands on a frame the script decides, however long the server
+// took, and the run stays frame-exact; only an answer still out when the wait's SECONDS of
+// wall-clock time have run lands on whichever frame it comes. "music" waits for the moment the
 // background music's clock reads SECONDS, which may fall between two frames: the input that
 // follows is dated exactly then and handled by the next frame (a tap on a beat, or a set time
 // after it); a "wait" after it counts whole frames from the last frame again.

@@ -1,6 +1,7 @@
 // The script language of the headless driver and its runner.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,11 +9,15 @@
 #include <rapidjson/document.h>
 
 #include "core/Director.h"
+#include "core/ExternalWork.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
 #include "core/Scene.h"
 #include "core/Touch.h"
+#include "services/Downloader.h"
+#include "services/HttpClient.h"
 #include "services/UserDefault.h"
+#include "support/http/LoopbackHttpServer.h"
 #include "support/RefLeakCheck.h"
 #include "testing/HeadlessApp.h"
 #include "testing/InputScript.h"
@@ -246,6 +251,64 @@ TEST_F(InputScriptRun, DumpWritesTheWorldAsJson) {
     // A file that cannot be written fails the run at its line.
     EXPECT_FALSE(run("wait 0\ndump /proc/no-such-dir/t.json\n", {}, &error));
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+}
+
+// What a server sends comes in on the first frame of a "realwait", however long the server
+// takes (here about a third of a second, some 20 frames at the wait's pace) and whether it came
+// before the wait, during the fast frames of a plain one, or during the realwait itself, so the
+// frames after it are the same from run to run; the wait still runs all its frames. A transfer
+// still out when the wait's time is up holds it no longer.
+TEST_F(InputScriptRun, RealWaitHoldsItsFramesUntilTheServersAnswerIsIn) {
+    trevalon_test::LoopbackHttpServer server;
+    ASSERT_GT(server.port(), 0);
+    trevalon_test::HttpRoute slow{200, std::string(4000, 's')};
+    slow.pieceBytes = 500;
+    slow.pieceDelayMs = 45;
+    server.setRoute("/slow", slow);
+    trevalon_test::HttpRoute stalled{200, std::string(4000, 'z')};
+    stalled.stallAfterBytes = 100;
+    server.setRoute("/stalled", stalled);
+    auto* director = eng::Director::getInstance();
+    std::string error;
+
+    eng::Downloader downloader;
+    uint64_t downloaded = 0;
+    downloader.onFileTaskSuccess = [&](const eng::DownloadTask&) { downloaded = director->getTotalFrames(); };
+    auto before = director->getTotalFrames();
+    downloader.createDownloadFileTask(server.url("/slow"), (dir_ / "song.mp3").string());
+    ASSERT_TRUE(run("realwait 0.5\n", {}, &error)) << error;
+    EXPECT_EQ(downloaded, before + 1) << "the download came in on frame " << downloaded - before;
+    EXPECT_EQ(director->getTotalFrames() - before, 30u);
+
+    uint64_t answered = 0;
+    eng::HttpRequest request;
+    request.setUrl(server.url("/slow"));
+    request.setResponseCallback([&](const eng::HttpResponse&) { answered = director->getTotalFrames(); });
+    before = director->getTotalFrames();
+    eng::HttpClient::getInstance()->send(request);
+    ASSERT_TRUE(run("realwait 0.5\n", {}, &error)) << error;
+    EXPECT_EQ(answered, before + 1) << "the answer came in on frame " << answered - before;
+
+    // An answer that came in during the fast frames of a plain wait waits for the next realwait.
+    server.setRoute("/quick", {200, "now"});
+    InputScriptHooks hooks;
+    hooks.onVideo = [&](const std::string&, float) {
+        request.setUrl(server.url("/quick"));
+        eng::HttpClient::getInstance()->send(request);
+        ASSERT_TRUE(eng::ExternalWork::waitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+    };
+    answered = 0;
+    before = director->getTotalFrames();
+    ASSERT_TRUE(run("video viewed\nwait 0.5\nrealwait 0.1\n", hooks, &error)) << error;
+    EXPECT_EQ(answered, before + 31) << "the answer came in on frame " << answered - before;
+
+    downloader.createDownloadFileTask(server.url("/stalled"), (dir_ / "stalled.mp3").string());
+    before = director->getTotalFrames();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run("realwait 0.3\n", {}, &error)) << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "held until the transfer gave up";
+    EXPECT_EQ(director->getTotalFrames() - before, 18u);
+    eng::HttpClient::destroyInstance();
 }
 
 // "aim" steers the held finger by what the aim hook says, one move per frame; without a hook

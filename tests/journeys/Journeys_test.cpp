@@ -38,8 +38,9 @@ struct Launch {
 // Plays the launches in a window on a fresh data folder (or on a copy of startFrom, the headless
 // journey's folder as it was before these launches): every dump it writes is identical to the
 // headless one, every picture close. Skipped (visibly) without Xvfb.
-// With exact false (a journey that waits on a server in wall-clock time) the dumps must agree
-// on the scene and the store only, and the pictures are not compared.
+// A journey that waits on a server is exact too: its script's realwait hands the answers over
+// on frames the script decides. With exact false (a run the wall clock can still change) the
+// dumps must agree on the scene and the store only, and the pictures are not compared.
 void expectTheWindowShowsTheSame(const JourneyRun& headless, const std::string& label,
                                  const std::vector<Launch>& launches, const std::string& startFrom = "",
                                  bool exact = true) {
@@ -406,7 +407,7 @@ TEST(Journeys, ASongNotInThePackageIsDownloadedAndPlayed) {
     ASSERT_NE(score, nullptr);
     EXPECT_NE(findNamed(playing["scene"], "blocksLayer"), nullptr);
 
-    expectTheWindowShowsTheSame(journey, "download", later, afterFirst, false);
+    expectTheWindowShowsTheSame(journey, "download", later, afterFirst);
 }
 
 // A row of the song list in sight, as dumped: its place in the list (0 at the top), the number
@@ -522,7 +523,7 @@ TEST(Journeys, TheLastSongPlayedFromItsRowBringsTheListBackWithItsRows) {
     EXPECT_EQ(sceneClass(run), "GameSceneClass");
     EXPECT_EQ(setting(run, "curr_play_song"), std::to_string(picked->number));
 
-    expectTheWindowShowsTheSame(journey, "last song", later, afterFirst, false);
+    expectTheWindowShowsTheSame(journey, "last song", later, afterFirst);
 }
 
 // The window changes shape under every screen, taller and back, then portrait to landscape and

@@ -322,6 +322,61 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
     SDL_FreeSurface(target);
 }
 
+// Pictures moving across the output's edge a fraction of a pixel a frame (the background's
+// drifting pictures, a tile coming in at the top) and one standing there: every frame shows what
+// a renderer drawing them for the first time (with no copies of its own) shows, to the level.
+// SDL starts a cut draw at a whole texel picked by where the cut falls, so a copy made for one
+// cut must not stand in for another at the same place.
+TEST_F(SdlRendererTest, PicturesCrossingTheEdgeShowEachFrameWhatAFirstDrawShows) {
+    png("pattern.png", 97, 61, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
+                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
+    });
+    struct Case {
+        const char* what;
+        float x, y, dx, dy;  // the start, and the move each frame (points)
+        float scale;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {"sinking through the top", 300.0f, 1300.0f, 0.0f, -0.7f, 1.3f, 255},
+        {"faded, sinking through the bottom", 200.0f, 30.0f, 0.0f, -0.45f, 3.3f, 150},
+        {"sliding out at the right", 690.0f, 600.0f, 0.6f, 0.0f, 0.9f, 255},
+        {"standing at the top", 300.0f, 1300.0f, 0.0f, 0.0f, 3.3f, 255},
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(30, 60, 90, 255)), -1);
+        Sprite* s = Sprite::create("pattern.png");
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+        SdlRenderer kept(target);
+        int off = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            s->setPosition(c.x + c.dx * static_cast<float>(frame), c.y + c.dy * static_cast<float>(frame));
+            SDL_Surface* shown[2] = {nullptr, nullptr};
+            for (int r = 0; r < 2; ++r) {
+                std::unique_ptr<SdlRenderer> fresh(r == 0 ? new SdlRenderer(target) : nullptr);
+                SdlRenderer& by = r == 0 ? *fresh : kept;
+                by.renderScene(scene);
+                SDL_RenderPresent(by.getSdlRenderer());
+                shown[r] = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
+            }
+            // A faded copy is blended with the fade already in its alpha (see ScaledCopiesShow...).
+            off += apart(shown[1], shown[0], c.opacity < 255 ? 2 : 0, std::string(c.what) + ", frame " + std::to_string(frame));
+            SDL_FreeSurface(shown[0]);
+            SDL_FreeSurface(shown[1]);
+        }
+        EXPECT_EQ(off, 0) << c.what;
+        if (c.dx == 0 && c.dy == 0) {
+            EXPECT_EQ(kept.getScaledPictures().getCopyCount(), 1) << c.what << ": a picture standing cut has its copy";
+        }
+    }
+    SDL_FreeSurface(target);
+}
+
 // A big added picture that grows from frame to frame (a flash over the whole board) is added
 // into the output's pixels by the renderer that knows them: what shows must be what SDL's own
 // additive draw shows, to the level, inside the output, cut by its edges, or past every edge.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "backend/headless/audio/Mp3FrameScanner.h"
+#include "core/ExternalWork.h"
 #include "engine/services/MainLoop.h"
 #include "engine/services/TempDir.h"
 #include "support/http/LoopbackHttpServer.h"
@@ -163,6 +164,9 @@ TEST_F(DownloaderTest, FailedDownloadsLeaveNothingBehind) {
     Outcome o = fetch("/cut", dir.path() + "no/such/dir/x.mp3");
     EXPECT_TRUE(o.error);
     EXPECT_EQ(o.code, Downloader::kErrorFile);
+    // Each failed task is counted out once its handler is posted: none is left in flight.
+    EXPECT_TRUE(eng::ExternalWork::waitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)))
+        << eng::ExternalWork::inFlight() << " still in flight";
 }
 
 TEST_F(DownloaderTest, FailedRetryKeepsAnEarlierCompleteFile) {
@@ -194,7 +198,9 @@ TEST_F(DownloaderTest, NoHandlerRunsOnceTheDownloaderIsGone) {
     for (int i = 0; i < 1000 && server.requestCount("/stalled") == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(server.requestCount("/stalled"), 1);
+    EXPECT_EQ(eng::ExternalWork::inFlight(), 1) << "the stalled task, the quick one being over";
     downloader.reset();
+    EXPECT_EQ(eng::ExternalWork::inFlight(), 0) << "the aborted task is counted out";
     trevalon_test::pumpUntil([] { return false; }, 10);
     EXPECT_FALSE(called);
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "mp3/s.mp3"));

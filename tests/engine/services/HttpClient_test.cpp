@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <thread>
 
+#include "core/ExternalWork.h"
 #include "engine/services/MainLoop.h"
 #include "support/http/LoopbackHttpServer.h"
 
@@ -74,6 +76,8 @@ TEST_F(HttpClientTest, AnswersArriveOnTheMainThreadWithStatusBodyAndTag) {
         EXPECT_EQ(r->getResponseData(), c.body) << c.path;
         EXPECT_EQ(r->getErrorBuffer().empty(), c.succeed) << c.path << ": " << r->getErrorBuffer();
     }
+    EXPECT_TRUE(eng::ExternalWork::waitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)))
+        << "an answered request is still counted in flight";
 }
 
 TEST_F(HttpClientTest, DeadCutOffAndStalledServersFail) {
@@ -115,6 +119,7 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsPendingWorkWithoutCallbacks) {
     for (int i = 0; i < 3; ++i) HttpClient::getInstance()->send(req);
     trevalon_test::pumpUntil([&] { return server.requestCount("/slow") > 0; });
     HttpClient::destroyInstance();  // returns promptly: the running transfer is aborted
+    EXPECT_EQ(eng::ExternalWork::inFlight(), 0) << "the dropped and the aborted requests are counted out";
     trevalon_test::pumpUntil([] { return false; }, 10);
     EXPECT_EQ(calls, 0);
 }

@@ -5,9 +5,18 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include "backend/sdl/video/SdlPixelBlendVectors.h"
 #endif
 
 namespace eng {
+
+#if defined(__SSE2__)
+// The first pixels of the row, eight at a time, blended as blendRow does; answers how many (for
+// processors with AVX2 only; SdlPixelBlendAvx2.cpp).
+int blendRowAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlpha);
+#endif
+
 namespace {
 
 // x / 255 rounded down, exact for 0 <= x <= 255 * 255.
@@ -38,27 +47,40 @@ inline uint32_t blendOneAlpha(uint32_t s, uint32_t d, uint32_t a) {
 }
 
 #if defined(__SSE2__)
-// Four pixels' alpha times fade / 255, rounded down, in 32-bit lanes (both factors are below
-// 256, so the 16-bit product is the whole product).
-inline __m128i alphaTimesFade(__m128i pixels, __m128i fade) {
-    const __m128i one = _mm_set1_epi32(1);
-    const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(pixels, 24), fade);
-    return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
-}
+// Four pixels at a time (see SdlPixelBlendVectors.h).
+struct Sse2 {
+    using T = __m128i;
+    static constexpr int kPixels = 4;
+    static T zero() { return _mm_setzero_si128(); }
+    static T set32(int v) { return _mm_set1_epi32(v); }
+    static T set16(short v) { return _mm_set1_epi16(v); }
+    static T load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store(uint32_t* p, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static T unpacklo8(T a, T b) { return _mm_unpacklo_epi8(a, b); }
+    static T unpackhi8(T a, T b) { return _mm_unpackhi_epi8(a, b); }
+    static T unpacklo16(T a, T b) { return _mm_unpacklo_epi16(a, b); }
+    static T unpacklo32(T a, T b) { return _mm_unpacklo_epi32(a, b); }
+    static T unpackhi32(T a, T b) { return _mm_unpackhi_epi32(a, b); }
+    static T packs32(T a, T b) { return _mm_packs_epi32(a, b); }
+    static T packus16(T a, T b) { return _mm_packus_epi16(a, b); }
+    static T srl32_24(T a) { return _mm_srli_epi32(a, 24); }
+    static T srl32_8(T a) { return _mm_srli_epi32(a, 8); }
+    static T srl16_8(T a) { return _mm_srli_epi16(a, 8); }
+    static T mullo16(T a, T b) { return _mm_mullo_epi16(a, b); }
+    static T add32(T a, T b) { return _mm_add_epi32(a, b); }
+    static T add16(T a, T b) { return _mm_add_epi16(a, b); }
+    static T sub16(T a, T b) { return _mm_sub_epi16(a, b); }
+    static T cmpeq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
+    static T and_(T a, T b) { return _mm_and_si128(a, b); }
+    static T or_(T a, T b) { return _mm_or_si128(a, b); }
+    static T andnot(T a, T b) { return _mm_andnot_si128(a, b); }
+    static bool allSet(T a) { return _mm_movemask_epi8(a) == 0xffff; }
+};
+using Vectors = BlendVectors<Sse2>;
 
-// Four alphas in 32-bit lanes spread over the 16-bit lanes of their pixels' channels: the low
-// two pixels in lo, the high two in hi.
-inline void spreadAlpha(__m128i a, __m128i& lo, __m128i& hi) {
-    const __m128i a16 = _mm_packs_epi32(a, a);
-    const __m128i a2 = _mm_unpacklo_epi16(a16, a16);
-    lo = _mm_unpacklo_epi32(a2, a2);
-    hi = _mm_unpackhi_epi32(a2, a2);
-}
-
-// x / 255 rounded down in 16-bit lanes, for x <= 255 * 255 (no lane passes 65535 on the way).
-inline __m128i div255x16(__m128i x) {
-    const __m128i one = _mm_set1_epi16(1);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
 }
 #endif
 
@@ -70,46 +92,8 @@ void blendRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcAlph
     }
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i fadeV = _mm_set1_epi32(static_cast<int>(fade));
-    const __m128i v255 = _mm_set1_epi16(255), v256 = _mm_set1_epi16(256);
-    const __m128i v255x4 = _mm_set1_epi32(255);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
-        const __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
-        __m128i out;
-        if (srcAlpha) {
-            const __m128i a = alphaTimesFade(sp, fadeV);
-            const __m128i clear = _mm_cmpeq_epi32(a, zero);
-            if (_mm_movemask_epi8(clear) == 0xffff) continue;  // four clear pixels
-            __m128i alo, ahi;
-            spreadAlpha(a, alo, ahi);
-            const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
-            // Each product is below 65536 and is shifted down on its own, as SDL does.
-            const __m128i rlo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(slo, alo), 8),
-                                              _mm_srli_epi16(_mm_mullo_epi16(dlo, ilo), 8));
-            const __m128i rhi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(shi, ahi), 8),
-                                              _mm_srli_epi16(_mm_mullo_epi16(dhi, ihi), 8));
-            const __m128i blended = _mm_packus_epi16(rlo, rhi);
-            // Fully opaque pixels are the picture's own, clear ones the output's.
-            const __m128i full = _mm_cmpeq_epi32(a, v255x4);
-            out = _mm_or_si128(_mm_and_si128(full, sp), _mm_andnot_si128(_mm_or_si128(full, clear), blended));
-            out = _mm_or_si128(out, _mm_and_si128(clear, dp));
-        } else {
-            // s * a + d * (256 - a) <= 255 * 256: no 16-bit lane overflows.
-            const __m128i a = _mm_set1_epi16(static_cast<short>(fade));
-            const __m128i ia = _mm_sub_epi16(v256, a);
-            const __m128i rlo =
-                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, a), _mm_mullo_epi16(dlo, ia)), 8);
-            const __m128i rhi =
-                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, a), _mm_mullo_epi16(dhi, ia)), 8);
-            out = _mm_packus_epi16(rlo, rhi);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
-    }
+    if (haveAvx2()) i = blendRowAvx2(s, d, n, fade, srcAlpha);
+    i += Vectors::blendRow(s + i, d + i, n - i, fade, srcAlpha);
 #endif
     for (; i < n; ++i) {
         if (srcAlpha) {
@@ -132,12 +116,12 @@ void addRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
     const __m128i rgb = _mm_set1_epi32(0x00ffffff);
     for (; i + 4 <= n; i += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i a = alphaTimesFade(sp, fadeV);
+        const __m128i a = Vectors::alphaTimesFade(sp, fadeV);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
         __m128i alo, ahi;
-        spreadAlpha(a, alo, ahi);
-        const __m128i plo = div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo));
-        const __m128i phi = div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi));
+        Vectors::spreadAlpha(a, alo, ahi);
+        const __m128i plo = Vectors::div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo));
+        const __m128i phi = Vectors::div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi));
         const __m128i added = _mm_and_si128(_mm_packus_epi16(plo, phi), rgb);
         const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_adds_epu8(dp, added), opaque));
@@ -163,16 +147,16 @@ void blendModulatedRow(const uint32_t* s, uint32_t* d, int n, uint32_t fade) {
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i a = alphaTimesFade(sp, fadeV);
+        const __m128i a = Vectors::alphaTimesFade(sp, fadeV);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
         const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         __m128i alo, ahi;
-        spreadAlpha(a, alo, ahi);
+        Vectors::spreadAlpha(a, alo, ahi);
         const __m128i ilo = _mm_sub_epi16(v255, alo), ihi = _mm_sub_epi16(v255, ahi);
-        const __m128i rlo = _mm_add_epi16(div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo)),
-                                          div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ilo)));
-        const __m128i rhi = _mm_add_epi16(div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi)),
-                                          div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ihi)));
+        const __m128i rlo = _mm_add_epi16(Vectors::div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), alo)),
+                                          Vectors::div255x16(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ilo)));
+        const __m128i rhi = _mm_add_epi16(Vectors::div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), ahi)),
+                                          Vectors::div255x16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ihi)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(rlo, rhi), opaque));
     }
 #endif

@@ -19,6 +19,8 @@ constexpr float kMinFillPixels = 200.0f * 200.0f;
 // Copies made for sizes seen drawn: at most this many at once, each kept while it is drawn.
 constexpr int kMaxSeenCopies = 96;
 constexpr uint64_t kSeenCopyFrames = 180;
+// Copies the output's edges cut, made for a picture seen there, are kept while drawn.
+constexpr uint64_t kCutCopyFrames = 2;
 
 bool near(float a, float b) { return std::fabs(a - b) <= 1.0f; }
 
@@ -138,6 +140,19 @@ void SdlScaledPictures::beginFrame(float scale, SDL_Surface* target) {
             if (have == nullptr) makeCopy(t, at, true);
         });
     }
+    if (cutCopies_ > 0) {
+        // A cut copy not drawn in the last frames is of a place left behind (see matchingCopy).
+        cutCopies_ = 0;
+        Texture2D::forEachTexture([this](Texture2D* t) {
+            t->dropScaledCopies(serial_, [this](const Texture2D::ScaledCopy& c) {
+                if (!c.cut || c.hinted) return false;
+                const bool drop = frame_ - c.lastFrame > kCutCopyFrames;
+                if (drop) --copies_;
+                else ++cutCopies_;
+                return drop;
+            });
+        });
+    }
     if (frame_ % 60 == 0) {
         // Copies of sizes seen drawn go once nothing draws them; the count is taken again
         // (a texture that went took its copy with it).
@@ -164,6 +179,10 @@ Texture2D::ScaledCopy* SdlScaledPictures::matchingCopy(Texture2D* texture, const
         return nullptr;
     const SDL_Rect* cut = at.cut ? &at.shown : nullptr;
     Texture2D::ScaledCopy* copy = texture->findScaledCopy(serial_, at.width, at.height, cut);
+    // A cut copy seen drawn shows the picture cut exactly so; one made ready for a drawn size is
+    // the picture where it stands.
+    const float cu = at.quad[2].tex_coord.x, cv = at.quad[2].tex_coord.y;
+    if (copy != nullptr && at.cut && !copy->hinted && (copy->cutU != cu || copy->cutV != cv)) copy = nullptr;
     if (copy == nullptr) {
         // None yet: one when the picture is drawn at this size (and cut) in two frames running.
         const int iw = at.width, ih = at.height;
@@ -177,10 +196,19 @@ Texture2D::ScaledCopy* SdlScaledPictures::matchingCopy(Texture2D* texture, const
             if (s.frame < slot->frame) slot = &s;
         }
         const bool same = slot->texture == texture && slot->width == iw && slot->height == ih && slot->cutX == cx &&
-                          slot->cutY == cy;
-        const bool twice = same && slot->frame + 1 == frame_;
-        if (!same || slot->frame != frame_) *slot = Sighting{texture, iw, ih, cx, cy, frame_};
-        if (!twice || copies_ >= kMaxSeenCopies || !makeCopy(texture, at, false)) return nullptr;
+                          slot->cutY == cy && slot->cutU == cu && slot->cutV == cv;
+        if (same && slot->frame + 1 == frame_) {
+            ++slot->frames;
+            slot->frame = frame_;
+        } else if (!same || slot->frame != frame_) {
+            *slot = Sighting{texture, iw, ih, cx, cy, cu, cv, frame_, 1};
+        }
+        // A copy the output's edges cut is good for that place and cut only: a picture moving
+        // across the edge would want one nearly every frame, each dearer than the scaled draw,
+        // crowding out the copies of whole pictures. Only one seen so in three frames running
+        // gets one (one standing still).
+        if (slot->frames < (at.cut ? 3 : 2) || copies_ >= kMaxSeenCopies || !makeCopy(texture, at, false))
+            return nullptr;
         copy = texture->findScaledCopy(serial_, iw, ih, cut);
         if (copy == nullptr) return nullptr;
     }
@@ -330,11 +358,14 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
     copy.height = at.height;
     copy.cut = at.cut;
     copy.shown = at.shown;
+    copy.cutU = at.quad[2].tex_coord.x;
+    copy.cutV = at.quad[2].tex_coord.y;
     copy.opaque = texture->isOpaque();
     copy.hinted = hinted;
     copy.lastFrame = frame_;
     copy.pixels = kept;
     if (texture->findScaledCopy(serial_, at.width, at.height, at.cut ? &at.shown : nullptr) == nullptr) ++copies_;
+    if (at.cut && !hinted) ++cutCopies_;
     texture->addScaledCopy(serial_, copy);
     return true;
 }

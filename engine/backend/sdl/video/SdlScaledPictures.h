@@ -140,12 +140,15 @@ private:
     uint64_t generation_ = ~uint64_t{0};
     uint64_t frame_ = 0;
     int copies_ = 0;
+    int cutCopies_ = 0;  // of those, cut copies made for pictures seen cut (see beginFrame)
     // Big pictures seen drawn scaled, waiting for a second frame at the same size.
     struct Sighting {
         const Texture2D* texture = nullptr;  // compared only, never followed
         int width = 0, height = 0;
         int cutX = -1, cutY = -1;  // where the output cut it (-1: whole)
-        uint64_t frame = 0;
+        float cutU = 0, cutV = 0;  // the picture coordinates at the cut's top-left corner
+        uint64_t frame = 0;  // the last frame it was seen in
+        int frames = 0;      // the frames running it was seen in, up to that one
     };
     Sighting seen_[64];
     SDL_Surface* scratch_ = nullptr;  // drawAdded's pixels, as big as the output
