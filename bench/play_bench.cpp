@@ -53,6 +53,7 @@
 #include "hud/RewardCoinsClass.h"
 #include "kit/MySprite.h"
 #include "ui/HomeSceneClass.h"
+#include "ui/SignInDialogClass.h"
 #include "support/XvfbDisplay.h"
 
 // GCC takes the free() in the replaced delete for a mismatch with the replaced new.
@@ -155,6 +156,7 @@ double cpuSeconds() {
 struct SongFrames {
     std::vector<double> stepUs, drawUs, presentUs;
     std::vector<double> hitStepUs, quietStepUs;
+    std::vector<char> kind;  // per frame: 'h' a hit, 'c' a coin landed, '.' neither
     long noNew = 0, noAlloc = 0, stepNoAlloc = 0, frames = 0;
     bool completed = false;
     double cpuPct = 0;  // paced runs: CPU time of the process over the wall time of the song
@@ -290,7 +292,11 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, Dra
         const float x = followCoins ? playscene_test::aimX(board) : board_test::nextTileX(board);
         if (x >= 0) finger.aimAt(x);
         const int scoreBefore = board->getCurScore();
+        const int coinsBefore = GameDataClass::getInstance()->getGoldNum_n();
         const FrameCost cost = countedFrame(target, out.frames);
+        out.kind.push_back(board->getCurScore() != scoreBefore                         ? 'h'
+                           : GameDataClass::getInstance()->getGoldNum_n() != coinsBefore ? 'c'
+                                                                                         : '.');
         out.stepUs.push_back(cost.stepUs);
         out.drawUs.push_back(cost.drawUs);
         out.presentUs.push_back(cost.presentUs);
@@ -315,6 +321,16 @@ SongFrames playSong(eng::testing::HeadlessApp& app, BlocksLayerClass* board, Dra
     for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k)
         std::fprintf(stderr, "slow frame %zu: step %.0f us, draw %.0f us\n", order[k], out.stepUs[order[k]],
                      out.drawUs[order[k]]);
+    // What the steps over the 99th percentile were doing: a hit, a coin landing, or neither.
+    const double stepP99 = board_test::percentile(out.stepUs, 0.99);
+    int over[3] = {0, 0, 0}, of[3] = {0, 0, 0};
+    for (size_t i = 0; i < out.stepUs.size(); ++i) {
+        const int k = out.kind[i] == 'h' ? 0 : out.kind[i] == 'c' ? 1 : 2;
+        ++of[k];
+        over[k] += out.stepUs[i] > stepP99 ? 1 : 0;
+    }
+    std::fprintf(stderr, "steps over p99 (%.1f us): %d of %d hits, %d of %d coin landings, %d of %d other frames\n",
+                 stepP99, over[0], of[0], over[1], of[1], over[2], of[2]);
     // And where the dearest draws fall: the frames over the 99th percentile, in runs.
     const double p99 = board_test::percentile(out.drawUs, 0.99);
     std::fprintf(stderr, "draws over p99 (%.0f us) at frames:", p99);
@@ -584,5 +600,43 @@ void BM_SettlementAndCoinFlights(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SettlementAndCoinFlights)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The daily bonus as a session meets it first: home opened straight after the start, the day's
+// reward waiting, collected; four seconds from the tap on its button (the coins paid, flown to
+// the top bar, the dialog closing), before any other payout of the session.
+void BM_DailyBonusFirstPayout(benchmark::State& state) {
+    readTraceSetting();
+    for (auto _ : state) {
+        DrawTarget target;
+        playscene_test::PlaySceneWorld world;
+        GameDataClass::getInstance()->setBannterAdsVisible_fuc(false);
+        eng::Director::getInstance()->replaceScene(HomeSceneClass::create());
+        world.app().step(2.0f);
+        eng::Scene* home = eng::Director::getInstance()->getRunningScene();
+        if (dynamic_cast<HomeSceneClass*>(home) == nullptr) {
+            state.SkipWithError("home did not open");
+            return;
+        }
+        GameDataClass::getInstance()->setSignInState_fuc(true);
+        auto* signIn = SignInDialogClass::create();
+        home->addChild(signIn, 99, std::string("SignInDialogClass"));
+        world.app().step(0.5f);
+        eng::Node* panel = signIn->getChildByName("bg1");
+        eng::Node* button = panel != nullptr ? panel->getChildByName("mGetBtn") : nullptr;
+        if (button == nullptr) {
+            state.SkipWithError("the daily bonus has no collect button");
+            return;
+        }
+        long frame = 0;
+        const StretchFrames payout =
+            countUntil(target, &frame, [] { return false; }, 60 * 4, &world.app(), playscene_test::worldCentre(button));
+        std::fprintf(stderr, "the daily bonus, collected (%s):\n", target.label.c_str());
+        reportStretch(state, "daily_bonus_payout", payout);
+        state.counters["collected"] = signIn->isCollecting() ? 1 : 0;
+        state.SetLabel(target.label);
+        eng::Director::getInstance()->reset();
+    }
+}
+BENCHMARK(BM_DailyBonusFirstPayout)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,6 +58,34 @@ void BM_SetString(benchmark::State& state) {
 }
 BENCHMARK(BM_SetString);
 
+// The first sets after the store opens, as a run's coin shower meets them: each one lengthens
+// the WAL (it is emptied when the store closes or is checkpointed), where a long-open store
+// writes over frames the WAL already holds.
+void BM_SetStringAfterOpen(benchmark::State& state) {
+    std::string dir = freshDir();
+    eng::UserDefault::destroyInstance();
+    eng::FileUtils::getInstance()->setWritablePath(dir);
+    std::vector<double> us;
+    us.reserve(1 << 16);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::UserDefault::destroyInstance();
+        eng::UserDefault* ud = eng::UserDefault::getInstance();
+        state.ResumeTiming();
+        for (int k = 0; k < 100; ++k) {
+            auto t0 = std::chrono::steady_clock::now();
+            ud->setStringForKey("golds_sec", "MTIz" + std::to_string(i++));
+            auto t1 = std::chrono::steady_clock::now();
+            us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+    }
+    reportLatency(state, us);
+    eng::UserDefault::destroyInstance();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SetStringAfterOpen);
+
 void BM_GetInteger(benchmark::State& state) {
     std::string dir = freshDir();
     eng::UserDefault::destroyInstance();

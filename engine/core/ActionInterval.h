@@ -54,6 +54,12 @@ class ScaleTo : public ActionInterval {
     /// A new autoreleased action that scales the target to s (both axes) over duration.
     static ScaleTo* create(float duration, float s);
     static ScaleTo* create(float duration, float sx, float sy);
+    /// The scales a kept action ends at from its next start on (an action made once and run
+    /// again with another end).
+    void setEndScale(float sx, float sy) {
+        endX_ = sx;
+        endY_ = sy;
+    }
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

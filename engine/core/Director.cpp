@@ -103,6 +103,7 @@ void Director::step(float dt) {
 
     AutoreleasePool::drain();
     stepping_ = false;
+    if (stepEnd_) stepEnd_();
 }
 
 void Director::drawScene(Renderer* renderer) {

@@ -40,7 +40,7 @@ class Director {
 
     /// One frame of dt seconds: step hooks (unscaled dt), a scene change asked for before the
     /// frame, the scheduler and the actions (dt x time scale), a scene change asked for during
-    /// the frame, then the autorelease pool is drained.
+    /// the frame, then the autorelease pool is drained and the step-end hook runs.
     void step(float dt);
     /// Draws the running scene through renderer (nothing when there is none), then the
     /// notification node.
@@ -92,6 +92,12 @@ class Director {
     /// replaces the old hook. Hooks survive reset() (services install them once).
     void addStepHook(const std::string& key, std::function<void(float)> fn);
     void removeStepHook(const std::string& key);
+    /// fn runs at the very end of every step, once the step is over (isStepping() false) and
+    /// before the frame is drawn: a service finishes there what the step's work began. One
+    /// function (a later call replaces it, null removes it); it survives reset().
+    void setStepEndHook(std::function<void()> fn) { stepEnd_ = std::move(fn); }
+    /// True while step() runs.
+    bool isStepping() const { return stepping_; }
 
     /// Tears the world down: the running and pending scenes leave the stage and are released,
     /// scheduler, actions, listeners and notifications are cleared, the pool is drained and
@@ -131,6 +137,7 @@ class Director {
     };
     std::vector<std::shared_ptr<StepHook>> hooks_;  // shared: a hook may remove itself while running
     bool runningHooks_ = false;
+    std::function<void()> stepEnd_;
 };
 
 }  // namespace eng

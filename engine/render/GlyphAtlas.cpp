@@ -64,14 +64,18 @@ bool nextCodePoint(const std::string& s, size_t* i, uint32_t* out) {
 }
 
 // The smallest rectangle of `cell` in `pixels` (RGBA32) holding every pixel with coverage,
-// from the cell's top-left; w 0 for none.
-SDL_Rect inkOf(const SDL_Surface* pixels, const SDL_Rect& cell) {
+// from the cell's top-left; w 0 for none. Clear pixels of the cell are made white (as SDL_ttf
+// leaves a line), so a line copies a glyph's cell as it is.
+SDL_Rect inkOf(SDL_Surface* pixels, const SDL_Rect& cell) {
     int x0 = cell.w, y0 = cell.h, x1 = -1, y1 = -1;
     for (int y = 0; y < cell.h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(pixels->pixels) +
-                          static_cast<std::ptrdiff_t>(cell.y + y) * pixels->pitch + cell.x * 4;
+        auto* row = static_cast<uint8_t*>(pixels->pixels) + static_cast<std::ptrdiff_t>(cell.y + y) * pixels->pitch +
+                    cell.x * 4;
         for (int x = 0; x < cell.w; ++x) {
-            if (row[x * 4 + 3] == 0) continue;
+            if (row[x * 4 + 3] == 0) {
+                row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+                continue;
+            }
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
             y0 = std::min(y0, y);

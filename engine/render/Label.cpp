@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
 #include "render/FontCache.h"
@@ -194,11 +195,23 @@ bool Label::composeLine(const GlyphAtlas& atlas) {
     }
     constexpr int kAlphaShift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 24 : 0;
     constexpr uint32_t kColour = ~(0xffu << kAlphaShift);
-    for (const GlyphAtlas::Quad& q : glyphs_) {
+    // A glyph whose ink meets no other glyph's lands on clear pixels only: combined with clear,
+    // each of its pixels is the atlas's own (its cell is white where clear too), so its rows are
+    // copied as they are. Only where inks overlap are coverages combined pixel by pixel.
+    auto overlapsAnother = [this](size_t i, const SDL_Rect& r) {
+        for (size_t j = 0; j < glyphs_.size(); ++j) {
+            const SDL_Rect other = inkInLine(glyphs_[j]);
+            if (j != i && SDL_HasIntersection(&r, &other)) return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+        const GlyphAtlas::Quad& q = glyphs_[i];
         const SDL_Rect ink = inkInLine(q);
         SDL_Rect r{};
         if (!SDL_IntersectRect(&ink, &part, &r)) continue;
         const int n = r.w;  // a local: the pixels written could alias the rectangle's ints
+        const bool alone = !overlapsAnother(i, r);
         for (int y = r.y; y < r.y + r.h; ++y) {
             const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) +
                                                                  static_cast<std::ptrdiff_t>(q.srcY + y - q.y) * glyphs->pitch) +
@@ -206,6 +219,10 @@ bool Label::composeLine(const GlyphAtlas& atlas) {
             auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels->pixels) +
                                                    static_cast<std::ptrdiff_t>(y) * pixels->pitch) +
                        r.x;
+            if (alone) {
+                std::memcpy(to, from, static_cast<size_t>(n) * sizeof(uint32_t));
+                continue;
+            }
             for (int x = 0; x < n; ++x) {
                 const uint32_t s = from[x], d = to[x];
                 const uint32_t a = (s >> kAlphaShift) & 0xffu, da = (d >> kAlphaShift) & 0xffu;

@@ -135,6 +135,15 @@ struct UserDefault::Impl {
     std::map<std::string, std::optional<std::string>> unsaved;
     SaveProblem saveProblem = SaveProblem::None;
     float sinceRetry = 0.0f;
+    // Sets and deletes made during the current Director step, committed together when it ends.
+    // The slots are reused (their strings keep their room), so a step's set takes no memory.
+    struct Held {
+        std::string key;
+        std::string value;
+        bool isDelete = false;
+    };
+    std::vector<Held> held;
+    size_t heldCount = 0;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
@@ -174,7 +183,12 @@ struct UserDefault::Impl {
         }
         sqlite3_extended_result_codes(db, 0);
         sqlite3_busy_timeout(db, kBusyWaitMs);
-        bool ok = exec("PRAGMA journal_mode=WAL", code) && exec("PRAGMA synchronous=NORMAL", code) &&
+        // Exclusive before the first WAL access: the WAL's index lives in this process's memory
+        // (no -shm file) and the file lock is taken once and held, so a commit is the WAL write
+        // alone, with no lock calls. One game runs per data folder; while it does, any other
+        // program is refused the store (busy) rather than sharing it.
+        bool ok = exec("PRAGMA locking_mode=EXCLUSIVE", code) && exec("PRAGMA journal_mode=WAL", code) &&
+                  exec("PRAGMA synchronous=NORMAL", code) &&
                   checkIntegrity(code) && exec(kCreateTable, code) && prepareAll(code);
         if (!ok) {
             sysErrno = sqlite3_system_errno(db);
@@ -281,6 +295,11 @@ struct UserDefault::Impl {
 
     // Looks a key up (a waiting value first); false when absent (or the store is unusable).
     bool read(const std::string& key, std::string& out) {
+        if (const Held* h = findHeld(key)) {
+            if (h->isDelete) return false;
+            out = h->value;
+            return true;
+        }
         if (const auto waiting = unsaved.find(key); waiting != unsaved.end()) {
             if (!waiting->second) return false;
             out = *waiting->second;
@@ -356,13 +375,66 @@ struct UserDefault::Impl {
         return true;
     }
 
-    // A set (value) or delete (none). True when it is in the file.
+    Held* findHeld(const std::string& key) {
+        for (size_t i = 0; i < heldCount; ++i)
+            if (held[i].key == key) return &held[i];
+        return nullptr;
+    }
+
+    void hold(const std::string& key, const std::optional<std::string>& value) {
+        Held* h = findHeld(key);
+        if (!h) {
+            if (heldCount == held.size()) held.emplace_back();
+            h = &held[heldCount++];
+            h->key.assign(key);
+        }
+        h->isDelete = !value;
+        if (value) h->value.assign(*value);
+    }
+
+    // The step's sets in one commit (a single one alone); on failure they wait like any
+    // other unwritten value. True when they are in the file.
+    bool commitHeld() {
+        if (heldCount == 0) return true;
+        auto valueOf = [](const Held& h) { return h.isDelete ? std::nullopt : std::optional<std::string>(h.value); };
+        auto moveToUnsaved = [&] {
+            for (size_t i = 0; i < heldCount; ++i) unsaved[held[i].key] = valueOf(held[i]);
+            heldCount = 0;
+        };
+        if (!unsaved.empty()) {
+            moveToUnsaved();
+            return writeUnsaved(kWaitingBusyWaitMs);
+        }
+        int rc = SQLITE_OK;
+        if (heldCount == 1) {
+            rc = stepOne(held[0].key, valueOf(held[0]));
+        } else {
+            rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (size_t i = 0; rc == SQLITE_OK && i < heldCount; ++i) rc = stepOne(held[i].key, valueOf(held[i]));
+            if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) {
+            heldCount = 0;
+            return true;
+        }
+        moveToUnsaved();
+        noteFailure(rc);
+        return false;
+    }
+
+    // A set (value) or delete (none). Outside a Director step: true when it is in the file.
+    // During one it is held for the commit at the step's end: true unless values already wait.
     bool change(const std::string& key, std::optional<std::string> value) {
         if (!set) return false;
         if (!persistent) {
             // The memory-only store of a run whose file could not be opened: kept, never saved.
             stepOne(key, value);
             return false;
+        }
+        if (Director::getInstance()->isStepping()) {
+            hold(key, value);
+            return unsaved.empty();
         }
         if (!unsaved.empty()) {
             // Values wait already: this one joins them, and they are all tried together.
@@ -402,9 +474,17 @@ void UserDefault::destroyInstance() {
     g_instance = nullptr;
 }
 
-UserDefault::UserDefault(const std::string& path) : impl_(new Impl), path_(path) { impl_->openOrRecover(path_); }
+UserDefault::UserDefault(const std::string& path) : impl_(new Impl), path_(path) {
+    impl_->held.reserve(8);
+    impl_->openOrRecover(path_);
+    Director::getInstance()->setStepEndHook([] {
+        if (g_instance) g_instance->impl_->commitHeld();
+    });
+}
 
 UserDefault::~UserDefault() {
+    Director::getInstance()->setStepEndHook(nullptr);
+    impl_->commitHeld();
     if (!impl_->writeUnsaved(kClosingBusyWaitMs)) {
         ENG_LOGE("UserDefault: %zu value(s) of this run could not be saved to %s:", impl_->unsaved.size(), path_.c_str());
         for (const auto& [key, value] : impl_->unsaved)
@@ -477,6 +557,7 @@ std::vector<std::pair<std::string, std::string>> UserDefault::allValues() {
 
 void UserDefault::flush() {
     if (!impl_->db) return;
+    impl_->commitHeld();
     impl_->writeUnsaved(kWaitingBusyWaitMs);
     int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) ENG_LOGW("UserDefault: checkpoint failed: %s", sqlite3_errmsg(impl_->db));
@@ -499,6 +580,6 @@ std::vector<std::pair<std::string, std::string>> UserDefault::unsavedValues() co
     return out;
 }
 
-bool UserDefault::retryUnsaved() { return impl_->writeUnsaved(kWaitingBusyWaitMs); }
+bool UserDefault::retryUnsaved() { return impl_->commitHeld() && impl_->writeUnsaved(kWaitingBusyWaitMs); }
 
 }  // namespace eng

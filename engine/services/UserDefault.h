@@ -1,6 +1,9 @@
 #pragma once
 // The key/value settings store, on SQLite: one table in "settings.db" in the writable
-// directory, WAL journal, every set its own committed transaction before it returns.
+// directory, WAL journal. Outside a Director step every set is its own committed transaction
+// before it returns; the sets made during a step (a frame's game logic) are read back at once and
+// committed together at the step's end, before the frame is drawn, so nothing is shown that is not
+// in the file, and a frame that changes a value twice writes it once.
 //
 // Values are stored as text and read leniently: a bool reads "true"/"false" or any number
 // (non-zero = true), an int reads an integer, a decimal (truncated) or "true"/"false", a
@@ -42,9 +45,11 @@ public:
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
-    /// Typed writes, each committed before it returns (bool as "true"/"false", numbers in
-    /// decimal, exact round trip for float and double). True when the value is in the file;
-    /// false (and logged) when the write failed or the store is memory-only.
+    /// Typed writes (bool as "true"/"false", numbers in decimal, exact round trip for float and
+    /// double), committed before they return, or during a step at its end. True when the value
+    /// is in the file (during a step: held and no value waits already); false (and logged) when
+    /// the write failed or the store is memory-only. A step's commit that fails leaves its values
+    /// waiting, as below.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
@@ -53,7 +58,7 @@ public:
 
     /// True when the key has a stored value.
     bool hasKey(const std::string& key);
-    /// Removes the key (committed before it returns); nothing when absent.
+    /// Removes the key (committed as a set is); nothing when absent.
     void deleteValueForKey(const std::string& key);
     /// Every (key, value-as-text) pair, sorted by key (for dumps).
     std::vector<std::pair<std::string, std::string>> allValues();
@@ -64,7 +69,8 @@ public:
     /// Why values wait to be written (None when every set is in the file).
     enum class SaveProblem { None, DiskFull, Busy, Failed };
     SaveProblem getSaveProblem() const;
-    /// True while some set or delete has not reached the file.
+    /// True while some set or delete waits after a failed write (a step's held sets are not
+    /// counted until their commit fails).
     bool hasUnsavedValues() const;
     /// The waiting (key, value-as-text) pairs, sorted by key; a waiting delete is left out.
     std::vector<std::pair<std::string, std::string>> unsavedValues() const;

@@ -52,6 +52,7 @@ BlocksLayerClass* BlocksLayerClass::create(float width, float height, int lanes,
 
 BlocksLayerClass::~BlocksLayerClass() {
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    releaseAimPulses();
     for (BlockRowClass* row : rows_) {
         row->release();
     }
@@ -176,6 +177,20 @@ void BlocksLayerClass::initView_fuc() {
     eng::Sprite* child2 = tuk_CreateSprite_fuc("sorvak/crosshair/zhunxin_2.png");
     child2->setPosition(sightSize.width / 2, sightSize.height / 2);
     crosshairNode_->addChild(child2, 0, std::string("crosshairchild2"));
+    releaseAimPulses();
+    auto pulseOf = [](eng::Node* ring, float low, float rise, float peakMin, float peakMax) {
+        AimPulse a;
+        a.ring = ring;
+        a.peak = eng::ScaleTo::create(rise, 1);
+        a.pulse = eng::Sequence::create({eng::ScaleTo::create(0.05f, low), a.peak, eng::ScaleTo::create(0.2f, 1)});
+        a.peakMin = peakMin;
+        a.peakMax = peakMax;
+        ring->retain();
+        a.pulse->retain();
+        return a;
+    };
+    aimPulses_[0] = pulseOf(child1, 0.3f, 0.03f, 0.5f, 1.0f);
+    aimPulses_[1] = pulseOf(child2, 0.8f, 0.01f, 0.1f, 0.4f);
     home_ = crosshairNode_->getPosition();
     setTurn_sum(crosshairNode_);
     addCrosshairAtc(true);

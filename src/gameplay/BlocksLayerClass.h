@@ -21,6 +21,8 @@
 namespace eng {
 class Event;
 class Ref;
+class ScaleTo;
+class Sequence;
 class Sprite;
 class Touch;
 }  // namespace eng
@@ -292,6 +294,16 @@ class BlocksLayerClass : public eng::Layer, public tukCanvasLayout {
 
     eng::Sprite* crosshair_ = nullptr;      // child of the board
     eng::Sprite* crosshairNode_ = nullptr;  // child of the root
+    // The sight's two rings and the pulse each runs when a row meets the line: made once with
+    // the sight (ring and pulse retained) and run again, with a new random peak, every time.
+    struct AimPulse {
+        eng::Node* ring = nullptr;
+        eng::Sequence* pulse = nullptr;
+        eng::ScaleTo* peak = nullptr;
+        float peakMin = 0, peakMax = 0;  // the peak is 1 + a random share in [peakMin, peakMax]
+    };
+    AimPulse aimPulses_[2];
+    void releaseAimPulses();
     eng::Vec2 home_{0, 0};
     int addGunScope_ = 0;
     bool dragging_ = false;

@@ -162,27 +162,29 @@ void BlocksLayerClass::setTurn_sum(eng::Node* node) {
     node->runAction(wander);
 }
 
+void BlocksLayerClass::releaseAimPulses() {
+    for (AimPulse& a : aimPulses_) {
+        if (a.ring == nullptr) continue;
+        a.ring->stopAllActions();  // a pulse still running lets go of its ring first
+        a.pulse->release();
+        a.ring->release();
+        a = AimPulse{};
+    }
+}
+
 void BlocksLayerClass::aimAtAnimation_fuc(bool flag) {
     if (crosshair_ != nullptr && crosshairNode_ != nullptr) {
         crosshairNode_->stopAllActions();
         crosshairNode_->setPosition(home_);
         setTurn_sum(crosshairNode_);
         eng::Random& random = eng::Random::shared();
-        if (eng::Node* c1 = crosshairNode_->getChildByName("crosshairchild1")) {
-            c1->stopAllActions();
-            c1->setScale(1);
-            const float r = random.realIn(0.5f, 1.0f);
-            c1->runAction(
-                eng::Sequence::create({eng::ScaleTo::create(0.05f, 0.3f), eng::ScaleTo::create(0.03f, 1 + r),
-                                       eng::ScaleTo::create(0.2f, 1)}));
-        }
-        if (eng::Node* c2 = crosshairNode_->getChildByName("crosshairchild2")) {
-            c2->stopAllActions();
-            c2->setScale(1);
-            const float r = random.realIn(0.1f, 0.4f);
-            c2->runAction(
-                eng::Sequence::create({eng::ScaleTo::create(0.05f, 0.8f), eng::ScaleTo::create(0.01f, 1 + r),
-                                       eng::ScaleTo::create(0.2f, 1)}));
+        for (AimPulse& a : aimPulses_) {
+            if (a.ring == nullptr || a.ring->getParent() != crosshairNode_) continue;
+            a.ring->stopAllActions();  // the pulse too, when it still runs
+            a.ring->setScale(1);
+            const float r = random.realIn(a.peakMin, a.peakMax);
+            a.peak->setEndScale(1 + r, 1 + r);
+            a.ring->runAction(a.pulse);
         }
     }
     if (scene_ != nullptr) {

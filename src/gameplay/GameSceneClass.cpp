@@ -62,6 +62,9 @@ void GameSceneClass::registerAsPlayScene_fuc() {
 GameSceneClass::~GameSceneClass() {
     // The board may outlive this scene for a moment (a held finger, a pending release).
     if (board_ != nullptr) board_->setCurrScene(nullptr);
+    for (eng::Action* kept : {scorePulse_, flashFade_}) {
+        if (kept != nullptr) kept->release();
+    }
 }
 
 void GameSceneClass::onEnter() {

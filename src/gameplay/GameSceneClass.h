@@ -15,6 +15,7 @@
 #include "kit/tukCanvasLayout.h"
 
 namespace eng {
+class Action;
 class Label;
 class Node;
 class Ref;
@@ -154,6 +155,9 @@ class GameSceneClass : public CSceneExClass, public BoardSceneDelegate, public t
     bool built_ = false;
     MySprite* pauseButton_ = nullptr;
     eng::Label* scoreLabel_ = nullptr;
+    // The score's pulse and the hit flash's fade, made once (retained) and run again on every hit.
+    eng::Action* scorePulse_ = nullptr;
+    eng::Action* flashFade_ = nullptr;
     tukUIProgressBarClass* progressBar_ = nullptr;
     eng::Label* bestScoreLabel_ = nullptr;
     eng::Node* guideBg_ = nullptr;

@@ -71,9 +71,12 @@ void GameSceneClass::updateScoreLabelNumber(int score) {
     scoreLabel_->setString(std::to_string(score));
     scoreLabel_->stopAllActionsByTag(kPulseTag);
     scoreLabel_->setScale(1.0f);
-    eng::Action* pulse = eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.3f), eng::ScaleTo::create(0.1f, 1.0f)});
-    pulse->setTag(kPulseTag);
-    scoreLabel_->runAction(pulse);
+    if (scorePulse_ == nullptr) {
+        scorePulse_ = eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.3f), eng::ScaleTo::create(0.1f, 1.0f)});
+        scorePulse_->setTag(kPulseTag);
+        scorePulse_->retain();
+    }
+    scoreLabel_->runAction(scorePulse_);
 }
 
 void GameSceneClass::setScoredProgressBarRercentage(float percent) {
@@ -330,7 +333,16 @@ void GameSceneClass::addFlashing_fuc() {
     }
     flash->stopAllActions();
     flash->setOpacity(0);
-    flash->runAction(eng::Sequence::create({eng::FadeIn::create(0.1f), eng::FadeOut::create(0.3f)}));
+    if (flashFade_ != nullptr && flashFade_->getTarget() != nullptr) {
+        // Still fading a flash taken off without its actions: that one keeps its own.
+        flashFade_->release();
+        flashFade_ = nullptr;
+    }
+    if (flashFade_ == nullptr) {
+        flashFade_ = eng::Sequence::create({eng::FadeIn::create(0.1f), eng::FadeOut::create(0.3f)});
+        flashFade_->retain();
+    }
+    flash->runAction(flashFade_);
 }
 
 void GameSceneClass::setTouchPromptImg() {

@@ -22,11 +22,16 @@
 #include "render/ParticleSystemQuad.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "songs/SongManagerClass.h"
 #include "state/GameDataClass.h"
 #include "ui/HomeDialogKit.h"
 
 namespace {
+
+// The flash over today's tile when it is collected, and the check mark of a collected day.
+const char* const kCollectFlashPicture = "sorvak/sgin/qiandao_4.png";
+const char* const kCollectedCheckPicture = "sorvak/sgin/gou.png";
 
 constexpr int kWideDay = 6;
 constexpr int kButtonZ = 10;
@@ -73,6 +78,13 @@ void SignInDialogClass::initView_fuc() {
     GameDataClass* data = GameDataClass::getInstance();
     rewardWaiting_ = data->getSignInState_fuc();
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
+    if (rewardWaiting_) {
+        // Made while the dialog is built, not in the frames of the collect tap and the payout:
+        // the flying coins' blocks (as the coin offer does) and the pictures the tap shows.
+        CollectRewardDialogClass::preloadEffects_fuc();
+        eng::TextureCache::getInstance()->addImage(kCollectFlashPicture);
+        eng::TextureCache::getInstance()->addImage(kCollectedCheckPicture);
+    }
 
     eng::Scale9Sprite* backdrop = eng::Scale9Sprite::create("mask9.png", eng::Rect(2, 2, 2, 2));
     backdrop->setOpacity(127);
@@ -185,7 +197,7 @@ void SignInDialogClass::addDayTile(eng::Node* panel, int index, int today) {
         sparkles->setVisible(rewardWaiting_);
         tile->addChild(sparkles, 0, "niudan");
     } else if (index < today) {
-        eng::Sprite* check = tuk_CreateSprite_fuc("sorvak/sgin/gou.png");
+        eng::Sprite* check = tuk_CreateSprite_fuc(kCollectedCheckPicture);
         check->setPosition(perVec_fuc(0.5f, 0.5f, tile));
         tile->addChild(check, 1, "gou");
     }
@@ -297,7 +309,7 @@ void SignInDialogClass::addBtnCallBack_fuc(bool doubled) {
 
     const eng::Vec2 centre = centreOf(tile);
     eng::Scale9Sprite* flash =
-        eng::Scale9Sprite::create("sorvak/sgin/qiandao_4.png", eng::Rect(78, 0, 2, 138));
+        eng::Scale9Sprite::create(kCollectFlashPicture, eng::Rect(78, 0, 2, 138));
     flash->setPreferredSize(today_ == kWideDay ? eng::Size(513, 183) : eng::Size(160, 197));
     flash->setPosition(centre);
     flash->setOpacity(0);
@@ -305,7 +317,7 @@ void SignInDialogClass::addBtnCallBack_fuc(bool doubled) {
     flash->runAction(eng::Sequence::create({eng::FadeIn::create(0.1f), eng::FadeOut::create(0.1f),
                                             eng::FadeIn::create(0.1f), eng::FadeOut::create(0.1f)}));
 
-    eng::Sprite* check = tuk_CreateSprite_fuc("sorvak/sgin/gou.png");
+    eng::Sprite* check = tuk_CreateSprite_fuc(kCollectedCheckPicture);
     check->setPosition(centre - eng::Vec2(0, 5));
     check->setScale(10.0f);
     check->setOpacity(0);

@@ -437,6 +437,49 @@ TEST(BlocksLayerClassTest, HitTestUsesTheMiddleHalfOfTheTileAndTheUpperMiddleOfT
 
 // Dragged hard against either edge, the sight the player sees (its picture, wherever its wander
 // takes it) stays whole on the board, frame after frame, at the left edge and at the right.
+// A row meeting the line pulses both rings of the sight: down, up past their size, back to it
+// in 0.28 s. A pulse asked for while one runs starts again from the ring's own size, and one asked
+// for after it ended runs as the first did.
+TEST(BlocksLayerClassTest, EveryRowMeetingTheLinePulsesTheSightsRingsAgain) {
+    board_test::StagedBoardWorld world(1, false);
+    BoardHost host;
+    host.build();
+    eng::Node* sight = host.board->getCrosshair()->getChildByName("crosshairNode");
+    ASSERT_NE(sight, nullptr);
+    const struct {
+        const char* name;
+        float low, peakMin, peakMax;
+    } rings[] = {{"crosshairchild1", 0.3f, 1.5f, 2.0f}, {"crosshairchild2", 0.8f, 1.1f, 1.4f}};
+    const struct {
+        const char* when;
+        int earlierFrames;  // frames an earlier pulse runs before this one is asked for (-1: none)
+    } starts[] = {{"first", -1}, {"while another runs", 4}, {"after another ended", 30}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.when);
+        if (start.earlierFrames >= 0) {
+            host.board->aimAtAnimation_fuc(false);
+            world.app().stepFrames(start.earlierFrames);
+        }
+        host.board->aimAtAnimation_fuc(false);
+        float least[2] = {9, 9}, most[2] = {0, 0};
+        for (int frame = 0; frame < 18; ++frame) {  // 0.3 s
+            world.app().stepFrames(1);
+            for (int i = 0; i < 2; ++i) {
+                const float s = sight->getChildByName(rings[i].name)->getScale();
+                least[i] = std::min(least[i], s);
+                most[i] = std::max(most[i], s);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(rings[i].name);
+            EXPECT_NEAR(least[i], rings[i].low, 0.05f);
+            EXPECT_GE(most[i], rings[i].peakMin * 0.95f);
+            EXPECT_LE(most[i], rings[i].peakMax);
+            EXPECT_FLOAT_EQ(sight->getChildByName(rings[i].name)->getScale(), 1.0f) << "back to its size";
+        }
+    }
+}
+
 TEST(BlocksLayerClassTest, CrosshairStaysWholeOnTheBoardWhenDraggedAgainstAnEdge) {
     board_test::StagedBoardWorld world(1, false);
     BoardHost host;

@@ -24,7 +24,8 @@ struct Message {
 };
 
 // Child: starts the game on dataDir, reports the coins it read, then plays (see SoakWorld.h)
-// and reports every coin the play scene has stored. Never returns.
+// and reports the coins the play scene has announced, once the frame that announced them is
+// over (as a player sees them: the frame is drawn after its step). Never returns.
 [[noreturn]] void playAndReport(const std::string& dataDir, int fd, uint32_t seed) {
     soak_test::GameOnFolder game(dataDir, seed);
     auto send = [fd](int kind, int coins) {
@@ -32,8 +33,12 @@ struct Message {
         if (::write(fd, &m, sizeof m) != sizeof m) ::_exit(1);
     };
     send(0, GameDataClass::getInstance()->getGoldNum_n());
-    soak_test::CoinWatcher watcher([&](int total) { send(1, total); });
-    for (;;) game.playFrame();  // until killed
+    int announced = -1, sent = -1;
+    soak_test::CoinWatcher watcher([&](int total) { announced = total; });
+    for (;;) {  // until killed
+        game.playFrame();
+        if (announced != sent) send(1, sent = announced);
+    }
 }
 
 std::string integrityOf(const std::string& db) {

@@ -123,7 +123,10 @@ TEST_F(LabelTest, GlyphAtlasTextLooksLikeTheLineSdlTtfRenders) {
     file("font/game.ttf", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     const char* const texts[] = {"Score: 12345", "\xD0\xA1\xD1\x87\xD1\x91\xD1\x82: 98760 \xD0\xBC\xD0\xBE\xD0\xBD\xD0\xB5\xD1\x82",
                                  "\xE5\xBE\x97\xE5\x88\x86 \xE9\x87\x91\xE5\xB8\x81 12345",
-                                 "1111 0"};
+                                 "1111 0",
+                                 // Glyphs whose inks overlap their neighbours' (a hook over the next
+                                 // letter, a tail under the last one).
+                                 "fjord ffj", "Tj/Vj//", "Wj yj", "\xD0\x94\xD1\x84j", "_j_"};
     // The scene with `node` alone, its bottom-left corner at (100, 100).
     auto shotOf = [](Node* node) {
         Scene* scene = Scene::create();

@@ -37,11 +37,19 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs one query on its own connection and answers the first column of the first row.
+// Runs one query on what the file holds now, as the next start after a kill would find it: a
+// copy of the file and its WAL (an open store keeps the file to itself). Answers the first column
+// of the first row.
 std::string queryOne(const std::string& dbPath, const char* sql) {
+    namespace fs = std::filesystem;
+    const std::string copy = dbPath + ".peek";
+    std::error_code ec;
+    for (const char* end : {"", "-wal", "-shm"}) fs::remove(copy + end, ec);
+    fs::copy_file(dbPath, copy, ec);
+    if (fs::exists(dbPath + "-wal")) fs::copy_file(dbPath + "-wal", copy + "-wal", ec);
     sqlite3* db = nullptr;
     std::string out = "(open failed)";
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (!ec && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         out = "(error)";
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
@@ -51,6 +59,7 @@ std::string queryOne(const std::string& dbPath, const char* sql) {
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
+    for (const char* end : {"", "-wal", "-shm"}) fs::remove(copy + end, ec);
     return out;
 }
 
@@ -227,28 +236,42 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndReplaced) {
     }
 }
 
-// A set that cannot reach the file (the disk full, another process holding the write lock) is
-// not dropped: it reads back, says why it waits, is never listed as saved, and is written once
-// the file takes it again: by the frames' retry, by the next set, or when the store closes.
+// The open store keeps its file to itself from the first access: another program's read or
+// write is refused at once, and the store's own sets reach the file without waiting for anyone.
+TEST_F(UserDefaultTest, AnotherProgramIsRefusedTheOpenStoreAndItsSetsStillReachTheFile) {
+    UserDefault* ud = UserDefault::getInstance();
+    ASSERT_TRUE(ud->isPersistent());
+    EXPECT_FALSE(std::filesystem::exists(dbPath + "-shm")) << "the WAL's index is kept in a shared file";
+    sqlite3* other = nullptr;  // another process's connection
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+    for (const char* sql : {"BEGIN IMMEDIATE", "SELECT count(*) FROM settings"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_BUSY);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        EXPECT_TRUE(ud->setStringForKey("golds_sec", std::string("NTU0") + sql[0]));
+        EXPECT_FALSE(ud->hasUnsavedValues());
+        EXPECT_EQ(ud->getSaveProblem(), UserDefault::SaveProblem::None);
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(queryOne(dbPath, "SELECT value FROM settings WHERE key='golds_sec'"), "NTU0S");
+    // Closed, the file is anyone's again.
+    UserDefault::destroyInstance();
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+}
+
+// A set that cannot reach the file (the disk full) is not dropped: it reads back, says why it
+// waits, is never listed as saved, and is written once the file takes it again: by the frames'
+// retry, by the next set, or when the store closes.
 TEST_F(UserDefaultTest, ASetThatCannotBeWrittenIsKeptAndWrittenOnceTheFileTakesIt) {
     trevalon_test::FullDiskVfs disk;
-    sqlite3* other = nullptr;  // another process's connection
-    auto lock = [&](bool on) {
-        if (on) {
-            ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        } else {
-            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        }
-    };
     const struct {
         const char* what;
         UserDefault::SaveProblem problem;
         std::function<void(bool)> block;
     } cases[] = {
         {"disk full", UserDefault::SaveProblem::DiskFull, [&](bool on) { disk.setFull(on); }},
-        {"store busy", UserDefault::SaveProblem::Busy, lock},
     };
     auto inFile = [&](const char* key) {
         return queryOne(dbPath, (std::string("SELECT value FROM settings WHERE key='") + key + "'").c_str());
@@ -302,6 +325,60 @@ TEST_F(UserDefaultTest, ASetThatCannotBeWrittenIsKeptAndWrittenOnceTheFileTakesI
         UserDefault::destroyInstance();
         EXPECT_EQ(inFile("golds_sec"), "OTk5");
     }
+}
+
+// Sets made during a frame's step are read back at once and reach the file together, in one
+// commit, when the step ends (before the frame is drawn); one that cannot be written there waits
+// and is retried like any other.
+TEST_F(UserDefaultTest, SetsMadeDuringAStepAreCommittedTogetherWhenItEnds) {
+    trevalon_test::FullDiskVfs disk;
+    UserDefault* ud = reopen();
+    ASSERT_TRUE(ud->setIntegerForKey("golds", 10));
+    ASSERT_TRUE(ud->setIntegerForKey("best_tiles", 3));
+    auto inFile = [&](const char* key) {
+        return queryOne(dbPath, (std::string("SELECT value FROM settings WHERE key='") + key + "'").c_str());
+    };
+    auto walSize = [&] { return std::filesystem::file_size(dbPath + "-wal"); };
+    auto stepDoing = [](std::function<void()> work) {
+        eng::Director::getInstance()->addStepHook("test.work", [&work](float) { work(); });
+        eng::Director::getInstance()->step(1.0f / 60);
+        eng::Director::getInstance()->removeStepHook("test.work");
+    };
+
+    const auto walBefore = walSize();
+    stepDoing([&] {
+        EXPECT_TRUE(ud->setIntegerForKey("golds", 11));
+        EXPECT_TRUE(ud->setIntegerForKey("golds", ud->getIntegerForKey("golds") + 1));
+        ud->deleteValueForKey("best_tiles");
+        EXPECT_EQ(ud->getIntegerForKey("golds"), 12);
+        EXPECT_FALSE(ud->hasKey("best_tiles"));
+        EXPECT_EQ(inFile("golds"), "10") << "in the file before the step ended";
+    });
+    EXPECT_EQ(inFile("golds"), "12");
+    EXPECT_EQ(inFile("best_tiles"), "(error)") << "the delete reached the file";
+    EXPECT_FALSE(ud->hasUnsavedValues());
+    // One commit: the table's page and its key index's page (the delete) each reach the WAL
+    // once; three commits would have written four pages.
+    EXPECT_EQ(walSize() - walBefore, 2 * (4096u + 24u));
+
+    disk.setFull(true);
+    stepDoing([&] { ud->setIntegerForKey("golds", 13); });
+    EXPECT_TRUE(ud->hasUnsavedValues());
+    EXPECT_EQ(ud->getSaveProblem(), UserDefault::SaveProblem::DiskFull);
+    EXPECT_EQ(ud->getIntegerForKey("golds"), 13);
+    stepDoing([&] { EXPECT_FALSE(ud->setIntegerForKey("golds", 14)) << "values wait already"; });
+    EXPECT_EQ(inFile("golds"), "12");
+    disk.setFull(false);
+    for (float t = 0; t < UserDefault::kRetrySeconds + 0.1f; t += 1.0f / 60) eng::Director::getInstance()->step(1.0f / 60);
+    EXPECT_FALSE(ud->hasUnsavedValues());
+    EXPECT_EQ(inFile("golds"), "14");
+
+    // Held when the store closes inside a step: written as it closes.
+    stepDoing([&] {
+        ud->setIntegerForKey("golds", 15);
+        UserDefault::destroyInstance();
+    });
+    EXPECT_EQ(inFile("golds"), "15");
 }
 
 TEST_F(UserDefaultTest, HealthyOrLockedStoreIsNeverMovedAside) {
