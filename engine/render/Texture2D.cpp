@@ -269,6 +269,15 @@ bool Texture2D::hasUploadFor(uint64_t rendererSerial) const {
     return false;
 }
 
+void Texture2D::dropUploadFor(uint64_t rendererSerial) {
+    for (auto it = uploads_.begin(); it != uploads_.end(); ++it)
+        if (it->first == rendererSerial) {
+            SDL_DestroyTexture(it->second);
+            uploads_.erase(it);
+            return;
+        }
+}
+
 void Texture2D::uploadToTargets() {
     for (const auto& [serial, renderer] : uploadTargets()) getSdlTexture(renderer, serial);
 }

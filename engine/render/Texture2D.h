@@ -111,6 +111,8 @@ public:
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer, uint64_t rendererSerial);
     /// True when this texture holds an upload for the renderer with that serial.
     bool hasUploadFor(uint64_t rendererSerial) const;
+    /// Destroys this texture's upload for the renderer with that serial, if it holds one.
+    void dropUploadFor(uint64_t rendererSerial);
     /// Makes the upload for every renderer registered with addUploadTarget that lacks one, so
     /// that the first draw there does not pay for it. A failed upload is logged once and tried
     /// again at the next draw.

@@ -27,7 +27,22 @@ namespace {
 const Color4B kQuad[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255),
                           Color4B(255, 255, 0, 255)};
 
-class SdlRendererTest : public rendertest::RenderWorld {};
+class SdlRendererTest : public rendertest::RenderWorld {
+protected:
+    // A picture with detail in every pixel and alpha that varies, and an opaque one.
+    void patternPng() {
+        png("pattern.png", 97, 61, [](int x, int y) {
+            return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
+                           static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
+        });
+    }
+    void photoPng() {
+        png("photo.png", 90, 160, [](int x, int y) {
+            return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
+                           static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
+        });
+    }
+};
 
 // Pixels of two 720 x 1280 outputs a and b more than `tolerance` apart, the first few reported.
 int apart(SDL_Surface* a, SDL_Surface* b, int tolerance, const std::string& what) {
@@ -247,14 +262,8 @@ TEST_F(SdlRendererTest, PicturesLoadedWhileARendererLivesAreUploadedAheadAndSurv
 // the copy and where the renderer knows its pixels and blends it there itself.
 TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
     // A picture with detail in every pixel and alpha that varies, and an opaque one.
-    png("pattern.png", 97, 61, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
-                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
-    });
-    png("photo.png", 90, 160, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
-                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
-    });
+    patternPng();
+    photoPng();
     struct Case {
         const char* picture;
         float x, y, scaleX, scaleY;
@@ -328,10 +337,7 @@ TEST_F(SdlRendererTest, ScaledCopiesShowWhatTheScaledDrawShowed) {
 // SDL starts a cut draw at a whole texel picked by where the cut falls, so a copy made for one
 // cut must not stand in for another at the same place.
 TEST_F(SdlRendererTest, PicturesCrossingTheEdgeShowEachFrameWhatAFirstDrawShows) {
-    png("pattern.png", 97, 61, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 37 % 256), static_cast<uint8_t>(y * 53 % 256),
-                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(64 + (x + y) % 192));
-    });
+    patternPng();
     struct Case {
         const char* what;
         float x, y, dx, dy;  // the start, and the move each frame (points)
@@ -387,10 +393,7 @@ TEST_F(SdlRendererTest, AGrowingAddedPictureShowsWhatSdlsAdditiveDrawShows) {
         return Color4B(static_cast<uint8_t>(200 + x % 56), static_cast<uint8_t>(120 + y), static_cast<uint8_t>(x * 2),
                        static_cast<uint8_t>(std::max(0, 255 - d)));
     });
-    png("photo.png", 90, 160, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
-                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
-    });
+    photoPng();
     struct Frame {
         float scale;
         uint8_t opacity;
@@ -420,6 +423,48 @@ TEST_F(SdlRendererTest, AGrowingAddedPictureShowsWhatSdlsAdditiveDrawShows) {
     SDL_FreeSurface(target);
 }
 
+// A scaled picture blended with no copy to draw it from (the crosshair pulsing, a picture
+// drifting across the output's edge) is blended into the output's pixels by the renderer that
+// knows them: every frame shows what SDL's own scaled draw shows, to the level.
+TEST_F(SdlRendererTest, AScaledPictureWithNoCopyShowsWhatSdlsScaledDrawShows) {
+    patternPng();
+    photoPng();
+    struct Case {
+        const char* what;
+        const char* picture;
+        float x, y, dx, dy;  // the start, and the move each frame (points)
+        float scale, grow;   // the scale at the start, and what each frame adds to it
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {"pulsing", "pattern.png", 360.5f, 384.25f, 0.0f, 0.0f, 0.9f, 0.037f, 255},
+        {"faded, pulsing", "pattern.png", 200.3f, 900.6f, 0.0f, 0.0f, 1.7f, -0.05f, 170},
+        {"sinking through the top", "pattern.png", 300.0f, 1300.0f, 0.0f, -0.7f, 1.3f, 0.0f, 255},
+        {"faded, sliding out at the right", "pattern.png", 690.0f, 600.0f, 0.6f, 0.0f, 2.2f, 0.0f, 120},
+        {"opaque, faded, pulsing past the left", "photo.png", 5.0f, 640.0f, 0.0f, 0.0f, 1.5f, 0.031f, 90},
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(30, 60, 90, 255)), -1);
+        Sprite* s = Sprite::create(c.picture);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+        SdlRenderer bySdl(SDL_CreateSoftwareRenderer(target), true);
+        SdlRenderer here(target);
+        int off = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            const float f = static_cast<float>(frame);
+            s->setPosition(c.x + c.dx * f, c.y + c.dy * f);
+            s->setScale(c.scale + c.grow * f);
+            off += apartFromSdl(scene, target, bySdl, here, std::string(c.what) + ", frame " + std::to_string(frame));
+        }
+        EXPECT_EQ(off, 0) << c.what;
+        EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 8) << c.what << ": every frame was blended here";
+    }
+    SDL_FreeSurface(target);
+}
+
 // A big picture turned at an angle (the ring of a song's clear), drawn by the renderer that knows
 // its pixels, shows what SDL's own draw of its two triangles shows, to the level: faded or not,
 // whole or cut by the output's edge.
@@ -429,10 +474,7 @@ TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
         return Color4B(static_cast<uint8_t>(x * 2), static_cast<uint8_t>(255 - y), static_cast<uint8_t>((x ^ y) * 3),
                        static_cast<uint8_t>(d > 58 ? 0 : d > 40 ? 255 - (d - 40) * 12 : 60));
     });
-    png("photo.png", 90, 160, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 11 % 256), static_cast<uint8_t>(y * 7 % 256),
-                       static_cast<uint8_t>((x ^ y) * 5 % 256), 255);
-    });
+    photoPng();
     struct Case {
         float x, y, rotation, scale;
         uint8_t opacity;
@@ -441,6 +483,7 @@ TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
         {360.5f, 640.25f, 33.0f, 3.1f, 160},   // faded
         {300.0f, 500.0f, 97.5f, 2.9f, 255},    // not faded
         {20.0f, 1200.0f, 181.0f, 3.3f, 200},   // cut by two edges
+        {360.0f, 640.0f, 40.0f, 3.4f, 180},    // bigger than the one before: none of that shows
     };
     Scene* scene = Scene::create();
     Sprite* bg = Sprite::create("photo.png");
@@ -459,7 +502,7 @@ TEST_F(SdlRendererTest, ABigTurnedPictureShowsWhatSdlsTrianglesShow) {
         ring->setOpacity(c.opacity);
         EXPECT_EQ(apartFromSdl(scene, target, bySdl, here, "turned " + std::to_string(c.rotation)), 0);
     }
-    EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 3) << "each turned picture was blended here";
+    EXPECT_EQ(here.getScaledPictures().getScratchDrawCount(), 4) << "each turned picture was blended here";
     SDL_FreeSurface(target);
 }
 

@@ -32,7 +32,7 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool takeOwnership)
-    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()), scaled_(renderer, serial_) {
+    : renderer_(renderer), owned_(takeOwnership), serial_(nextSerial()), scaled_(renderer, serial_, nextSerial()) {
     SDL_RendererInfo info{};
     software_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;

@@ -100,8 +100,7 @@ void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx) {
 SdlScaledPictures::~SdlScaledPictures() { releaseTextures(); }
 
 void SdlScaledPictures::releaseTextures() {
-    SDL_FreeSurface(scratch_);
-    scratch_ = nullptr;
+    dropPainter();
     if (solid_) SDL_DestroyTexture(solid_);
     solid_ = nullptr;
     solidW_ = solidH_ = 0;
@@ -287,56 +286,77 @@ bool SdlScaledPictures::place(const SDL_Vertex* v, Placement* at) const {
     return true;
 }
 
-bool SdlScaledPictures::paint(SDL_Surface* src, const SDL_Vertex* v, const int* indices, int x, int y,
-                              SDL_Surface* into) {
-    // In the format of the renderer's own textures and of `into`: SDL then scales and
+void SdlScaledPictures::dropPainter() {
+    // The uploads are textures of the painter: they go before it does.
+    Texture2D::releaseUploadsFor(painterSerial_);
+    if (painter_) SDL_DestroyRenderer(painter_);
+    painter_ = nullptr;
+    SDL_FreeSurface(scratch_);
+    scratch_ = nullptr;
+}
+
+bool SdlScaledPictures::makePainter(int w, int h) {
+    if (painter_ != nullptr && scratch_->w >= w && scratch_->h >= h) return true;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
+    const int sw = std::max(w, outW), sh = std::max(h, outH);
+    dropPainter();
+    // In the format of the uploads (SdlRenderer's for a software renderer): SDL then scales and
     // rasterises without converting each pixel, several times faster.
-    SDL_Surface* argb = src->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? src
-                            : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Renderer* painter = argb != nullptr ? SDL_CreateSoftwareRenderer(into) : nullptr;
-    SDL_Texture* picture = painter != nullptr ? SDL_CreateTextureFromSurface(painter, argb) : nullptr;
-    if (argb != src) SDL_FreeSurface(argb);
-    bool ok = picture != nullptr;
-    if (ok) {
-        SDL_FillRect(into, nullptr, 0);
-        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
-        SDL_Vertex quad[4];
-        for (int i = 0; i < 4; ++i) {
-            quad[i] = v[i];
-            quad[i].position.x -= static_cast<float>(x);
-            quad[i].position.y -= static_cast<float>(y);
-            quad[i].color = SDL_Color{255, 255, 255, 255};
-        }
-        ok = SDL_RenderGeometry(painter, picture, quad, 4, indices, 6) == 0 && SDL_RenderFlush(painter) == 0;
+    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    painter_ = scratch_ != nullptr ? SDL_CreateSoftwareRenderer(scratch_) : nullptr;
+    if (painter_ == nullptr) {
+        dropPainter();
+        return false;
     }
-    if (picture) SDL_DestroyTexture(picture);
-    if (painter) SDL_DestroyRenderer(painter);
-    return ok;
+    return true;
+}
+
+SDL_Surface* SdlScaledPictures::paint(Texture2D* texture, const SDL_Vertex* v, const int* indices, int x, int y,
+                                      int w, int h) {
+    if (!makePainter(w, h)) return nullptr;
+    SDL_Texture* picture = texture->getSdlTexture(painter_, painterSerial_);
+    if (picture == nullptr) return nullptr;
+    const SDL_Rect part{0, 0, w, h};
+    // The painter leaves its last clip on the surface, which would cut the clear as well.
+    SDL_SetClipRect(scratch_, nullptr);
+    SDL_FillRect(scratch_, &part, 0);
+    // Drawn as into pixels of that size: SDL cuts the draw by the clip as by a surface's edge.
+    SDL_RenderSetClipRect(painter_, &part);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        quad[i] = v[i];
+        quad[i].position.x -= static_cast<float>(x);
+        quad[i].position.y -= static_cast<float>(y);
+        quad[i].color = SDL_Color{255, 255, 255, 255};
+    }
+    if (SDL_RenderGeometry(painter_, picture, quad, 4, indices, 6) != 0 || SDL_RenderFlush(painter_) != 0)
+        return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(scratch_->pixels, w, h, 32, scratch_->pitch, SDL_PIXELFORMAT_ARGB8888);
 }
 
 bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool hinted) {
-    SDL_Surface* src = texture->getSurface();
-    if (src == nullptr) return false;
+    if (texture->getSurface() == nullptr) return false;
     // The copy is drawn by SDL's software renderer as it would draw the quad onto the output
     // (same sampling, same cut by the output's edges), without blending, so it holds the
-    // picture's pixels, alpha too, exactly where that draw puts them.
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.shown.w, at.shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // picture's pixels, alpha too, exactly where that draw puts them. An opaque picture loses
+    // its alpha channel: fading it blends with one alpha for all pixels, the software
+    // renderer's fastest blend.
+    // A picture drawn from its copy from now on needs no upload of its own to the painter.
+    const bool uploaded = texture->hasUploadFor(painterSerial_);
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    bool ok = scaled != nullptr && paint(src, at.quad, kIndices, at.shown.x, at.shown.y, scaled);
-    if (!ok && scaled != nullptr) {
-        SDL_FreeSurface(scaled);
-        scaled = nullptr;
-    }
-    // An opaque picture loses its alpha channel: fading it blends with one alpha for all pixels,
-    // the software renderer's fastest blend.
-    if (ok && texture->isOpaque()) {
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(scaled, SDL_PIXELFORMAT_RGB888, 0);
-        SDL_FreeSurface(scaled);
-        scaled = rgb;
-        ok = rgb != nullptr;
-    }
+    SDL_Surface* part = paint(texture, at.quad, kIndices, at.shown.x, at.shown.y, at.shown.w, at.shown.h);
+    if (!uploaded) texture->dropUploadFor(painterSerial_);
+    SDL_Surface* scaled =
+        part != nullptr
+            ? SDL_ConvertSurfaceFormat(part, texture->isOpaque() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0)
+            : nullptr;
+    SDL_FreeSurface(part);
+    const bool ok = scaled != nullptr;
     SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
     // The copy's pixels, for faded draws (and blends into the output's own pixels).
     SDL_Surface* kept = nullptr;
@@ -370,31 +390,25 @@ bool SdlScaledPictures::makeCopy(Texture2D* texture, const Placement& at, bool h
     return true;
 }
 
-bool SdlScaledPictures::addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
-                                Placement* at) const {
-    if (target_ == nullptr || mode != SDL_BLENDMODE_ADD || texture == nullptr || texture->getSurface() == nullptr ||
+bool SdlScaledPictures::paintable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_BlendMode wanted,
+                                  const SDL_Rect& clip, Placement* at) const {
+    if (target_ == nullptr || mode != wanted || texture == nullptr || texture->getSurface() == nullptr ||
         !wholeUpright(v) || v[0].color.r != 255 || v[0].color.g != 255 || v[0].color.b != 255 || v[0].color.a == 0)
         return false;
     // Unclipped: SDL cuts the quad by the clip, this by the output.
     if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < target_->w || clip.y + clip.h < target_->h) return false;
-    if (!place(v, at)) return false;
-    return worthScratch(texture, at->shown);
+    return place(v, at);
 }
 
-SDL_Surface* SdlScaledPictures::scratch(int w, int h) {
-    if (scratch_ == nullptr || scratch_->w < w || scratch_->h < h) {
-        const int sw = std::max(w, target_->w), sh = std::max(h, target_->h);
-        SDL_FreeSurface(scratch_);
-        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (scratch_ == nullptr) return nullptr;
-    }
-    return SDL_CreateRGBSurfaceWithFormatFrom(scratch_->pixels, w, h, 32, scratch_->pitch, SDL_PIXELFORMAT_ARGB8888);
+bool SdlScaledPictures::addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                                Placement* at) const {
+    return paintable(texture, v, mode, SDL_BLENDMODE_ADD, clip, at) && worthScratch(texture, at->shown);
 }
 
 bool SdlScaledPictures::drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha) {
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_Surface* part = scratch(at.shown.w, at.shown.h);
-    const bool ok = part != nullptr && paint(texture->getSurface(), at.quad, kIndices, at.shown.x, at.shown.y, part);
+    SDL_Surface* part = paint(texture, at.quad, kIndices, at.shown.x, at.shown.y, at.shown.w, at.shown.h);
+    const bool ok = part != nullptr;
     if (ok) {
         // What SDL has queued lands first.
         SDL_RenderFlush(renderer_);
@@ -437,8 +451,8 @@ bool SdlScaledPictures::turnable(Texture2D* texture, const SDL_Vertex* v, SDL_Bl
 
 bool SdlScaledPictures::drawTurned(Texture2D* texture, const SDL_Vertex* v, const int* indices, const SDL_Rect& box,
                                    uint8_t alpha) {
-    SDL_Surface* part = scratch(box.w, box.h);
-    const bool ok = part != nullptr && paint(texture->getSurface(), v, indices, box.x, box.y, part);
+    SDL_Surface* part = paint(texture, v, indices, box.x, box.y, box.w, box.h);
+    const bool ok = part != nullptr;
     if (ok) {
         SDL_RenderFlush(renderer_);
         blendModulated(part, target_, box.x, box.y, SDL_Rect{0, 0, target_->w, target_->h}, alpha);
@@ -446,6 +460,31 @@ bool SdlScaledPictures::drawTurned(Texture2D* texture, const SDL_Vertex* v, cons
     }
     SDL_FreeSurface(part);
     return ok;
+}
+
+bool SdlScaledPictures::blendable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                                  Placement* at) const {
+    if (!paintable(texture, v, mode, SDL_BLENDMODE_BLEND, clip, at)) return false;
+    // Unscaled, SDL blends it straight from its picture.
+    if (at->width == texture->getPixelsWide() && at->height == texture->getPixelsHigh()) return false;
+    return static_cast<float>(at->shown.w) * static_cast<float>(at->shown.h) >= kMinCopyPixels;
+}
+
+bool SdlScaledPictures::drawBlended(Texture2D* texture, const Placement& at, uint8_t alpha) {
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_Surface* part = paint(texture, at.quad, kIndices, at.shown.x, at.shown.y, at.shown.w, at.shown.h);
+    if (part == nullptr) return false;
+    SDL_RenderFlush(renderer_);
+    // SDL blends an unfaded picture with its own alpha, a faded one through its generic blitter.
+    const SDL_Rect all{0, 0, target_->w, target_->h};
+    if (alpha == 255) {
+        blendPicture(part, target_, at.shown.x, at.shown.y, all, 255);
+    } else {
+        blendModulated(part, target_, at.shown.x, at.shown.y, all, alpha);
+    }
+    ++scratchDraws_;
+    SDL_FreeSurface(part);
+    return true;
 }
 
 bool SdlScaledPictures::fillable(const SDL_Vertex* v, SDL_Rect* dst) {

@@ -39,7 +39,10 @@ void cropQuadTo(SDL_Vertex* v, const SDL_Rect& clipPx);
 
 class SdlScaledPictures {
 public:
-    SdlScaledPictures(SDL_Renderer* renderer, uint64_t serial) : renderer_(renderer), serial_(serial) {}
+    /// `serial` tells `renderer`'s uploads apart; `painterSerial` (another) those of the
+    /// software renderer this keeps on its scratch pixels.
+    SdlScaledPictures(SDL_Renderer* renderer, uint64_t serial, uint64_t painterSerial)
+        : renderer_(renderer), serial_(serial), painterSerial_(painterSerial) {}
 
     /// At the start of a frame, with the renderer's pixels per design point: copies of another
     /// scale go, the copies pictures with a drawn size want are made. `target`: the pixels the
@@ -52,8 +55,9 @@ public:
     /// drawn from a copy of the size it shows at (the caller has flushed what came before and
     /// draws nothing of it). `flush` runs before the copy is drawn; `clip` is the renderer's
     /// clip rectangle in output pixels.
-    /// Also true when a big added picture, or a big turned one (two triangles, `indices`), was
-    /// drawn through scratch pixels (see drawAdded and drawTurned).
+    /// Also true when a big added picture, a big turned one (two triangles, `indices`) or a
+    /// scaled blended one with no copy was drawn through scratch pixels (see drawAdded,
+    /// drawTurned and drawBlended).
     template <typename Flush>
     bool draw(Texture2D* texture, const SDL_Vertex* v, const int* indices, SDL_BlendMode mode, const SDL_Rect& clip,
               Flush flush) {
@@ -68,6 +72,10 @@ public:
             if (turnable(texture, v, mode, clip, &dst)) {
                 flush();
                 return drawTurned(texture, v, indices, dst, v[0].color.a);
+            }
+            if (blendable(texture, v, mode, clip, &at)) {
+                flush();
+                return drawBlended(texture, at, v[0].color.a);
             }
             return false;
         }
@@ -105,12 +113,16 @@ private:
         SDL_Vertex quad[4]{};  // the quad as drawn, cut to the output
     };
     bool place(const SDL_Vertex* v, Placement* at) const;
-    // Draws the picture `src` on the quad `v` (triangles `indices`), moved by (-x, -y), as SDL
-    // would, without blending, into `into` (ARGB8888, cleared first): the picture's pixels,
-    // alpha too, where that draw puts them.
-    static bool paint(SDL_Surface* src, const SDL_Vertex* v, const int* indices, int x, int y, SDL_Surface* into);
-    // `into` as a surface of the scratch pixels of size w x h (null: none).
-    SDL_Surface* scratch(int w, int h);
+    // Draws `texture` on the quad `v` (triangles `indices`), moved by (-x, -y), as SDL would,
+    // without blending, into the top-left w x h of the scratch pixels (cleared first): the
+    // picture's pixels, alpha too, where that draw puts them. Answers those pixels as a surface
+    // (the caller frees it; null: not drawn). The painter is one software renderer on the
+    // scratch pixels, kept, with the pictures it drew uploaded to it once (the uploads go with
+    // their texture, or with the painter).
+    SDL_Surface* paint(Texture2D* texture, const SDL_Vertex* v, const int* indices, int x, int y, int w, int h);
+    // The painter and scratch pixels of at least w x h (and the output's size); false: none.
+    bool makePainter(int w, int h);
+    void dropPainter();
     bool makeCopy(Texture2D* texture, const Placement& at, bool hinted);
     // An added picture whose size changes from frame to frame (a growing flash) gets no copy:
     // it is scaled into scratch pixels by SDL, as SDL's own additive draw would scale it, and
@@ -119,6 +131,10 @@ private:
     // pixels at hand; `at` where it shows.
     bool addable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
                  Placement* at) const;
+    // An upright whole picture in white drawn with `mode`, the one `wanted`, with the output
+    // unclipped and its pixels at hand: where it shows, as SDL places it.
+    bool paintable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, SDL_BlendMode wanted,
+                   const SDL_Rect& clip, Placement* at) const;
     bool drawAdded(Texture2D* texture, const Placement& at, uint8_t alpha);
     // A big picture turned at an angle (the ring of a song's clear) is two triangles SDL
     // rasterises and blends pixel by pixel. SDL rasterises them without blending into scratch
@@ -129,6 +145,15 @@ private:
     bool turnable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
                   SDL_Rect* box) const;
     bool drawTurned(Texture2D* texture, const SDL_Vertex* v, const int* indices, const SDL_Rect& box, uint8_t alpha);
+    // A scaled picture blended without a copy to draw it from (one that pulses, like the
+    // crosshair, or drifts across the output's edge) is scaled by SDL into a scratch surface of
+    // its own and blended from there, the surface allocated for the draw. Scaled into the
+    // painter's pixels the same way, it is blended into the output's pixels here with the
+    // arithmetic of SDL's own blend of that surface. True for an upright whole picture in white,
+    // scaled, blended, with the output unclipped and its pixels at hand; `at` where it shows.
+    bool blendable(Texture2D* texture, const SDL_Vertex* v, SDL_BlendMode mode, const SDL_Rect& clip,
+                   Placement* at) const;
+    bool drawBlended(Texture2D* texture, const Placement& at, uint8_t alpha);
     void dropAll();
     bool fillable(const SDL_Vertex* v, SDL_Rect* dst);
     void drawFill(const SDL_Color& colour, const SDL_Rect& dst);
@@ -151,7 +176,9 @@ private:
         int frames = 0;      // the frames running it was seen in, up to that one
     };
     Sighting seen_[64];
-    SDL_Surface* scratch_ = nullptr;  // drawAdded's pixels, as big as the output
+    uint64_t painterSerial_ = 0;
+    SDL_Surface* scratch_ = nullptr;  // the painter's pixels, as big as the output
+    SDL_Renderer* painter_ = nullptr;
     int scratchDraws_ = 0;
     // The texture of one colour for big faded fills: as big as the output, the colour it holds.
     SDL_Texture* solid_ = nullptr;
