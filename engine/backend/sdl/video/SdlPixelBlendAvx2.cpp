@@ -1,8 +1,17 @@
 // The blend of SdlPixelBlend.cpp eight pixels at a time, built for processors with AVX2 (the
 // caller asks the processor first): what it writes is what the four-at-a-time loop writes.
 #if defined(__x86_64__) || defined(__i386__)
-#pragma GCC target("avx2")
 #include <immintrin.h>
+
+#include <cstdint>
+
+// Only what follows is built for AVX2: the library headers above keep the build's own target.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
 
 #include "backend/sdl/video/SdlPixelBlendVectors.h"
 
@@ -45,4 +54,10 @@ int blendRowAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t fade, bool srcA
 }
 
 }  // namespace eng
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 #endif
