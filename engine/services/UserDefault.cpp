@@ -352,19 +352,30 @@ struct UserDefault::Impl {
         installRetry();
     }
 
+    // writeAll's sets in one transaction, rolled back when one of them or the commit fails.
+    // The SQLite result.
+    template <typename WriteAll>
+    int inOneTransaction(WriteAll writeAll) {
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = writeAll();
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+
     // Every waiting value in one transaction, waiting at most waitMs for another process's lock.
     bool writeUnsaved(int waitMs) {
         if (unsaved.empty()) return true;
         if (!set || !persistent) return false;
         sqlite3_busy_timeout(db, waitMs);
-        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (auto it = unsaved.begin(); rc == SQLITE_OK && it != unsaved.end(); ++it) rc = stepOne(it->first, it->second);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const int rc = inOneTransaction([&] {
+            int r = SQLITE_OK;
+            for (auto it = unsaved.begin(); r == SQLITE_OK && it != unsaved.end(); ++it) r = stepOne(it->first, it->second);
+            return r;
+        });
         if (rc != SQLITE_OK) {
-            const int failed = rc;
-            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_busy_timeout(db, kBusyWaitMs);
-            noteFailure(failed);
+            noteFailure(rc);
             return false;
         }
         sqlite3_busy_timeout(db, kBusyWaitMs);
@@ -409,10 +420,11 @@ struct UserDefault::Impl {
         if (heldCount == 1) {
             rc = stepOne(held[0].key, valueOf(held[0]));
         } else {
-            rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            for (size_t i = 0; rc == SQLITE_OK && i < heldCount; ++i) rc = stepOne(held[i].key, valueOf(held[i]));
-            if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            rc = inOneTransaction([&] {
+                int r = SQLITE_OK;
+                for (size_t i = 0; r == SQLITE_OK && i < heldCount; ++i) r = stepOne(held[i].key, valueOf(held[i]));
+                return r;
+            });
         }
         if (rc == SQLITE_OK) {
             heldCount = 0;
